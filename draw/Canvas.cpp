@@ -1,0 +1,286 @@
+#include "Canvas.h"
+
+#include "Raster.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Beyond this size an ellipse's outline would need more points than memory allows; such
+// figures can only come from runaway input, and paint nothing.
+constexpr std::int64_t maxEllipseExtent = std::int64_t{1} << 24;
+
+struct Box {
+    std::int64_t l, t, r, b;
+};
+
+Box around(std::initializer_list<QPoint> pts, int margin) {
+    Box box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
+    for (const QPoint& p : pts) {
+        box.l = std::min<std::int64_t>(box.l, p.x());
+        box.t = std::min<std::int64_t>(box.t, p.y());
+        box.r = std::max<std::int64_t>(box.r, p.x());
+        box.b = std::max<std::int64_t>(box.b, p.y());
+    }
+    return {box.l - margin, box.t - margin, box.r + margin + 1, box.b + margin + 1};
+}
+
+void normalizeBox(int& l, int& t, int& r, int& b) {
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+}
+
+} // namespace
+
+TCanvas::TCanvas(QImage& image) : image_(&image) {}
+
+Pixel* TCanvas::row(int y) { return reinterpret_cast<Pixel*>(image_->scanLine(y)); }
+
+void TCanvas::noteChange(const QRect& r) {
+    const QRect clipped = r & image_->rect();
+    if (clipped.isEmpty()) return;
+    if (!changes_.empty() && changes_.back().contains(clipped)) return;
+    changes_.push_back(clipped);
+}
+
+void TCanvas::noteRegion(const SpanRegion& region) {
+    const QRect b = region.bounds();
+    if (b.isEmpty()) return;
+    if (std::int64_t{b.width()} * b.height() <= 256 * 256)
+        noteChange(b);
+    else
+        region.coverRects(changes_);
+}
+
+void TCanvas::takeChanges(std::vector<QRect>& out) {
+    out.insert(out.end(), changes_.begin(), changes_.end());
+    changes_.clear();
+}
+
+void TCanvas::paintRegion(const SpanRegion& region, const PixelMix& mix) {
+    if (region.isEmpty()) return;
+    uchar* bits = image_->bits(); // makes the pixels private
+    const qsizetype stride = image_->bytesPerLine();
+    region.forEachSpan([&](int y, int x0, int x1) {
+        Pixel* p = reinterpret_cast<Pixel*>(bits + stride * y);
+        for (int x = x0; x < x1; ++x) p[x] = mix.apply(p[x]);
+    });
+    noteRegion(region);
+}
+
+void TCanvas::thinPolyline(const QPoint* pts, int count, bool closed, const PixelMix& mix) {
+    uchar* bits = image_->bits();
+    const qsizetype stride = image_->bytesPerLine();
+    auto plot = [&](int x, int y) {
+        Pixel* p = reinterpret_cast<Pixel*>(bits + stride * y) + x;
+        *p = mix.apply(*p);
+    };
+    const int segments = closed ? count : count - 1;
+    QRect touched;
+    for (int i = 0; i < segments; ++i) {
+        const QPoint a = pts[i];
+        const QPoint b = pts[(i + 1) % count];
+        raster::thinLine(a, b, width(), height(), plot);
+        if (segments <= 4) noteChange(QRect(a, b).normalized());
+        else touched |= QRect(a, b).normalized();
+    }
+    if (!touched.isEmpty()) noteChange(touched);
+}
+
+void TCanvas::MoveTo(int x, int y) { PenPos = QPoint(x, y); }
+
+void TCanvas::LineTo(int x, int y) {
+    const QPoint from = PenPos;
+    const QPoint to(x, y);
+    PenPos = to;
+    if (Pen.Style() == TPenStyle::psClear || image_->isNull()) return;
+    const PixelMix mix = makeMix(Pen.Mode(), Pen.Color());
+    if (Pen.Width() <= 1) {
+        const QPoint pts[2] = {from, to};
+        thinPolyline(pts, 2, false, mix);
+        return;
+    }
+    const Box box = around({from, to}, Pen.Width());
+    outline_.reset(static_cast<int>(std::clamp<std::int64_t>(box.l, 0, width())),
+                   static_cast<int>(std::clamp<std::int64_t>(box.t, 0, height())),
+                   static_cast<int>(std::clamp<std::int64_t>(box.r, 0, width())),
+                   static_cast<int>(std::clamp<std::int64_t>(box.b, 0, height())));
+    const QPoint pts[2] = {from, to};
+    raster::widePolyline(pts, 2, false, Pen.Width(), outline_);
+    outline_.normalize();
+    paintRegion(outline_, mix);
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    if (image_->isNull()) return;
+    int l = x1, t = y1, r = x2, b = y2;
+    normalizeBox(l, t, r, b);
+    if (l == r || t == b) return;
+    --r;
+    --b;
+    const QPoint pts[4] = {{r, t}, {l, t}, {l, b}, {r, b}};
+    const PixelMix penMix = makeMix(Pen.Mode(), Pen.Color());
+    const PixelMix brushMix = makeMix(Pen.Mode(), Brush.Color());
+    const bool filled = Brush.Style() == TBrushStyle::bsSolid;
+    const bool noPen = Pen.Style() == TPenStyle::psClear;
+    if (Pen.Width() <= 1 || noPen) {
+        if (!noPen) thinPolyline(pts, 4, true, penMix);
+        if (filled) {
+            auto clampX = [&](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, width())); };
+            auto clampY = [&](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, height())); };
+            interior_.reset(clampX(std::int64_t{l} + 1), clampY(std::int64_t{t} + 1), clampX(r), clampY(b));
+            interior_.addRect(std::int64_t{l} + 1, std::int64_t{t} + 1, r, b);
+            paintRegion(interior_, brushMix);
+        }
+        return;
+    }
+    const Box box = around({{l, t}, {r, b}}, Pen.Width());
+    auto clampX = [&](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, width())); };
+    auto clampY = [&](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, height())); };
+    outline_.reset(clampX(box.l), clampY(box.t), clampX(box.r), clampY(box.b));
+    raster::widePolyline(pts, 4, true, Pen.Width(), outline_);
+    outline_.normalize();
+    if (filled) {
+        interior_.reset(clampX(l), clampY(t), clampX(r), clampY(b));
+        interior_.addRect(l, t, r, b);
+        interior_.subtract(outline_);
+        paintRegion(interior_, brushMix);
+    }
+    paintRegion(outline_, penMix);
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+    if (image_->isNull()) return;
+    int l = x1, t = y1, r = x2, b = y2;
+    normalizeBox(l, t, r, b);
+    if (l == r || t == b) return;
+    const std::int64_t ew = std::int64_t{r} - l;
+    const std::int64_t eh = std::int64_t{b} - t;
+    if (ew <= 2 || eh <= 2) {
+        Rectangle(x1, y1, x2, y2);
+        return;
+    }
+    if (ew + eh > maxEllipseExtent) return;
+    const PixelMix penMix = makeMix(Pen.Mode(), Pen.Color());
+    const PixelMix brushMix = makeMix(Pen.Mode(), Brush.Color());
+    const bool filled = Brush.Style() == TBrushStyle::bsSolid;
+    const bool noPen = Pen.Style() == TPenStyle::psClear;
+    auto clampX = [&](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, width())); };
+    auto clampY = [&](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, height())); };
+
+    if (Pen.Width() <= 1 || noPen) {
+        // The fill goes first and takes in the outline pixels, which the pen then mixes again.
+        if (filled) {
+            interior_.reset(clampX(l), clampY(t), clampX(r), clampY(b));
+            raster::roundRectRegion(l, t, r + 1, b + 1, static_cast<int>(ew), static_cast<int>(eh), interior_);
+            interior_.normalize();
+            paintRegion(interior_, brushMix);
+        }
+        if (!noPen) {
+            const std::vector<QPoint> pts = raster::ellipseOutline(l, t, r, b);
+            thinPolyline(pts.data(), static_cast<int>(pts.size()), true, penMix);
+        }
+        return;
+    }
+    const std::vector<QPoint> pts = raster::ellipseOutline(l, t, r, b);
+    const Box box = around({{l, t}, {r, b}}, Pen.Width());
+    outline_.reset(clampX(box.l), clampY(box.t), clampX(box.r), clampY(box.b));
+    raster::widePolyline(pts.data(), static_cast<int>(pts.size()), true, Pen.Width(), outline_);
+    outline_.normalize();
+    if (filled) {
+        interior_.reset(clampX(l), clampY(t), clampX(r), clampY(b));
+        raster::roundRectRegion(l, t, r + 1, b + 1, static_cast<int>(ew), static_cast<int>(eh), interior_);
+        interior_.normalize();
+        interior_.subtract(outline_);
+        paintRegion(interior_, brushMix);
+    }
+    paintRegion(outline_, penMix);
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& src) {
+    if (image_->isNull() || source.image_->isNull()) return;
+    const std::int64_t dw = std::int64_t{dest.Right} - dest.Left;
+    const std::int64_t dh = std::int64_t{dest.Bottom} - dest.Top;
+    const std::int64_t sw = std::int64_t{src.Right} - src.Left;
+    const std::int64_t sh = std::int64_t{src.Bottom} - src.Top;
+    if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
+    // Pixel i of an extent e starting at s: s + i for e > 0, s - i for e < 0.
+    auto at = [](std::int64_t start, std::int64_t extent, std::int64_t i) {
+        return extent > 0 ? start + i : start - i;
+    };
+    auto pick = [](std::int64_t i, std::int64_t from, std::int64_t to) {
+        return from == to ? i : (2 * i + 1) * to / (2 * from); // nearest source pixel
+    };
+    const std::int64_t adw = std::abs(dw), adh = std::abs(dh), asw = std::abs(sw), ash = std::abs(sh);
+    // Only the destination pixels inside this bitmap matter.
+    auto range = [](std::int64_t start, std::int64_t extent, std::int64_t size, std::int64_t n,
+                    std::int64_t& lo, std::int64_t& hi) {
+        if (extent > 0) {
+            lo = std::max<std::int64_t>(0, -start);
+            hi = std::min<std::int64_t>(n - 1, size - 1 - start);
+        } else {
+            lo = std::max<std::int64_t>(0, start - (size - 1));
+            hi = std::min<std::int64_t>(n - 1, start);
+        }
+    };
+    std::int64_t iLo, iHi, jLo, jHi;
+    range(dest.Left, dw, width(), adw, iLo, iHi);
+    range(dest.Top, dh, height(), adh, jLo, jHi);
+    if (iLo > iHi || jLo > jHi) return;
+    const QImage& from = *source.image_;
+    const QImage snapshot = (&from == image_) ? from.copy() : QImage();
+    const QImage& read = (&from == image_) ? snapshot : from;
+    QRect touched;
+    for (std::int64_t j = jLo; j <= jHi; ++j) {
+        const std::int64_t sy = at(src.Top, sh, pick(j, adh, ash));
+        if (sy < 0 || sy >= read.height()) continue;
+        const std::int64_t dy = at(dest.Top, dh, j);
+        const Pixel* in = reinterpret_cast<const Pixel*>(read.constScanLine(static_cast<int>(sy)));
+        Pixel* out = row(static_cast<int>(dy));
+        for (std::int64_t i = iLo; i <= iHi; ++i) {
+            const std::int64_t sx = at(src.Left, sw, pick(i, adw, asw));
+            if (sx < 0 || sx >= read.width()) continue;
+            out[at(dest.Left, dw, i)] = in[sx] | opaqueBit;
+        }
+    }
+    const std::int64_t x0 = at(dest.Left, dw, iLo), x1 = at(dest.Left, dw, iHi);
+    const std::int64_t y0 = at(dest.Top, dh, jLo), y1 = at(dest.Top, dh, jHi);
+    touched = QRect(QPoint(static_cast<int>(std::min(x0, x1)), static_cast<int>(std::min(y0, y1))),
+                    QPoint(static_cast<int>(std::max(x0, x1)), static_cast<int>(std::max(y0, y1))));
+    noteChange(touched);
+}
+
+TColor TCanvas::Pixels(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return CLR_INVALID;
+    return colorFromPixel(image_->pixel(x, y));
+}
+
+void TCanvas::TextOut(int x, int y, const QString& text) {
+    const QFont qfont = toQFont(Font);
+    const QFontMetrics fm(qfont);
+    const int advance = fm.horizontalAdvance(text);
+    if (!image_->isNull() && !text.isEmpty()) {
+        QPainter painter(image_);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        const QRect cell(x, y, advance, fm.height());
+        if (Brush.Style() == TBrushStyle::bsSolid)
+            painter.fillRect(cell, QColor::fromRgb(pixelFromColor(Brush.Color())));
+        painter.setFont(qfont);
+        painter.setPen(QColor::fromRgb(pixelFromColor(Font.Color)));
+        painter.drawText(QPoint(x, y + fm.ascent()), text);
+        // Glyphs may overhang their cell (italics): take a generous margin.
+        const int margin = fm.height() / 2 + 2;
+        noteChange(cell.adjusted(-margin, -2, margin, 2));
+    }
+    PenPos = QPoint(x + advance, y);
+}
+
+void TCanvas::takeStateFrom(const TCanvas& other) {
+    Pen = other.Pen;
+    Brush = other.Brush;
+    Font = other.Font;
+    PenPos = other.PenPos;
+}

@@ -1,0 +1,58 @@
+#include "Font.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QStringList>
+
+namespace {
+
+bool isSongFace(const QString& name) {
+    static const QStringList song = {QStringLiteral("新宋体"), QStringLiteral("宋体"),
+                                     QStringLiteral("NSimSun"), QStringLiteral("SimSun")};
+    return song.contains(name, Qt::CaseInsensitive);
+}
+
+QString firstInstalled(const QStringList& candidates) {
+    const QStringList families = QFontDatabase::families();
+    for (const QString& c : candidates)
+        if (families.contains(c, Qt::CaseInsensitive)) return c;
+    return {};
+}
+
+} // namespace
+
+QString installedFamilyFor(const QString& faceName) {
+    if (QFontDatabase::families().contains(faceName, Qt::CaseInsensitive)) return faceName;
+    if (isSongFace(faceName)) {
+        const QString song = firstInstalled(
+            {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL SungtiL GB"),
+             QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
+             QStringLiteral("WenQuanYi Zen Hei")});
+        if (!song.isEmpty()) return song;
+    }
+    if (faceName.compare(QStringLiteral("Tahoma"), Qt::CaseInsensitive) == 0) {
+        const QString sans = firstInstalled({QStringLiteral("DejaVu Sans")});
+        if (!sans.isEmpty()) return sans;
+    }
+    return faceName;
+}
+
+QFont toQFont(const TFont& font) {
+    QFont f(installedFamilyFor(font.Name));
+    f.setBold(font.Bold);
+    f.setItalic(font.Italic);
+    f.setUnderline(font.Underline);
+    f.setStrikeOut(font.StrikeOut);
+    f.setStyleStrategy(QFont::NoAntialias);
+    f.setHintingPreference(QFont::PreferFullHinting);
+    if (font.Pitch == TFontPitch::fpFixed) f.setFixedPitch(true);
+    int pixels = font.Height < 0 ? -font.Height : font.Height;
+    if (pixels == 0) pixels = 13;
+    f.setPixelSize(pixels);
+    if (font.Height > 0) {
+        // A positive height is the whole cell: shrink the em until the cell fits.
+        const QFontMetrics fm(f);
+        if (fm.height() > 0) f.setPixelSize(std::max(1, pixels * pixels / fm.height()));
+    }
+    return f;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The font model the program passes around: what the label "字" holds, what the font
+// dialog edits and what the canvas draws text with.
+
+#include "Color.h"
+
+#include <QFont>
+#include <QString>
+
+// Character sets, with the values the classic font API gives them.
+enum TFontCharset : int {
+    ANSI_CHARSET = 0,
+    DEFAULT_CHARSET = 1,
+    SYMBOL_CHARSET = 2,
+    SHIFTJIS_CHARSET = 128,
+    HANGEUL_CHARSET = 129,
+    GB2312_CHARSET = 134,
+    CHINESEBIG5_CHARSET = 136,
+    GREEK_CHARSET = 161,
+    TURKISH_CHARSET = 162,
+    HEBREW_CHARSET = 177,
+    ARABIC_CHARSET = 178,
+    BALTIC_CHARSET = 186,
+    RUSSIAN_CHARSET = 204,
+    THAI_CHARSET = 222,
+    EASTEUROPE_CHARSET = 238,
+    OEM_CHARSET = 255,
+};
+
+enum class TFontPitch { fpDefault, fpVariable, fpFixed };
+
+struct TFont {
+    QString Name = QStringLiteral("Tahoma");
+    // Negative: the character height in pixels (without internal leading); positive: the
+    // cell height; 0: a default size.
+    int Height = -11;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+    int Charset = DEFAULT_CHARSET;
+    TFontPitch Pitch = TFontPitch::fpDefault;
+    TColor Color = clWindowText;
+
+    bool operator==(const TFont&) const = default;
+};
+
+// The faces the program was designed with are Windows fonts; on this desktop they map to
+// installed fonts of the same style (a Song face for "新宋体" and "宋体").
+QString installedFamilyFor(const QString& faceName);
+
+// A QFont that draws like the given font: pixel sizes, no antialiasing (crisp pixels in
+// the font colour, as classic text output has them).
+QFont toQFont(const TFont& font);

@@ -1,0 +1,61 @@
+#include "Layer.h"
+
+TImageLayer::TImageLayer(int width, int height, bool transparent)
+    : width_(width), height_(height), transparent_(transparent) {}
+
+void TImageLayer::SetSize(int width, int height) {
+    noteWhole();
+    width_ = width;
+    height_ = height;
+    noteWhole();
+}
+
+void TImageLayer::noteWhole() {
+    QRect r(0, 0, width_, height_);
+    if (bitmap_) r = r.united(QRect(0, 0, bitmap_->Width(), bitmap_->Height()));
+    if (!r.isEmpty()) pending_.push_back(r);
+}
+
+void TImageLayer::SetPicture(const QImage& pixels, int bitsPerPixel) {
+    noteWhole();
+    bitmap_ = std::make_unique<TBitmap>(pixels, bitsPerPixel);
+    noteWhole();
+}
+
+void TImageLayer::Clear() {
+    noteWhole();
+    bitmap_.reset();
+}
+
+TCanvas& TImageLayer::Canvas() {
+    if (!bitmap_) {
+        bitmap_ = TBitmap::white(width_, height_);
+        noteWhole();
+    }
+    return bitmap_->Canvas();
+}
+
+TColor TImageLayer::TransparentColor() const {
+    if (!transparent_ || !bitmap_ || bitmap_->Height() == 0 || bitmap_->Width() == 0)
+        return CLR_INVALID;
+    return bitmap_->Canvas().Pixels(0, bitmap_->Height() - 1);
+}
+
+void TImageLayer::takeChanges(std::vector<QRect>& out) {
+    if (bitmap_) {
+        const TColor now = TransparentColor();
+        if (now != shownTransparent_) {
+            shownTransparent_ = now;
+            bitmap_->Canvas().takeChanges(pending_);
+            noteWhole();
+        } else {
+            bitmap_->Canvas().takeChanges(pending_);
+        }
+    }
+    const QRect control(0, 0, width_, height_);
+    for (const QRect& r : pending_) {
+        const QRect c = r & control;
+        if (!c.isEmpty()) out.push_back(c);
+    }
+    pending_.clear();
+}
