@@ -49,7 +49,7 @@ void TCanvas::noteChange(const QRect& r) {
 void TCanvas::noteRegion(const SpanRegion& region) {
     const QRect b = region.bounds();
     if (b.isEmpty()) return;
-    if (std::int64_t{b.width()} * b.height() <= 256 * 256)
+    if (std::int64_t{b.width()} * b.height() <= 64 * 64)
         noteChange(b);
     else
         region.coverRects(changes_);

@@ -1,0 +1,139 @@
+// Layers (shared pictures, empty-layer canvas, transparent colour) and the composite.
+
+#include "Composite.h"
+#include "Layer.h"
+
+#include <QTest>
+
+namespace {
+QImage filled(int w, int h, uint rgb) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(0xFF000000u | rgb);
+    return img;
+}
+} // namespace
+
+class Layers : public QObject {
+    Q_OBJECT
+private slots:
+    void picturesShareUntilChanged();
+    void clearReleasesPicture();
+    void emptyLayerCanvasIsWhiteOfControlSize();
+    void transparentColourIsBottomLeftReadAfterEveryChange();
+    void composite_data();
+    void composite();
+    void compositeOnlyTouchesTheArea();
+};
+
+void Layers::picturesShareUntilChanged() {
+    const QImage capture = filled(64, 48, 0x336699);
+    TImageLayer back(64, 48, false), edit(64, 48, true);
+    back.SetPicture(capture);
+    edit.SetPicture(capture);
+    // One pixel store for both until the edit layer changes.
+    QCOMPARE(back.Picture()->Image().constBits(), edit.Picture()->Image().constBits());
+    edit.Canvas().Pen.SetColor(clBlack);
+    edit.Canvas().MoveTo(0, 0);
+    edit.Canvas().LineTo(10, 0);
+    QVERIFY(back.Picture()->Image().constBits() != edit.Picture()->Image().constBits());
+    QCOMPARE(back.Picture()->Image().pixel(5, 0) & 0xFFFFFF, 0x336699u);
+    QCOMPARE(edit.Picture()->Image().pixel(5, 0) & 0xFFFFFF, 0u);
+    QCOMPARE(capture.pixel(5, 0) & 0xFFFFFF, 0x336699u);
+}
+
+void Layers::clearReleasesPicture() {
+    TImageLayer layer(10, 10, true);
+    layer.SetPicture(filled(10, 10, 0));
+    QVERIFY(layer.HasPicture());
+    layer.Clear();
+    QVERIFY(!layer.HasPicture());
+    QCOMPARE(layer.TransparentColor(), CLR_INVALID);
+}
+
+void Layers::emptyLayerCanvasIsWhiteOfControlSize() {
+    TImageLayer layer(209, 257, true);
+    TCanvas& c = layer.Canvas();
+    QVERIFY(layer.HasPicture());
+    QCOMPARE(layer.Picture()->Width(), 209);
+    QCOMPARE(layer.Picture()->Height(), 257);
+    QCOMPARE(c.Pixels(100, 100), clWhite);
+    QCOMPARE(c.Pen.Mode(), TPenMode::pmCopy); // a fresh canvas
+    // The control grows; the picture it already has keeps its size.
+    layer.SetSize(400, 300);
+    QCOMPARE(layer.Picture()->Width(), 209);
+    layer.Clear();
+    QCOMPARE(layer.Canvas().width(), 400);
+}
+
+void Layers::transparentColourIsBottomLeftReadAfterEveryChange() {
+    TImageLayer edit(20, 10, true);
+    edit.SetPicture(filled(20, 10, 0xFFFFFF));
+    std::vector<QRect> changes;
+    edit.takeChanges(changes);
+    QCOMPARE(edit.TransparentColor(), clWhite);
+    changes.clear();
+    // A stroke away from the corner repaints a small area only.
+    edit.Canvas().MoveTo(10, 2);
+    edit.Canvas().LineTo(15, 2);
+    edit.takeChanges(changes);
+    QVERIFY(!changes.empty());
+    for (const QRect& r : changes) QVERIFY(r.width() < 20);
+    changes.clear();
+    // A stroke through the bottom-left pixel changes the transparent colour: all of it.
+    edit.Canvas().Pen.SetColor(clRed);
+    edit.Canvas().MoveTo(0, 9);
+    edit.Canvas().LineTo(3, 9);
+    QCOMPARE(edit.TransparentColor(), clRed);
+    edit.takeChanges(changes);
+    bool whole = false;
+    for (const QRect& r : changes) whole = whole || r == QRect(0, 0, 20, 10);
+    QVERIFY(whole);
+    TImageLayer opaque(5, 5, false);
+    opaque.SetPicture(filled(5, 5, 0));
+    QCOMPARE(opaque.TransparentColor(), CLR_INVALID);
+}
+
+void Layers::composite_data() {
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<uint>("expected");
+    // Scene: form colour F0F0F0; background 30x20 blue; edit 20x20 whose bottom-left is
+    // white (transparent) with a red stroke on row 2 and a white pixel at (5,5); marker at
+    // (12,12) 5x5.
+    QTest::newRow("beyond both layers: form colour") << QPoint(35, 5) << 0xF0F0F0u;
+    QTest::newRow("background only") << QPoint(25, 5) << 0x0000FFu;
+    QTest::newRow("edit red shows") << QPoint(3, 2) << 0xFF0000u;
+    QTest::newRow("edit white is see-through") << QPoint(5, 5) << 0x0000FFu;
+    QTest::newRow("marker border") << QPoint(12, 14) << 0x000000u;
+    QTest::newRow("marker inside") << QPoint(14, 14) << 0xFFFFFFu;
+}
+
+void Layers::composite() {
+    QFETCH(QPoint, at);
+    QFETCH(uint, expected);
+    TImageLayer back(30, 20, false), edit(20, 20, true);
+    back.SetPicture(filled(30, 20, 0x0000FF));
+    edit.SetPicture(filled(20, 20, 0xFFFFFF));
+    edit.Canvas().Pen.SetColor(rgbColor(255, 0, 0));
+    edit.Canvas().MoveTo(0, 2);
+    edit.Canvas().LineTo(10, 2);
+    QImage buffer(40, 25, QImage::Format_RGB32);
+    buffer.fill(0xFF123456u);
+    CompositeScene scene{&back, &edit, true, QRect(12, 12, 5, 5), 0xF0F0F0};
+    composeScene(buffer, buffer.rect(), scene);
+    QCOMPARE(buffer.pixel(at) & 0xFFFFFF, expected);
+}
+
+void Layers::compositeOnlyTouchesTheArea() {
+    TImageLayer back(30, 20, false), edit(30, 20, true);
+    QImage buffer(30, 20, QImage::Format_RGB32);
+    buffer.fill(0xFF123456u);
+    CompositeScene scene{&back, &edit, false, {}, 0xF0F0F0};
+    composeScene(buffer, QRect(5, 5, 4, 3), scene);
+    QCOMPARE(buffer.pixel(5, 5) & 0xFFFFFF, 0xF0F0F0u);
+    QCOMPARE(buffer.pixel(8, 7) & 0xFFFFFF, 0xF0F0F0u);
+    QCOMPARE(buffer.pixel(9, 7) & 0xFFFFFF, 0x123456u);
+    QCOMPARE(buffer.pixel(4, 5) & 0xFFFFFF, 0x123456u);
+}
+
+QTEST_GUILESS_MAIN(Layers)
+#include "tst_layers.moc"
