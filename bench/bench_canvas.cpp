@@ -1,0 +1,166 @@
+// Canvas and composite timings at two screen sizes (argument 0: 1920x1080, 1: 3840x2160).
+
+#include "Bitmap.h"
+#include "Composite.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QSize screenSize(std::int64_t which) { return which == 0 ? QSize(1920, 1080) : QSize(3840, 2160); }
+
+QImage screenPicture(QSize size) {
+    QImage img(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<Pixel*>(img.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] = 0xFF000000u | static_cast<Pixel>((x ^ y) & 0xFF) << 8 | static_cast<Pixel>(y & 0xFF);
+    }
+    return img;
+}
+
+const TPenMode modes[] = {TPenMode::pmCopy, TPenMode::pmMask, TPenMode::pmNotXor};
+
+// One pen step of 20 pixels, as a freehand stroke makes it.
+void BM_PenStep20(benchmark::State& state) {
+    const QSize size = screenSize(state.range(0));
+    TBitmap bmp(screenPicture(size));
+    TCanvas& c = bmp.Canvas();
+    c.Pen.SetWidth(static_cast<int>(state.range(1)));
+    c.Pen.SetMode(modes[state.range(2)]);
+    c.Pen.SetColor(0x2050C0);
+    std::vector<QRect> changes;
+    int i = 0;
+    for (auto _ : state) {
+        const int x = 100 + (i % 64) * 3, y = 100 + (i % 16) * 5;
+        c.MoveTo(x, y);
+        c.LineTo(x + 16, y + 12); // 20 pixels long
+        c.takeChanges(changes);
+        changes.clear();
+        ++i;
+    }
+    state.SetLabel(std::string(penModeName(modes[state.range(2)])) + " w" + std::to_string(state.range(1)));
+}
+BENCHMARK(BM_PenStep20)->ArgsProduct({{0, 1}, {1, 3, 6, 9}, {0, 1, 2}});
+
+void BM_FullScreenOutlineNotXorTwice(benchmark::State& state) {
+    const QSize size = screenSize(state.range(0));
+    TBitmap bmp(screenPicture(size));
+    TCanvas& c = bmp.Canvas();
+    c.Pen.SetWidth(static_cast<int>(state.range(2)));
+    c.Pen.SetMode(TPenMode::pmNotXor);
+    c.Brush.SetStyle(TBrushStyle::bsClear);
+    std::vector<QRect> changes;
+    const bool ellipse = state.range(1) == 1;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            if (ellipse) c.Ellipse(0, 0, size.width(), size.height());
+            else c.Rectangle(0, 0, size.width(), size.height());
+        }
+        c.takeChanges(changes);
+        changes.clear();
+    }
+    state.SetLabel(ellipse ? "Ellipse" : "Rectangle");
+}
+BENCHMARK(BM_FullScreenOutlineNotXorTwice)
+    ->ArgsProduct({{0, 1}, {0, 1}, {1, 9}})->Unit(benchmark::kMicrosecond);
+
+// A filled rectangle over the whole screen in pmMask, beside a plain pass over the same
+// memory (read, AND, write every pixel): the ratio of the two is what matters.
+void BM_FullScreenFilledRectMask(benchmark::State& state) {
+    const QSize size = screenSize(state.range(0));
+    TBitmap bmp(screenPicture(size));
+    TCanvas& c = bmp.Canvas();
+    c.Pen.SetMode(TPenMode::pmMask);
+    c.Pen.SetColor(0xF0F0F0);
+    c.Brush.SetColor(0xF0F0F0);
+    c.Pen.SetWidth(static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        c.Rectangle(0, 0, size.width(), size.height());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * size.width() * size.height() * 4);
+}
+BENCHMARK(BM_FullScreenFilledRectMask)->ArgsProduct({{0, 1}, {1, 9}})->Unit(benchmark::kMicrosecond);
+
+void BM_PlainPassSameMemory(benchmark::State& state) {
+    const QSize size = screenSize(state.range(0));
+    QImage img = screenPicture(size);
+    for (auto _ : state) {
+        uchar* bits = img.bits();
+        const qsizetype stride = img.bytesPerLine();
+        const int w = img.width(), h = img.height();
+        for (int y = 0; y < h; ++y) {
+            auto* p = reinterpret_cast<Pixel*>(bits + stride * y);
+            for (int x = 0; x < w; ++x) p[x] &= 0xFFF0F0F0u;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * size.width() * size.height() * 4);
+}
+BENCHMARK(BM_PlainPassSameMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_CopyRect54(benchmark::State& state) {
+    const QSize size = screenSize(state.range(0));
+    TBitmap back(screenPicture(size));
+    TBitmap edit(screenPicture(size));
+    edit.Canvas().MoveTo(0, 0);
+    edit.Canvas().LineTo(10, 10); // private pixels
+    std::vector<QRect> changes;
+    int i = 0;
+    for (auto _ : state) {
+        const int x = 200 + (i % 100) * 7, y = 200 + (i % 50) * 5;
+        edit.Canvas().CopyRect({x - 54, y - 54, x, y}, back.Canvas(), {x - 54, y - 54, x, y});
+        edit.Canvas().takeChanges(changes);
+        changes.clear();
+        ++i;
+    }
+}
+BENCHMARK(BM_CopyRect54)->Arg(0)->Arg(1);
+
+void BM_Composite(benchmark::State& state) {
+    const QSize size = screenSize(state.range(0));
+    TImageLayer back(size.width(), size.height(), false), edit(size.width(), size.height(), true);
+    const QImage capture = screenPicture(size);
+    back.SetPicture(capture);
+    edit.SetPicture(capture);
+    edit.Canvas().Pen.SetWidth(9);
+    edit.Canvas().MoveTo(0, 0);
+    edit.Canvas().LineTo(size.width(), size.height());
+    QImage buffer(size, QImage::Format_RGB32);
+    buffer.fill(0u); // the window's buffer exists before any repaint
+    CompositeScene scene{&back, &edit, true, QRect(500, 500, 54, 54), 0xF0F0F0};
+    const QRect area = state.range(1) == 0 ? QRect(300, 300, 256, 256) : QRect(QPoint(0, 0), size);
+    for (auto _ : state) {
+        composeScene(buffer, area, scene);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(state.range(1) == 0 ? "256x256" : "whole screen");
+}
+BENCHMARK(BM_Composite)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+void BM_TextOut20Chinese(benchmark::State& state) {
+    TBitmap bmp(screenPicture(screenSize(state.range(0))));
+    TCanvas& c = bmp.Canvas();
+    c.Font.Name = QStringLiteral("新宋体");
+    c.Font.Height = -27;
+    c.Font.Charset = GB2312_CHARSET;
+    c.Font.Color = clRed;
+    c.Brush.SetStyle(TBrushStyle::bsClear);
+    const QString text = QStringLiteral("屏幕批注白板保存图片橡皮擦直线矩形椭圆箭头");
+    for (auto _ : state) c.TextOut(100, 100, text);
+}
+BENCHMARK(BM_TextOut20Chinese)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,69 @@
+# Shared by scripts/run and scripts/test: installing what is missing, building, and a
+# virtual X server with a window manager for the tests and the demonstration.
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD="$ROOT/build"
+
+# Debian packages the program, its build, its tests and its demonstration need.
+PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libgl-dev libxcb1-dev libxcb-shm0-dev
+  libgtest-dev libbenchmark-dev
+  fonts-arphic-uming fonts-dejavu-core
+  xvfb xauth openbox xdotool x11-utils x11-xserver-utils
+  dbus-x11 imagemagick python3-pil
+)
+
+log() { printf '\033[1m==> %s\033[0m\n' "$*"; }
+
+as_root() {
+  if [ "$(id -u)" = 0 ]; then "$@"; elif command -v sudo >/dev/null; then sudo "$@"; else
+    echo "error: need root (or sudo) to install: $*" >&2; return 1; fi
+}
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if [ ${#missing[@]} -eq 0 ]; then log "All packages present"; return 0; fi
+  log "Installing: ${missing[*]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# build DIR [cmake options...]
+build() {
+  local dir="$1"; shift
+  log "Building in $dir"
+  cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake --build "$dir" -- -j"$(nproc)"
+}
+
+STARTED_PIDS=()
+stop_started() {
+  local pid
+  for pid in "${STARTED_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${STARTED_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  STARTED_PIDS=()
+}
+
+# Starts Xvfb on a free display (with -noreset: the screen keeps its picture when its last
+# client leaves), one D-Bus session bus and openbox; exports DISPLAY.
+start_virtual_display() {
+  local size="${1:-1920x1080x24}" n=90
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 "$size" -noreset -nolisten tcp >/dev/null 2>&1 &
+  STARTED_PIDS+=($!)
+  export DISPLAY=":$n"
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  xdpyinfo >/dev/null 2>&1 || { echo "error: Xvfb did not start" >&2; return 1; }
+  local bus
+  bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile)"
+  export DBUS_SESSION_BUS_ADDRESS="$(echo "$bus" | head -n1)"
+  STARTED_PIDS+=("$(echo "$bus" | sed -n 2p)")
+  openbox >/dev/null 2>&1 &
+  STARTED_PIDS+=($!)
+  sleep 0.5
+  log "Virtual display $DISPLAY ($size) with openbox"
+}
