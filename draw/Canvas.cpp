@@ -28,6 +28,14 @@ Box around(std::initializer_list<QPoint> pts, int margin) {
     return {box.l - margin, box.t - margin, box.r + margin + 1, box.b + margin + 1};
 }
 
+// The rectangle spanned by two points, kept within a range where QRect's arithmetic holds.
+QRect spanned(QPoint a, QPoint b) {
+    static constexpr int limit = 1 << 28;
+    auto c = [](int v) { return std::clamp(v, -limit, limit); };
+    return QRect(QPoint(std::min(c(a.x()), c(b.x())), std::min(c(a.y()), c(b.y()))),
+                 QPoint(std::max(c(a.x()), c(b.x())), std::max(c(a.y()), c(b.y()))));
+}
+
 void normalizeBox(int& l, int& t, int& r, int& b) {
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
@@ -84,8 +92,8 @@ void TCanvas::thinPolyline(const QPoint* pts, int count, bool closed, const Pixe
         const QPoint a = pts[i];
         const QPoint b = pts[(i + 1) % count];
         raster::thinLine(a, b, width(), height(), plot);
-        if (segments <= 4) noteChange(QRect(a, b).normalized());
-        else touched |= QRect(a, b).normalized();
+        if (segments <= 4) noteChange(spanned(a, b));
+        else touched |= spanned(a, b);
     }
     if (!touched.isEmpty()) noteChange(touched);
 }
@@ -164,6 +172,11 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
         return;
     }
     if (ew + eh > maxEllipseExtent) return;
+    // A figure wholly beside the bitmap paints nothing (and its arithmetic stays in range).
+    const int reach = std::max(Pen.Width(), 1);
+    if (std::int64_t{r} + reach < 0 || std::int64_t{b} + reach < 0 ||
+        std::int64_t{l} - reach >= width() || std::int64_t{t} - reach >= height())
+        return;
     const PixelMix penMix = makeMix(Pen.Mode(), Pen.Color());
     const PixelMix brushMix = makeMix(Pen.Mode(), Brush.Color());
     const bool filled = Brush.Style() == TBrushStyle::bsSolid;

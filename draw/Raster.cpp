@@ -203,7 +203,7 @@ namespace {
 int roundAway(double f) { return static_cast<int>(f > 0 ? f + 0.5 : f - 0.5); }
 
 // Adds the body of one segment (without end caps); false for a zero-length segment.
-bool addSegment(QPoint p1, QPoint p2, int dx, int dy, int w, SpanRegion& region) {
+bool addSegment(QPoint p1, QPoint p2, std::int64_t dx, std::int64_t dy, int w, SpanRegion& region) {
     if (dx == 0 && dy == 0) return false;
     if (dy == 0) {
         const std::int64_t t = std::int64_t{p1.y()} - w / 2;
@@ -216,8 +216,8 @@ bool addSegment(QPoint p1, QPoint p2, int dx, int dy, int w, SpanRegion& region)
         return true;
     }
     const double len = std::hypot(double(dx), double(dy));
-    const double widthX = w * std::abs(dy) / len;
-    const double widthY = w * std::abs(dx) / len;
+    const double widthX = w * std::abs(double(dy)) / len;
+    const double widthY = w * std::abs(double(dx)) / len;
     QPoint narrow(roundAway(widthX / 2), roundAway(widthY / 2));
     QPoint wide(roundAway((widthX + 1) / 2), roundAway((widthY + 1) / 2));
     if (dx < 0) {
@@ -257,9 +257,11 @@ void widePolyline(const QPoint* pts, int count, bool closed, int w, SpanRegion& 
     const QPoint first = pts[0];
     const QPoint last = closed ? pts[0] : pts[num - 1];
     auto at = [&](int i) { return pts[i % num]; };
+    struct Delta {
+        std::int64_t x, y;
+    };
     auto delta = [&](int i) {
-        const QPoint d = at(i + 1) - at(i);
-        return d;
+        return Delta{std::int64_t{at(i + 1).x()} - at(i).x(), std::int64_t{at(i + 1).y()} - at(i).y()};
     };
 
     if (!closed) {
@@ -267,18 +269,18 @@ void widePolyline(const QPoint* pts, int count, bool closed, int w, SpanRegion& 
         addDot(last, w, region);
     }
     if (segments == 1) {
-        const QPoint d = delta(0);
-        addSegment(first, last, d.x(), d.y(), w, region);
+        const Delta d = delta(0);
+        addSegment(first, last, d.x, d.y, w, region);
         return;
     }
-    QPoint d = delta(0);
-    addSegment(first, at(1), d.x(), d.y(), w, region);
+    Delta d = delta(0);
+    addSegment(first, at(1), d.x, d.y, w, region);
     for (int i = 1; i < segments - 1; ++i) {
         d = delta(i);
-        if (addSegment(at(i), at(i + 1), d.x(), d.y(), w, region)) addDot(at(i), w, region);
+        if (addSegment(at(i), at(i + 1), d.x, d.y, w, region)) addDot(at(i), w, region);
     }
     d = delta(segments - 1);
-    addSegment(at(segments - 1), last, d.x(), d.y(), w, region);
+    addSegment(at(segments - 1), last, d.x, d.y, w, region);
     addDot(at(segments - 1), w, region);
     if (closed) addDot(last, w, region);
 }
