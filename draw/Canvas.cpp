@@ -247,6 +247,22 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sr
     const QImage snapshot = (&from == image_) ? from.copy() : QImage();
     const QImage& read = (&from == image_) ? snapshot : from;
     QRect touched;
+    if (dw > 0 && dh > 0 && dw == sw && dh == sh) {
+        // One to one, the eraser's case: whole rows at a time.
+        const std::int64_t x0 = std::max<std::int64_t>({dest.Left + iLo, dest.Left - std::int64_t{src.Left}});
+        const std::int64_t x1 = std::min<std::int64_t>(dest.Left + iHi, dest.Left - std::int64_t{src.Left} + read.width() - 1);
+        for (std::int64_t dy = dest.Top + jLo; dy <= dest.Top + jHi && x0 <= x1; ++dy) {
+            const std::int64_t sy = dy - dest.Top + src.Top;
+            if (sy < 0 || sy >= read.height()) continue;
+            const Pixel* in = reinterpret_cast<const Pixel*>(read.constScanLine(static_cast<int>(sy)));
+            Pixel* out = row(static_cast<int>(dy));
+            const std::int64_t shift = std::int64_t{src.Left} - dest.Left;
+            for (std::int64_t x = x0; x <= x1; ++x) out[x] = in[x + shift] | opaqueBit;
+        }
+        noteChange(QRect(static_cast<int>(dest.Left + iLo), static_cast<int>(dest.Top + jLo),
+                         static_cast<int>(iHi - iLo + 1), static_cast<int>(jHi - jLo + 1)));
+        return;
+    }
     for (std::int64_t j = jLo; j <= jHi; ++j) {
         const std::int64_t sy = at(src.Top, sh, pick(j, adh, ash));
         if (sy < 0 || sy >= read.height()) continue;
