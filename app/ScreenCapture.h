@@ -46,3 +46,7 @@ public:
 private:
     QImage picture_;
 };
+
+// Waits until the window server has carried out every request sent so far (a round trip
+// on X11), so that a window taken out of view is really gone before the screen is read.
+void waitForWindowSystem();

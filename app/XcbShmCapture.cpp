@@ -81,3 +81,10 @@ std::unique_ptr<ScreenCapture> makeXcbShmCapture() {
     if (!thirtyTwo) return nullptr;
     return std::make_unique<XcbShmCapture>(c, screen);
 }
+
+void waitForWindowSystem() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection()) return;
+    xcb_connection_t* c = x11->connection();
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}

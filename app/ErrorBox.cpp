@@ -1,0 +1,28 @@
+#include "ErrorBox.h"
+
+#include <QMessageBox>
+#include <exception>
+
+QString errorBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
+    return message;
+}
+
+namespace {
+void showErrorBox(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Tavrel白板"), errorBoxText(message),
+                    QMessageBox::Ok);
+    box.exec();
+}
+} // namespace
+
+bool WhiteboardApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+        showErrorBox(QString::fromUtf8(e.what()));
+    } catch (...) {
+        showErrorBox(QStringLiteral("Unknown error"));
+    }
+    return false;
+}
