@@ -1,9 +1,13 @@
 #include "UnitMain.h"
 
+#include "FontDialog.h"
+#include "NumberedPictures.h"
 #include "Palette.h"
+#include "ScreenCursor.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -113,6 +117,27 @@ void TfrmMain::buildLayout() {
     btnSave = new QPushButton(QStringLiteral("存"), Panel1);
     btnSave->setGeometry(367, 35, 25, 30);
     btnSave->setToolTip(QStringLiteral("保存图片"));
+    connect(btnSave, &QPushButton::clicked, this, &TfrmMain::btnSaveClick);
+
+    // The text box is a child of the window itself, above everything else.
+    etIn = new QLineEdit(this);
+    etIn->setFrame(false);
+    etIn->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid black; }"));
+    etIn->setGeometry(32, 168, 137, 18);
+    etIn->hide();
+    etIn->installEventFilter(this);
+
+    // Pointer moves reach these controls without a button held, for the pointer shape.
+    for (QWidget* w : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(imgColor),
+                       static_cast<QWidget*>(btnStart), ToolBar1, static_cast<QWidget*>(btnClose),
+                       ToolBar2, static_cast<QWidget*>(btnSave)}) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+    for (QAbstractButton* b : tools_->buttons()) b->setMouseTracking(true);
+    for (QAbstractButton* b : thicknesses_->buttons()) b->setMouseTracking(true);
+    lbFont->installEventFilter(this);
+    setMouseTracking(true);
 
     btnStart->setFocus();
 }
@@ -125,8 +150,8 @@ QRect TfrmMain::primaryScreen() const {
 void TfrmMain::FormCreate() {
     resize(Panel1->width() + 10, Panel1->height() + 5);
     move(primaryScreen().width() - width(), 30);
-    thickness = 2;
-    tool = 2;
+    settings.thickness = 2;
+    settings.tool = 2;
 }
 
 void TfrmMain::FormClose() {
@@ -141,15 +166,8 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 void TfrmMain::btnCloseClick() { close(); }
 
-void TfrmMain::StiftBtnClick(int tag) { tool = tag; }
-
-void TfrmMain::Dicke1BtnClick(int tag) {
-    thickness = tag;
-    imgEdit.Canvas().Pen.SetWidth(PenWidths[static_cast<std::size_t>(thickness)]);
-    shSchwamm.setWidth(6 * PenWidths[static_cast<std::size_t>(thickness)]);
-    shSchwamm.setHeight(shSchwamm.width());
-    repaintLayerChanges();
-}
+// ---------------------------------------------------------------------------------------
+// Whiteboard mode
 
 void TfrmMain::btnStartClick() {
     const QRect screen = primaryScreen();
@@ -186,7 +204,7 @@ void TfrmMain::btnStartClick() {
         raise();
         activateWindow();
         TCanvas& c = imgEdit.Canvas();
-        c.Pen.SetWidth(PenWidths[static_cast<std::size_t>(thickness)]);
+        c.Pen.SetWidth(PenWidths[static_cast<std::size_t>(settings.thickness)]);
         c.Pen.SetMode(TPenMode::pmCopy);
         c.Pen.SetStyle(TPenStyle::psSolid);
     } else {
@@ -195,9 +213,11 @@ void TfrmMain::btnStartClick() {
         imgBack.Clear();
         imgEdit.Clear();
         resize(Panel1->width() + 10, Panel1->height() + 5);
+        etIn->hide();
         btnStartTag = 0;
         btnStart->setText(QStringLiteral("开始"));
     }
+    repaintLayerChanges();
     update();
 }
 
@@ -210,15 +230,193 @@ void TfrmMain::CaptureScreen() {
     imgEdit.SetPicture(picture, capture_->bitsPerPixel());
 }
 
-void TfrmMain::Panel1MouseDown() {
-    if (QWindow* w = windowHandle()) w->startSystemMove();
+// ---------------------------------------------------------------------------------------
+// Toolbar
+
+void TfrmMain::Panel1MouseDown(QMouseEvent* event) {
+    QWindow* w = windowHandle();
+    if (w && w->startSystemMove()) return;
+    // The window system cannot move it: follow the pointer until the button is released.
+    manualMove_ = true;
+    moveGrab_ = event->globalPosition().toPoint() - pos();
 }
 
-bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Panel1 && event->type() == QEvent::MouseButtonPress) {
-        Panel1MouseDown();
-        return true;
+void TfrmMain::Panel1MouseMove() { ScreenCursor::SetCursor(crSizeAll); }
+void TfrmMain::ToolBar1MouseMove() { ScreenCursor::SetCursor(crDefault); }
+void TfrmMain::imgColorMouseMove() { ScreenCursor::SetCursor(crCross); }
+
+void TfrmMain::StiftBtnClick(int tag) {
+    const DrawingSettings::ToolEffects effects = settings.chooseTool(tag, primaryScreen().width());
+    if (effects.hidePointer) ScreenCursor::SetCursor(crNone);
+    if (effects.hideTextBox) etIn->hide();
+    update();
+}
+
+void TfrmMain::Dicke1BtnClick(int tag) {
+    const QRect before = settings.marker;
+    settings.chooseThickness(tag, imgEdit);
+    update(before);
+    update(settings.marker);
+    repaintLayerChanges();
+}
+
+void TfrmMain::imgColorMouseDown(QPoint at) {
+    const QImage& p = imgColor->pixmap().toImage();
+    if (!p.rect().contains(at)) return;
+    settings.pickColour(colorFromPixel(p.pixel(at)), imgEdit);
+    showLabelFont();
+    repaintLayerChanges();
+}
+
+void TfrmMain::showLabelFont() {
+    const TFont& f = settings.labelFont;
+    lbFont->setFont(toQFont(f));
+    QPalette pal = lbFont->palette();
+    pal.setColor(QPalette::WindowText, QColor::fromRgb(pixelFromColor(f.Color)));
+    lbFont->setPalette(pal);
+    lbFont->adjustSize();
+    lbFont->move(459 - lbFont->width(), lbFont->y()); // the right edge stays at 459
+}
+
+void TfrmMain::lbFontClick() {
+    fontDialogFont = settings.labelFont;
+    TFontDialog FontDialog1(this);
+    if (FontDialog1.Execute(fontDialogFont)) {
+        settings.labelFont = fontDialogFont;
+        showLabelFont();
     }
+}
+
+void TfrmMain::btnSaveClick() {
+    const QImage* picture = imgEdit.HasPicture() ? &imgEdit.Picture()->Image() : nullptr;
+    const int depth = imgEdit.HasPicture() ? imgEdit.Picture()->BitsPerPixel() : 32;
+    const SaveResult result = saveNextPicture(saveFolderBesideProgram(), picture, depth);
+    if (result.status == SaveResult::Failed) throw std::runtime_error(result.message.toStdString());
+}
+
+// ---------------------------------------------------------------------------------------
+// The edit layer
+
+TfrmMain::Target TfrmMain::targetAt(QPoint p) const {
+    if (settings.markerVisible && settings.marker.contains(p)) return Target::Marker;
+    if (QRect(0, 0, imgEdit.Width(), imgEdit.Height()).contains(p)) return Target::Edit;
+    return Target::Surface;
+}
+
+void TfrmMain::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    // Every button's press keeps the later events up to its release for the same control.
+    if (event->buttons() == event->button()) pressed_ = targetAt(at);
+    if (pressed_ == Target::Edit) imgEditMouseDown(at);
+}
+
+void TfrmMain::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const Target target = event->buttons() ? pressed_ : targetAt(at);
+    if (target == Target::Edit) imgEditMouseMove(at);
+}
+
+void TfrmMain::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (pressed_ == Target::Edit) imgEditMouseUp(at);
+    if (!event->buttons()) pressed_ = Target::Surface;
+}
+
+void TfrmMain::imgEditMouseDown(QPoint at) {
+    if (engine.MouseDown(settings.tool, at, settings.labelFont, settings.eraserSize())) openTextBox(at);
+    repaintLayerChanges();
+}
+
+void TfrmMain::imgEditMouseMove(QPoint at) {
+    if (settings.tool == toolEraser) {
+        const QRect before = settings.marker;
+        setMarker(QRect(at.x() - settings.marker.width(), at.y() - settings.marker.height(),
+                        settings.marker.width(), settings.marker.height()),
+                  settings.markerVisible);
+        update(before);
+        ScreenCursor::SetCursor(crNone);
+    } else {
+        ScreenCursor::SetCursor(crCross);
+    }
+    engine.MouseMove(settings.tool, at, settings.eraserSize());
+    repaintLayerChanges();
+}
+
+void TfrmMain::imgEditMouseUp(QPoint at) {
+    engine.MouseUp(settings.tool, at, settings.eraserSize());
+    repaintLayerChanges();
+}
+
+void TfrmMain::setMarker(const QRect& rect, bool visible) {
+    settings.marker = rect;
+    settings.markerVisible = visible;
+    update(rect);
+}
+
+// ---------------------------------------------------------------------------------------
+// The text box
+
+void TfrmMain::openTextBox(QPoint at) {
+    etIn->move(at);
+    etIn->clear();
+    etIn->setFont(toQFont(settings.labelFont));
+    QPalette pal = etIn->palette();
+    pal.setColor(QPalette::Text, QColor::fromRgb(pixelFromColor(settings.labelFont.Color)));
+    etIn->setPalette(pal);
+    etIn->resize(137, QFontMetrics(etIn->font()).height() + 6);
+    etIn->show();
+    etIn->raise();
+    etIn->setFocus();
+}
+
+void TfrmMain::etInKeyPress() {
+    etIn->hide();
+    engine.CommitText(etIn->text());
+    repaintLayerChanges();
+}
+
+// ---------------------------------------------------------------------------------------
+// Events of the child controls
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == etIn && type == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            etInKeyPress();
+            return true; // consumed: the box never sees it
+        }
+        return false;
+    }
+    if (watched == Panel1) {
+        if (type == QEvent::MouseButtonPress) {
+            Panel1MouseDown(static_cast<QMouseEvent*>(event));
+            return true;
+        }
+        if (type == QEvent::MouseMove) {
+            const auto* m = static_cast<QMouseEvent*>(event);
+            if (manualMove_ && m->buttons()) move(m->globalPosition().toPoint() - moveGrab_);
+            Panel1MouseMove();
+        }
+        if (type == QEvent::MouseButtonRelease) manualMove_ = false;
+        return false;
+    }
+    if (watched == imgColor) {
+        if (type == QEvent::MouseButtonPress) {
+            imgColorMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
+            return true;
+        }
+        if (type == QEvent::MouseMove) imgColorMouseMove();
+        return false;
+    }
+    if (watched == lbFont) {
+        if (type == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+            lbFont->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            lbFontClick();
+        return false;
+    }
+    if (type == QEvent::MouseMove) ToolBar1MouseMove(); // toolbars, their buttons, 开始 存 关
     return QWidget::eventFilter(watched, event);
 }
 
@@ -231,7 +429,7 @@ void TfrmMain::repaintLayerChanges() {
 
 void TfrmMain::paintEvent(QPaintEvent* event) {
     if (buffer_.size() != size()) buffer_ = QImage(size(), QImage::Format_RGB32);
-    const CompositeScene scene{&imgBack, &imgEdit, shSchwammVisible, shSchwamm, clBtnFace};
+    const CompositeScene scene{&imgBack, &imgEdit, settings.markerVisible, settings.marker, clBtnFace};
     QPainter painter(this);
     for (const QRect& r : event->region()) {
         composeScene(buffer_, r, scene);

@@ -1,0 +1,133 @@
+#include "StrokeEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+bool isOutlinedFigure(int tool) { return tool == 4 || tool == 6; }
+bool isFilledFigure(int tool) { return tool == 5 || tool == 7; }
+bool isLineTool(int tool) { return tool == 3 || tool == 8 || tool == 9; }
+bool isShapeTool(int tool) { return tool >= 3 && tool <= 9; }
+
+int truncated(double v) {
+    return static_cast<int>(std::trunc(std::clamp(v, double(INT32_MIN), double(INT32_MAX))));
+}
+} // namespace
+
+bool StrokeEngine::MouseDown(int tool, QPoint at, const TFont& labelFont, int eraserSize) {
+    startPt = at;
+    lastPt = at;
+    TCanvas& c = edit_.Canvas();
+    c.Font = labelFont;
+    c.Pen.SetColor(labelFont.Color);
+    if (tool == 4 || tool == 6 || tool == 10) {
+        c.Brush.SetStyle(TBrushStyle::bsClear); // unfilled figures, text without background
+    } else {
+        c.Brush.SetStyle(TBrushStyle::bsSolid);
+        c.Brush.SetColor(c.Pen.Color());
+    }
+    if (tool == 10) return true;
+    c.MoveTo(at.x(), at.y());
+    if (tool == 1) EraseAt(at.x(), at.y(), eraserSize);
+    drawing = 1;
+    return false;
+}
+
+void StrokeEngine::MouseMove(int tool, QPoint at, int eraserSize) {
+    if (drawing == 0) return;
+    const QPoint prev = lastPt;
+    lastPt = at;
+    if (tool == 1) EraseAt(at.x(), at.y(), eraserSize);
+    else if (tool == 2) edit_.Canvas().LineTo(at.x(), at.y());
+    else if (isShapeTool(tool)) rubberBand(tool, prev);
+}
+
+void StrokeEngine::MouseUp(int tool, QPoint at, int eraserSize) {
+    if (drawing == 0) return;
+    drawing = 0;
+    if (tool == 1) EraseAt(at.x(), at.y(), eraserSize);
+    else if (tool == 2) edit_.Canvas().LineTo(at.x(), at.y());
+    else if (isShapeTool(tool)) commitFigure(tool); // ends at lastPt, not at the release point
+}
+
+// The figure from startPt to lastPt in the mode in force, then the figure to prev once more
+// in pmNotXor, which removes what the move before painted.
+void StrokeEngine::rubberBand(int tool, QPoint prev) {
+    TCanvas& c = edit_.Canvas();
+    auto figure = [&](QPoint end) {
+        c.MoveTo(startPt.x(), startPt.y());
+        if (isLineTool(tool)) c.LineTo(end.x(), end.y());
+        else if (tool == 4 || tool == 5) c.Rectangle(startPt.x(), startPt.y(), end.x(), end.y());
+        else c.Ellipse(startPt.x(), startPt.y(), end.x(), end.y());
+    };
+    figure(lastPt);
+    c.Pen.SetMode(TPenMode::pmNotXor);
+    figure(prev);
+}
+
+void StrokeEngine::commitFigure(int tool) {
+    TCanvas& c = edit_.Canvas();
+    if (isOutlinedFigure(tool)) {
+        c.Pen.SetMode(TPenMode::pmMask);
+    } else if (isFilledFigure(tool)) {
+        c.Pen.SetMode(TPenMode::pmMask);
+        c.Brush.SetColor(c.Pen.Color());
+    }
+    if (isLineTool(tool)) {
+        DrawLine(startPt.x(), startPt.y(), lastPt.x(), lastPt.y(), TPenMode::pmCopy);
+        if (tool == 8 || tool == 9) DrawArrowHead(startPt.x(), startPt.y(), lastPt.x(), lastPt.y());
+        if (tool == 9) DrawArrowHead(lastPt.x(), lastPt.y(), startPt.x(), startPt.y());
+    } else if (tool == 4 || tool == 5) {
+        c.MoveTo(startPt.x(), startPt.y());
+        c.Rectangle(startPt.x(), startPt.y(), lastPt.x(), lastPt.y());
+    } else {
+        c.MoveTo(startPt.x(), startPt.y());
+        c.Ellipse(startPt.x(), startPt.y(), lastPt.x(), lastPt.y());
+    }
+}
+
+void StrokeEngine::EraseAt(int x, int y, int size) {
+    TRect r{x - size, y - size, x, y};
+    r.Left = std::max(r.Left, 0);
+    r.Top = std::max(r.Top, 0);
+    TCanvas& source = back_.Canvas();
+    edit_.Canvas().CopyRect(r, source, r);
+}
+
+void StrokeEngine::DrawLine(int x1, int y1, int x2, int y2, TPenMode mode) {
+    TCanvas& c = edit_.Canvas();
+    c.Pen.SetMode(mode);
+    c.MoveTo(x1, y1);
+    c.LineTo(x2, y2);
+}
+
+// Barbs from the tip to tip + 20u + 10n and tip + 20u - 10n, u the unit vector towards the
+// tail: each value as written in double precision, then cut toward zero. The squared length
+// is formed in 64 bits, so tail and tip may lie any distance apart.
+ArrowBarbs StrokeEngine::arrowBarbs(int x1, int y1, int x2, int y2) {
+    const std::int64_t a = x1, b = y1, c = x2, d = y2;
+    const std::int64_t s = (c - a) * (c - a) + (d - b) * (d - b);
+    const double len = std::sqrt(static_cast<double>(s));
+    if (!(len > 0)) return {};
+    const double ac = static_cast<double>(a - c), bd = static_cast<double>(b - d);
+    const double p1x = static_cast<double>(c) + (ac + bd / 2) * 20 / len;
+    const double p1y = static_cast<double>(d) + (bd - ac / 2) * 20 / len;
+    const double p2x = static_cast<double>(c) + (ac - bd / 2) * 20 / len;
+    const double p2y = static_cast<double>(d) + (bd + ac / 2) * 20 / len;
+    return {true, QPoint(truncated(p1x), truncated(p1y)), QPoint(truncated(p2x), truncated(p2y))};
+}
+
+void StrokeEngine::DrawArrowHead(int x1, int y1, int x2, int y2) {
+    const ArrowBarbs barbs = arrowBarbs(x1, y1, x2, y2);
+    if (!barbs.painted) return;
+    TCanvas& c = edit_.Canvas();
+    c.MoveTo(x2, y2);
+    c.LineTo(barbs.first.x(), barbs.first.y());
+    c.MoveTo(x2, y2);
+    c.LineTo(barbs.second.x(), barbs.second.y());
+}
+
+void StrokeEngine::CommitText(const QString& text) {
+    edit_.Canvas().TextOut(startPt.x(), startPt.y(), text);
+}

@@ -1,0 +1,95 @@
+#include "NumberedPictures.h"
+
+#include "BmpFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int firstNumber = 1;
+constexpr int lastNumber = 1000;
+
+// The system's description of an error, without trailing blanks and full stops.
+QString systemMessage(int error) {
+    QString m = QString::fromLocal8Bit(std::strerror(error));
+    while (!m.isEmpty() && (m.back() == QLatin1Char(' ') || m.back() == QLatin1Char('.'))) m.chop(1);
+    return m;
+}
+
+QString cannotCreate(const QString& path, int error) {
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), systemMessage(error));
+}
+
+// A name counts as taken when anything but a folder stands under it (a link included).
+bool fileExists(const QByteArray& path) {
+    struct stat st {};
+    if (lstat(path.constData(), &st) != 0) return false;
+    return !S_ISDIR(st.st_mode);
+}
+
+bool writeAll(int fd, const QByteArray& data, const SaveHooks& hooks) {
+    const char* p = data.constData();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = hooks.write ? hooks.write(fd, p, static_cast<size_t>(left))
+                                      : ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+QString saveFolderBesideProgram() {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("img")) + QLatin1Char('/');
+}
+
+QString pictureFileName(int number) { return QStringLiteral("%1.bmp").arg(number, 4, 10, QLatin1Char('0')); }
+
+SaveResult saveNextPicture(const QString& folder, const QImage* picture, int bitsPerPixel,
+                           const SaveHooks& hooks) {
+    QDir().mkpath(folder); // a failure shows when the file cannot be created
+    QByteArray encoded;
+    for (int i = firstNumber; i <= lastNumber; ++i) {
+        const QString path = QDir(folder).filePath(pictureFileName(i));
+        const QByteArray native = QFile::encodeName(path);
+        if (fileExists(native)) continue;
+        SaveResult result{SaveResult::NoPicture, path, {}};
+        if (!picture || picture->isNull()) return result;
+        if (encoded.isEmpty()) {
+            encoded = bmp::encode(*picture, bitsPerPixel);
+            if (encoded.isEmpty()) return {SaveResult::Failed, path, QStringLiteral("Out of system resources")};
+        }
+        // Exclusive creation: never an existing file, never through a link.
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            const int error = errno;
+            struct stat st {};
+            const bool folderThere = lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+            if (error == EEXIST && !folderThere) continue; // taken since the look-up
+            return {SaveResult::Failed, path, cannotCreate(path, folderThere ? EISDIR : error)};
+        }
+        const bool written = writeAll(fd, encoded, hooks) && ::fsync(fd) == 0;
+        const bool closed = ::close(fd) == 0;
+        if (!written || !closed) {
+            ::unlink(native.constData()); // no half-written picture stays behind
+            return {SaveResult::Failed, path, QStringLiteral("Stream write error")};
+        }
+        result.status = SaveResult::Saved;
+        return result;
+    }
+    return {SaveResult::Failed, folder,
+            QStringLiteral("All 1000 picture numbers are taken in the folder \"%1\" (0001.bmp to "
+                           "1000.bmp); the picture was not saved")
+                .arg(QDir::toNativeSeparators(folder))};
+}
