@@ -20,6 +20,19 @@ namespace {
 
 constexpr TColor clBtnFace = 0xF0F0F0;
 
+// The toolbar panel takes every pointer event that reaches it, as a control with a window
+// of its own does: nothing from the toolbar falls through to the layers beneath.
+class TPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
+};
+
 QFont fontOf(const QString& face, int height) {
     TFont f;
     f.Name = face;
@@ -56,7 +69,7 @@ QToolButton* TfrmMain::addToolButton(QWidget* bar, QButtonGroup* group, int posi
 }
 
 void TfrmMain::buildLayout() {
-    Panel1 = new QWidget(this);
+    Panel1 = new TPanel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(5, 0, 468, 84);
     Panel1->setAutoFillBackground(true);
@@ -389,6 +402,12 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == Panel1) {
+        // Events that a child left unhandled come up to the panel: only its bare surface counts.
+        const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+                           type == QEvent::MouseButtonRelease;
+        if (mouse && !manualMove_ &&
+            Panel1->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+            return false;
         if (type == QEvent::MouseButtonPress) {
             Panel1MouseDown(static_cast<QMouseEvent*>(event));
             return true;

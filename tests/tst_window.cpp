@@ -1,0 +1,272 @@
+// The toolbar window on Qt's offscreen platform, with a fake capture: layout, button groups,
+// hints, the pointer-shape policy, both mode switches, a failed capture, the text box and
+// the font dialog.
+
+#include "ErrorBox.h"
+#include "FontDialog.h"
+#include "ScreenCursor.h"
+#include "UnitMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QImage knownScreen() {
+    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+    QImage img(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) img.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, 0x40));
+    return img;
+}
+
+// A pointer move with no button held, as the control receives it.
+void hover(QWidget* w, QPoint at = QPoint(3, 3)) {
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+struct Window {
+    FixedPictureCapture* capture;
+    std::unique_ptr<TfrmMain> form;
+    Window() {
+        auto fake = std::make_unique<FixedPictureCapture>(knownScreen());
+        capture = fake.get();
+        form = std::make_unique<TfrmMain>(std::move(fake));
+        form->show();
+    }
+    QWidget* child(const QPoint& inPanel) const { return form->panel()->childAt(inPanel); }
+};
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void placeAndSize();
+    void layout_data();
+    void layout();
+    void buttonGroupsAndHints();
+    void pointerShapeIsComparedBeforeItIsSet();
+    void whiteboardModeAndBack();
+    void failedCaptureReturnsToRest();
+    void textBoxPaintsOnEnterOnly();
+    void fontDialogShowsAndTakesOver();
+    void errorBoxText_data();
+    void errorBoxText();
+};
+
+void WindowTest::placeAndSize() {
+    Window w;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(w.form->size(), QSize(478, 89));
+    QCOMPARE(w.form->pos(), QPoint(screen.width() - 478, 30));
+    QCOMPARE(w.form->windowTitle(), QStringLiteral("Tavrel白板 v1.0"));
+    QCOMPARE(w.form->panel()->geometry(), QRect(5, 0, 468, 84));
+    QCOMPARE(w.form->currentTool(), 2);
+    QCOMPARE(w.form->currentThickness(), 2);
+    QCOMPARE(w.form->startButton()->text(), QStringLiteral("开始"));
+}
+
+void WindowTest::layout_data() {
+    QTest::addColumn<QPoint>("probe"); // a point in the panel
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("palette") << QPoint(100, 40) << "QLabel" << "";
+    QTest::newRow("开始 (its two left columns lie under the thickness toolbar)") << QPoint(330, 50) << "QPushButton" << "开始";
+    QTest::newRow("存") << QPoint(375, 50) << "QPushButton" << "存";
+    QTest::newRow("关") << QPoint(405, 50) << "QPushButton" << "关";
+    QTest::newRow("字") << QPoint(450, 50) << "QLabel" << "字";
+    QTest::newRow("pen button") << QPoint(216 + 25 + 12, 15) << "QToolButton" << "";
+    QTest::newRow("bare band below the buttons") << QPoint(300, 75) << "" << "";
+}
+
+void WindowTest::layout() {
+    QFETCH(QPoint, probe);
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    Window w;
+    QWidget* c = w.child(probe);
+    if (kind.isEmpty()) {
+        QCOMPARE(c, nullptr);
+        return;
+    }
+    QVERIFY(c);
+    QCOMPARE(QString::fromLatin1(c->metaObject()->className()), kind);
+    if (auto* b = qobject_cast<QPushButton*>(c)) QCOMPARE(b->text(), text);
+    if (auto* l = qobject_cast<QLabel*>(c); l && !text.isEmpty()) QCOMPARE(l->text(), text);
+    // The label keeps its right edge at 459.
+    QCOMPARE(w.form->fontLabel()->geometry().right() + 1, 459);
+}
+
+void WindowTest::buttonGroupsAndHints() {
+    Window w;
+    QButtonGroup* tools = w.form->toolButtons();
+    QButtonGroup* thick = w.form->thicknessButtons();
+    QCOMPARE(tools->buttons().size(), 10);
+    QCOMPARE(thick->buttons().size(), 4);
+    QCOMPARE(tools->checkedId(), 2);
+    QCOMPARE(thick->checkedId(), 2);
+    const QStringList hints = {"橡皮擦", "笔", "直线", "矩形", "填充矩形", "椭圆", "填充椭圆", "箭头", "双向箭头", "文本"};
+    for (int i = 1; i <= 10; ++i) {
+        QAbstractButton* b = tools->button(i);
+        QCOMPARE(b->toolTip(), hints[i - 1]);
+        QCOMPARE(b->geometry(), QRect(25 * (i - 1), 2, 25, 30));
+    }
+    for (int i = 1; i <= 4; ++i) QVERIFY(thick->button(i)->toolTip().isEmpty()); // no hint shown
+    QTest::mouseClick(tools->button(7), Qt::LeftButton);
+    QCOMPARE(tools->checkedId(), 7);
+    QCOMPARE(w.form->currentTool(), 7);
+    QTest::mouseClick(tools->button(7), Qt::LeftButton); // stays down
+    QCOMPARE(tools->checkedId(), 7);
+    QTest::mouseClick(thick->button(4), Qt::LeftButton);
+    QCOMPARE(w.form->currentThickness(), 4);
+    QCOMPARE(w.form->drawingSettings().eraserSize(), 54);
+}
+
+void WindowTest::pointerShapeIsComparedBeforeItIsSet() {
+    Window w;
+    QButtonGroup* tools = w.form->toolButtons();
+    hover(w.form->panel(), QPoint(300, 75)); // bare panel
+    QCOMPARE(ScreenCursor::Cursor(), crSizeAll);
+    const int before = ScreenCursor::changes();
+    for (int i = 1; i <= 10; ++i) hover(tools->button(i));
+    hover(w.form->startButton());
+    QCOMPARE(ScreenCursor::Cursor(), crDefault);
+    QCOMPARE(ScreenCursor::changes(), before + 1); // once, however many buttons
+    QTest::mouseClick(tools->button(1), Qt::LeftButton); // the eraser hides the pointer
+    QCOMPARE(ScreenCursor::Cursor(), crNone);
+    QVERIFY(w.form->drawingSettings().markerVisible);
+    hover(w.form->panel()->childAt(100, 40)); // the palette
+    QCOMPARE(ScreenCursor::Cursor(), crCross);
+}
+
+void WindowTest::whiteboardModeAndBack() {
+    Window w;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    w.form->move(300, 200); // dragged at rest
+    QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
+    QTest::mouseClick(w.form->startButton(), Qt::LeftButton);
+    QCOMPARE(w.form->mode(), 1);
+    QCOMPARE(w.form->startButton()->text(), QStringLiteral("退出"));
+    QCOMPARE(w.form->geometry(), QRect(QPoint(0, 0), screen.size()));
+    QCOMPARE(w.form->panel()->pos(), QPoint(screen.width() - 468, 0));
+    QCOMPARE(w.capture->grabs, 1);
+    const QImage known = knownScreen();
+    QCOMPARE(w.form->backLayer().Picture()->Image(), known);
+    QCOMPARE(w.form->editLayer().Picture()->Image(), known);
+    QCOMPARE(w.form->editLayer().Picture()->Image().constBits(), w.form->backLayer().Picture()->Image().constBits());
+    QCOMPARE(const_cast<TImageLayer&>(w.form->editLayer()).Canvas().Pen.Width(), 3);
+    // A text box left open is hidden at the end, nothing of its text drawn.
+    QTest::mouseClick(w.form.get(), Qt::LeftButton, {}, QPoint(100, 300));
+    QVERIFY(w.form->textBox()->isVisible());
+    QTest::keyClicks(w.form->textBox(), "abc");
+    QTest::mouseClick(w.form->startButton(), Qt::LeftButton);
+    QCOMPARE(w.form->mode(), 0);
+    QCOMPARE(w.form->startButton()->text(), QStringLiteral("开始"));
+    QCOMPARE(w.form->geometry(), QRect(300, 200, 478, 89));
+    QCOMPARE(w.form->panel()->pos(), QPoint(5, 0));
+    QVERIFY(!w.form->backLayer().HasPicture());
+    QVERIFY(!w.form->editLayer().HasPicture());
+    QVERIFY(!w.form->textBox()->isVisible());
+    QCOMPARE(w.form->currentTool(), 10); // settings carry over
+}
+
+void WindowTest::failedCaptureReturnsToRest() {
+    Window w;
+    const QPoint rest = w.form->pos();
+    w.capture->failNext = true;
+    bool reported = false;
+    try {
+        w.form->startButton()->click();
+    } catch (const CaptureError& e) {
+        reported = QString::fromUtf8(e.what()) == QStringLiteral("Out of system resources");
+    }
+    QVERIFY(reported);
+    QCOMPARE(w.form->mode(), 0);
+    QCOMPARE(w.form->startButton()->text(), QStringLiteral("开始"));
+    QCOMPARE(w.form->geometry(), QRect(rest, QSize(478, 89)));
+    QVERIFY(w.form->isVisible());
+}
+
+void WindowTest::textBoxPaintsOnEnterOnly() {
+    Window w;
+    QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
+    w.form->startButton()->click();
+    QTest::mouseClick(w.form.get(), Qt::LeftButton, {}, QPoint(40, 300));
+    QTest::mouseClick(w.form.get(), Qt::LeftButton, {}, QPoint(200, 400)); // moves and empties it
+    QLineEdit* box = w.form->textBox();
+    QCOMPARE(box->pos(), QPoint(200, 400));
+    QVERIFY(box->text().isEmpty());
+    QCOMPARE(box->width(), 137);
+    QCOMPARE(box->height(), QFontMetrics(box->font()).height() + 6);
+    QTest::keyClicks(box, "Hi");
+    QTest::keyClick(box, Qt::Key_Escape); // does not close
+    QVERIFY(box->isVisible());
+    const QImage before = w.form->editLayer().Picture()->Image().copy();
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(!box->isVisible());
+    const QImage after = w.form->editLayer().Picture()->Image();
+    int changed = 0;
+    for (int y = 400; y < 440; ++y)
+        for (int x = 200; x < 240; ++x)
+            if (after.pixel(x, y) != before.pixel(x, y)) {
+                ++changed;
+                QCOMPARE(after.pixel(x, y) & 0xFFFFFF, 0xFF0000u); // the label's red
+            }
+    QVERIFY(changed > 20);
+}
+
+void WindowTest::fontDialogShowsAndTakesOver() {
+    TFontDialog dialog;
+    TFont font = labelFontAtStart();
+    QTimer::singleShot(0, &dialog, [&] {
+        auto* colours = dialog.findChild<QComboBox*>("colours");
+        QCOMPARE(colours->currentText(), QStringLiteral("红色")); // opens with the label's colour
+        colours->setCurrentIndex(4);
+        emit colours->activated(4); // the user picks 深蓝色
+        dialog.accept();
+    });
+    QVERIFY(dialog.Execute(font));
+    QCOMPARE(font.Color, rgbColor(0, 0, 128));
+    QCOMPARE(font.Height, -27);
+    QCOMPARE(font.Charset, int(GB2312_CHARSET));
+
+    TFont kept = labelFontAtStart();
+    QTimer::singleShot(0, &dialog, [&] { dialog.accept(); });
+    QVERIFY(dialog.Execute(kept));
+    QCOMPARE(kept.Color, clRed); // untouched colour list: the colour stays
+    QCOMPARE(kept.Height, -27);
+
+    TFont cancelled = labelFontAtStart();
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.findChild<QComboBox*>("colours")->activated(2);
+        dialog.reject();
+    });
+    QVERIFY(!dialog.Execute(cancelled));
+    QCOMPARE(cancelled, labelFontAtStart());
+}
+
+void WindowTest::errorBoxText_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Stream write error" << "Stream write error.";
+    QTest::newRow("closing quote sorts before '.'") << "Cannot create file \"x\"" << "Cannot create file \"x\"";
+    QTest::newRow("full stop") << "Done." << "Done.";
+    QTest::newRow("Chinese") << "保存失败" << "保存失败.";
+}
+
+void WindowTest::errorBoxText() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(::errorBoxText(message), shown);
+}
+
+QTEST_MAIN(WindowTest)
+#include "tst_window.moc"
