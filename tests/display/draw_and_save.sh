@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# As a user would, on a real X server: over a known picture, start whiteboard mode, pick a
+# colour, drag a pen stroke, a line, an arrow and a filled rectangle, type Latin and
+# Chinese text, press "存" twice; then read the screen and the two saved files back with an
+# independent reader (Python's imaging library).
+set -euo pipefail
+build="${1:?build folder}"
+[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+work="$(mktemp -d)"
+read -r sw sh < <(xdpyinfo | awk '/dimensions:/ {split($2, a, "x"); print a[1], a[2]}')
+
+# The program saves beside its own file: run a copy from a fresh folder.
+cp "$build/tavrel-whiteboard" "$work/"
+convert -size "${sw}x${sh}" gradient:'#e8f0ff'-'#8098b8' -depth 8 "$work/known.png"
+display -window root "$work/known.png" & sleep 1; kill $! 2>/dev/null || true
+
+"$work/tavrel-whiteboard" &
+app=$!
+trap 'kill $app 2>/dev/null || true; rm -rf "$work"' EXIT
+wid=""
+for _ in $(seq 50); do
+  wid="$(xdotool search --pid "$app" --onlyvisible 2>/dev/null | head -n1 || true)"
+  [ -n "$wid" ] && break; sleep 0.2
+done
+[ -n "$wid" ] || { echo "FAIL: no window"; exit 1; }
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+click() { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.3; }
+drag() { # x0 y0 x1 y1: press, three moves, release
+  xdotool mousemove --sync "$1" "$2" mousedown 1; sleep 0.1
+  for k in 1 2 3; do
+    xdotool mousemove --sync $(( $1 + ($3 - $1) * k / 3 )) $(( $2 + ($4 - $2) * k / 3 )); sleep 0.05
+  done
+  xdotool mouseup 1; sleep 0.3
+}
+click $((X + 5 + 319 + 20)) $((Y + 35 + 15))            # 开始
+sleep 1.5
+px=$((sw - 468)) # the panel in whiteboard mode
+tool() { click $((px + 216 + 25 * ($1 - 1) + 12)) 17; }
+click $((px + 4 * 12 + 5)) 5                             # palette: blue 0000FF
+tool 2; drag 100 200 300 200                             # pen
+tool 3; drag 100 300 400 360                             # line
+tool 8; drag 100 450 400 450                             # arrow
+tool 5; drag 500 200 700 300                             # filled rectangle
+tool 10; click 100 600                                   # text
+xdotool type --delay 50 "Hello"; xdotool key Return; sleep 0.3
+click 100 700
+xdotool type --delay 80 "白板"; xdotool key Return; sleep 0.5
+xdotool mousemove 5 5; sleep 0.3                         # pointer out of the way
+import -window root "$work/screen.png"
+click $((px + 367 + 12)) 50                              # 存
+click $((px + 367 + 12)) 50                              # 存 again
+sleep 0.5
+ls -l "$work/img"
+cp "$work/screen.png" "${DEMO_SCREENSHOT:-/dev/null}" 2>/dev/null || true
+
+/usr/bin/python3 - "$work" "$sw" <<'PY'
+import sys
+from PIL import Image
+work, sw = sys.argv[1], int(sys.argv[2])
+known = Image.open(work + "/known.png").convert("RGB").load()
+screen = Image.open(work + "/screen.png").convert("RGB")
+s = screen.load()
+first = Image.open(work + "/img/0001.bmp")
+second = Image.open(work + "/img/0002.bmp")
+fails = []
+def check(what, ok):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok: fails.append(what)
+blue = (0, 0, 255)
+check("saved files are screen-sized BMPs", first.format == "BMP" and first.size == screen.size)
+check("0001.bmp and 0002.bmp identical", list(first.convert("RGB").getdata()) == list(second.convert("RGB").getdata()))
+f = first.convert("RGB").load()
+panel = lambda x, y: x >= sw - 468 and y < 84
+diff = [(x, y) for y in range(0, screen.size[1], 2) for x in range(0, screen.size[0], 2)
+        if not panel(x, y) and f[x, y] != s[x, y]]
+check("saved picture equals the screen outside the toolbar (%d differ)" % len(diff), not diff)
+check("pen stroke in blue", all(s[x, 200] == blue for x in range(110, 290, 10)))
+check("line in blue", s[250, 330] == blue or s[250, 329] == blue or s[250, 331] == blue)
+check("arrow shaft in blue", all(s[x, 450] == blue for x in range(110, 390, 20)))
+check("arrow head barbs", s[395, 448] == blue or s[395, 447] == blue)
+k = known[600, 250]
+check("filled rectangle filters the picture (pmMask)", s[600, 250] == (0, 0, k[2]))
+check("nothing outside the figures", s[900, 900] == known[900, 900])
+def glyphs(x0, y0, x1, y1):
+    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if s[x, y] == blue)
+check("Latin text painted", glyphs(100, 600, 200, 640) > 30)
+check("Chinese text painted", glyphs(100, 700, 180, 740) > 60)
+sys.exit(1 if fails else 0)
+PY
+echo "1 passed, 0 failed"
