@@ -447,9 +447,20 @@ void TfrmMain::repaintLayerChanges() {
 }
 
 void TfrmMain::paintEvent(QPaintEvent* event) {
-    if (buffer_.size() != size()) buffer_ = QImage(size(), QImage::Format_RGB32);
     const CompositeScene scene{&imgBack, &imgEdit, settings.markerVisible, settings.marker, clBtnFace};
     QPainter painter(this);
+    // Right after the capture both layers are one picture: it can go to the screen as it is.
+    const bool untouched = imgBack.HasPicture() && imgEdit.HasPicture() &&
+                           imgBack.Picture()->Image().constBits() == imgEdit.Picture()->Image().constBits() &&
+                           !settings.markerVisible && imgEdit.Picture()->Image().size() == size();
+    if (untouched) {
+        for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), imgEdit.Picture()->Image(), r);
+        return;
+    }
+    // The buffer only grows: a screen-sized one is kept for the next whiteboard mode, whose
+    // start would otherwise wait for fresh memory.
+    if (buffer_.width() < width() || buffer_.height() < height())
+        buffer_ = QImage(buffer_.size().expandedTo(size()), QImage::Format_RGB32);
     for (const QRect& r : event->region()) {
         composeScene(buffer_, r, scene);
         painter.drawImage(r.topLeft(), buffer_, r);

@@ -8,6 +8,8 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
@@ -15,50 +17,111 @@
 
 namespace {
 
-void detachSegment(void* address) { shmdt(address); }
+// Shared-memory segments attached to the X server. A picture keeps its segment until its
+// last user lets go; the segment then waits for the next capture of the same size, so that
+// neither the server nor the program has to fault in fresh pages again (which costs far
+// more than the copy itself).
+struct SegmentPool {
+    struct Segment {
+        int id = -1;
+        void* address = nullptr;
+        std::size_t size = 0;
+        xcb_shm_seg_t serverId = 0;
+        bool inUse = false;
+    };
+    xcb_connection_t* connection = nullptr;
+    std::vector<Segment> segments;
+    bool closed = false;
+
+    static constexpr std::size_t kept = 1; // free segments kept for reuse
+
+    ~SegmentPool() {
+        for (Segment& s : segments)
+            if (!s.inUse) release(s);
+    }
+    void release(Segment& s) {
+        if (!closed) xcb_shm_detach(connection, s.serverId);
+        shmdt(s.address);
+        s.address = nullptr;
+    }
+};
+
+struct PictureRef {
+    std::shared_ptr<SegmentPool> pool;
+    void* address;
+};
+
+void returnSegment(void* info) {
+    auto* ref = static_cast<PictureRef*>(info);
+    SegmentPool& pool = *ref->pool;
+    std::size_t freeCount = 0;
+    for (auto& s : pool.segments)
+        if (!s.inUse) ++freeCount;
+    for (auto it = pool.segments.begin(); it != pool.segments.end(); ++it) {
+        if (it->address != ref->address) continue;
+        it->inUse = false;
+        if (freeCount >= SegmentPool::kept) {
+            pool.release(*it);
+            pool.segments.erase(it);
+        }
+        break;
+    }
+    delete ref;
+}
 
 class XcbShmCapture : public ScreenCapture {
 public:
     XcbShmCapture(xcb_connection_t* connection, xcb_screen_t* screen)
-        : connection_(connection), screen_(screen) {}
+        : connection_(connection), screen_(screen), pool_(std::make_shared<SegmentPool>()) {
+        pool_->connection = connection;
+    }
+    ~XcbShmCapture() override { xcb_flush(connection_); }
 
     QImage grab(const QRect& r) override {
         if (r.isEmpty()) throw CaptureError("Out of system resources");
         const qsizetype stride = qsizetype{r.width()} * 4;
         const std::size_t size = static_cast<std::size_t>(stride) * static_cast<std::size_t>(r.height());
-        const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
-        if (id < 0) throw CaptureError(std::strerror(errno));
-        void* address = shmat(id, nullptr, 0);
-        // Marked for removal at once: it goes away when the last mapping does.
-        shmctl(id, IPC_RMID, nullptr);
-        if (address == reinterpret_cast<void*>(-1)) throw CaptureError(std::strerror(errno));
-
-        const xcb_shm_seg_t segment = xcb_generate_id(connection_);
-        xcb_shm_attach(connection_, segment, static_cast<std::uint32_t>(id), 0);
+        SegmentPool::Segment* segment = nullptr;
+        for (auto& s : pool_->segments)
+            if (!s.inUse && s.size == size) segment = &s;
+        if (!segment) {
+            SegmentPool::Segment fresh;
+            fresh.size = size;
+            fresh.id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+            if (fresh.id < 0) throw CaptureError(std::strerror(errno));
+            fresh.address = shmat(fresh.id, nullptr, 0);
+            // Marked for removal at once: it goes away when the last mapping does.
+            shmctl(fresh.id, IPC_RMID, nullptr);
+            if (fresh.address == reinterpret_cast<void*>(-1)) throw CaptureError(std::strerror(errno));
+            fresh.serverId = xcb_generate_id(connection_);
+            xcb_shm_attach(connection_, fresh.serverId, static_cast<std::uint32_t>(fresh.id), 0);
+            pool_->segments.push_back(fresh);
+            segment = &pool_->segments.back();
+        }
         xcb_generic_error_t* error = nullptr;
         xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
             connection_,
             xcb_shm_get_image(connection_, screen_->root, static_cast<std::int16_t>(r.x()),
                               static_cast<std::int16_t>(r.y()), static_cast<std::uint16_t>(r.width()),
                               static_cast<std::uint16_t>(r.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                              segment, 0),
+                              segment->serverId, 0),
             &error);
-        xcb_shm_detach(connection_, segment);
-        xcb_flush(connection_);
         if (!reply) {
             std::free(error);
-            shmdt(address);
             throw CaptureError("Out of system resources");
         }
         std::free(reply);
-        return QImage(static_cast<uchar*>(address), r.width(), r.height(), stride,
-                      QImage::Format_RGB32, detachSegment, address);
+        segment->inUse = true;
+        auto* ref = new PictureRef{pool_, segment->address};
+        return QImage(static_cast<uchar*>(segment->address), r.width(), r.height(), stride,
+                      QImage::Format_RGB32, returnSegment, ref);
     }
     const char* name() const override { return "X11 shared memory"; }
 
 private:
     xcb_connection_t* connection_;
     xcb_screen_t* screen_;
+    std::shared_ptr<SegmentPool> pool_;
 };
 
 } // namespace
