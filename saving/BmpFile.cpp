@@ -33,11 +33,13 @@ QByteArray encode(const QImage& picture, int bitsPerPixel) {
     if (total > std::int64_t{INT32_MAX}) return {};
     QByteArray out;
     try {
-        out = QByteArray(static_cast<qsizetype>(total), '\0');
+        // Not zero-filled first: every byte is written below, headers and row padding included.
+        out = QByteArray(static_cast<qsizetype>(total), Qt::Uninitialized);
     } catch (const std::bad_alloc&) {
         return {};
     }
     char* p = out.data();
+    std::memset(p, 0, pixelOffset);
     p[0] = 'B';
     p[1] = 'M';
     put32(p + 2, static_cast<std::uint32_t>(total));
@@ -53,6 +55,8 @@ QByteArray encode(const QImage& picture, int bitsPerPixel) {
     for (int y = 0; y < h; ++y) {
         char* row = p + pixelOffset + stride * (h - 1 - y);
         const uchar* in = img.constScanLine(y);
+        const std::int64_t filled = std::int64_t{w} * (bitsPerPixel / 8);
+        std::memset(row + filled, 0, static_cast<std::size_t>(stride - filled)); // row padding
         if (bitsPerPixel == 32) {
             std::memcpy(row, in, static_cast<std::size_t>(w) * 4); // B, G, R, unused
         } else {
