@@ -2,6 +2,8 @@
 
 #include "Bitmap.h"
 #include "Composite.h"
+#include "DrawingSettings.h"
+#include "StrokeEngine.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -152,6 +154,75 @@ void BM_TextOut20Chinese(benchmark::State& state) {
     for (auto _ : state) c.TextOut(100, 100, text);
 }
 BENCHMARK(BM_TextOut20Chinese)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// What the window does for one pointer move: the engine's drawing, then the repaint of the
+// areas the layers report, composed into the window's buffer.
+struct Whiteboard {
+    QSize size;
+    TImageLayer back, edit;
+    StrokeEngine engine{back, edit};
+    QImage buffer;
+    std::vector<QRect> changes;
+    explicit Whiteboard(QSize s) : size(s), back(s.width(), s.height(), false), edit(s.width(), s.height(), true),
+                                   buffer(s, QImage::Format_RGB32) {
+        const QImage capture = screenPicture(s);
+        back.SetPicture(capture);
+        edit.SetPicture(capture);
+        buffer.fill(0u);
+        edit.Canvas().Pen.SetWidth(9);
+        edit.Canvas().MoveTo(0, 0);
+        edit.Canvas().LineTo(1, 1); // the edit layer has its own pixels by now
+        repaint();
+    }
+    std::int64_t repaint() {
+        changes.clear();
+        back.takeChanges(changes);
+        edit.takeChanges(changes);
+        const CompositeScene scene{&back, &edit, false, {}, 0xF0F0F0};
+        std::int64_t area = 0;
+        for (const QRect& r : changes) {
+            composeScene(buffer, r, scene);
+            area += std::int64_t{r.width()} * r.height();
+        }
+        return area;
+    }
+};
+
+void BM_PenMoveWithRepaint4K(benchmark::State& state) {
+    Whiteboard w(QSize(3840, 2160));
+    TFont font = labelFontAtStart();
+    w.engine.MouseDown(toolPen, {100, 100}, font, 54);
+    int i = 0;
+    for (auto _ : state) {
+        const int x = 100 + (i % 100) * 16, y = 100 + (i / 100 % 100) * 12;
+        w.engine.MouseMove(toolPen, {x + 16, y + 12}, 54); // 20 pixels from the last point
+        benchmark::DoNotOptimize(w.repaint());
+        ++i;
+        if (i % 100 == 0) w.engine.MouseDown(toolPen, {100, 100 + (i / 100 % 100) * 12}, font, 54);
+    }
+    state.SetLabel("width 9");
+}
+BENCHMARK(BM_PenMoveWithRepaint4K);
+
+void BM_EllipseRubberBandMoveWithRepaint4K(benchmark::State& state) {
+    Whiteboard w(QSize(3840, 2160));
+    w.edit.Canvas().Pen.SetWidth(static_cast<int>(state.range(0)));
+    TFont font = labelFontAtStart();
+    w.engine.MouseDown(6, {0, 0}, font, 54);
+    w.engine.MouseMove(6, {3838, 2158}, 54);
+    w.repaint();
+    int i = 0;
+    std::int64_t area = 0;
+    for (auto _ : state) {
+        // The pointer at the far corner, one pixel this way or that.
+        w.engine.MouseMove(6, {3839 + (i & 1), 2159 + (i & 1)}, 54);
+        area = w.repaint();
+        ++i;
+    }
+    state.counters["repainted_px"] = static_cast<double>(area);
+    state.SetLabel("pen " + std::to_string(state.range(0)) + ", repaint bands vs box 8294400 px");
+}
+BENCHMARK(BM_EllipseRubberBandMoveWithRepaint4K)->Arg(3)->Arg(9)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

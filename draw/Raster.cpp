@@ -59,7 +59,12 @@ void fillPolygon(const QPoint* pts, int count, SpanRegion& region) {
         for (int e = 0; e < edgeCount; ++e) {
             const Edge& edge = edges[e];
             if (y < edge.yTop || y >= edge.yBottom) continue;
-            cross[n++] = edge.xTop + static_cast<std::int64_t>(ceilDivWide(Wide{y - edge.yTop} * edge.dx, edge.dy));
+            const std::int64_t down = y - edge.yTop;
+            // 64 bits hold the product for any on-screen figure; 128 only for extreme ones.
+            const bool fits = down < (std::int64_t{1} << 31) && edge.dx < (std::int64_t{1} << 31) &&
+                               edge.dx > -(std::int64_t{1} << 31);
+            cross[n++] = edge.xTop + (fits ? ceilDiv(down * edge.dx, edge.dy)
+                                            : static_cast<std::int64_t>(ceilDivWide(Wide{down} * edge.dx, edge.dy)));
         }
         std::sort(cross, cross + n);
         for (int k = 0; k + 1 < n; k += 2) region.addSpan(y, cross[k], cross[k + 1]);
@@ -239,7 +244,32 @@ bool addSegment(QPoint p1, QPoint p2, std::int64_t dx, std::int64_t dy, int w, S
     return true;
 }
 
-void addDot(QPoint at, int w, SpanRegion& region) { region.addRegion(penDot(w), at.x(), at.y()); }
+// The pen dot as rows of spans relative to its centre, with what it covers: whether its
+// middle column and middle row hold the whole band of an axis-aligned segment one pixel
+// long, which then adds nothing to the dots at its two ends.
+struct DotShape {
+    struct Row {
+        int dy, x0, x1;
+    };
+    std::vector<Row> rows;
+    bool coversUnitSegments = false;
+
+    explicit DotShape(int w) {
+        const SpanRegion& dot = penDot(w);
+        dot.forEachSpan([&](int y, int x0, int x1) { rows.push_back({y, x0, x1}); });
+        const int lo = -(w / 2), hi = lo + w; // the band of a segment: [lo, hi)
+        bool column = true, row = true;
+        for (int k = lo; k < hi; ++k) {
+            column = column && dot.contains(0, k);
+            row = row && dot.contains(k, 0);
+        }
+        coversUnitSegments = column && row;
+    }
+    void stamp(QPoint at, SpanRegion& region) const {
+        for (const Row& r : rows)
+            region.addSpan(std::int64_t{at.y()} + r.dy, std::int64_t{at.x()} + r.x0, std::int64_t{at.x()} + r.x1);
+    }
+};
 
 } // namespace
 
@@ -264,25 +294,29 @@ void widePolyline(const QPoint* pts, int count, bool closed, int w, SpanRegion& 
         return Delta{std::int64_t{at(i + 1).x()} - at(i).x(), std::int64_t{at(i + 1).y()} - at(i).y()};
     };
 
+    const DotShape dot(w);
+    auto addDot = [&](QPoint p) { dot.stamp(p, region); };
+    // Every end of a segment gets a dot (an end cap or a round join), so a segment one pixel
+    // long along an axis can be left out where the dot covers its band.
+    auto segment = [&](QPoint p1, QPoint p2, Delta d) {
+        const bool unitAxis = (d.x == 0 && (d.y == 1 || d.y == -1)) || (d.y == 0 && (d.x == 1 || d.x == -1));
+        if (unitAxis && dot.coversUnitSegments) return true;
+        return addSegment(p1, p2, d.x, d.y, w, region);
+    };
     if (!closed) {
-        addDot(first, w, region);
-        addDot(last, w, region);
+        addDot(first);
+        addDot(last);
     }
     if (segments == 1) {
-        const Delta d = delta(0);
-        addSegment(first, last, d.x, d.y, w, region);
+        segment(first, last, delta(0));
         return;
     }
-    Delta d = delta(0);
-    addSegment(first, at(1), d.x, d.y, w, region);
-    for (int i = 1; i < segments - 1; ++i) {
-        d = delta(i);
-        if (addSegment(at(i), at(i + 1), d.x, d.y, w, region)) addDot(at(i), w, region);
-    }
-    d = delta(segments - 1);
-    addSegment(at(segments - 1), last, d.x, d.y, w, region);
-    addDot(at(segments - 1), w, region);
-    if (closed) addDot(last, w, region);
+    segment(first, at(1), delta(0));
+    for (int i = 1; i < segments - 1; ++i)
+        if (segment(at(i), at(i + 1), delta(i))) addDot(at(i));
+    segment(at(segments - 1), last, delta(segments - 1));
+    addDot(at(segments - 1));
+    if (closed) addDot(last);
 }
 
 } // namespace raster

@@ -17,8 +17,14 @@ void SpanRegion::addSpan(std::int64_t y, std::int64_t x0, std::int64_t x1) {
     x0 = std::max<std::int64_t>(x0, left_);
     x1 = std::min<std::int64_t>(x1, right_);
     if (x0 >= x1) return;
-    rows_[static_cast<std::size_t>(y - top_)].push_back(
-        {static_cast<int>(x0), static_cast<int>(x1)});
+    std::vector<Span>& row = rows_[static_cast<std::size_t>(y - top_)];
+    // Figures along a path add overlapping spans one after another: merge them at once.
+    if (!row.empty() && x0 <= row.back().x1 && x1 >= row.back().x0) {
+        row.back().x0 = std::min(row.back().x0, static_cast<int>(x0));
+        row.back().x1 = std::max(row.back().x1, static_cast<int>(x1));
+        return;
+    }
+    row.push_back({static_cast<int>(x0), static_cast<int>(x1)});
 }
 
 void SpanRegion::addRect(std::int64_t left, std::int64_t top, std::int64_t right,
