@@ -66,6 +66,8 @@ private slots:
     void arrowsGetTheirHeads();
     void releaseWithoutStrokeChangesNothing();
     void textToolOpensBoxAndPaintsAtThePress();
+    void eraserPressWhileTextBoxOpenMovesThePaintPoint();
+    void textIsCutAtTheLayersEdge();
     void extremeInputIsClipped();
     void pressAtRestGivesAWhitePicture();
 };
@@ -270,6 +272,36 @@ void Strokes::textToolOpensBoxAndPaintsAtThePress() {
         }
     QVERIFY(blues > 50);
     QCOMPARE(others, 0); // no background behind the glyphs
+}
+
+void Strokes::eraserPressWhileTextBoxOpenMovesThePaintPoint() {
+    TImageLayer back(200, 80, false), edit(200, 80, true);
+    back.SetPicture(filled(200, 80, white));
+    edit.SetPicture(filled(200, 80, white));
+    StrokeEngine engine(back, edit);
+    QVERIFY(engine.MouseDown(toolText, {10, 10}, redFont(), 12));
+    // The eraser leaves the box open; its press takes the paint point, and a solid brush.
+    engine.MouseDown(toolEraser, {120, 30}, redFont(), 12);
+    engine.MouseUp(toolEraser, {120, 30}, 12);
+    engine.CommitText(QStringLiteral("A"));
+    QCOMPARE(engine.startPt, QPoint(120, 30));
+    QCOMPARE(edit.Picture()->Image().pixel(120, 30) & 0xFFFFFF, red); // the cell painted in the brush colour
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x) QCOMPARE(edit.Picture()->Image().pixel(x, y) & 0xFFFFFF, white);
+}
+
+void Strokes::textIsCutAtTheLayersEdge() {
+    TImageLayer back(100, 40, false), edit(100, 40, true);
+    back.SetPicture(filled(100, 40, white));
+    edit.SetPicture(filled(100, 40, white));
+    StrokeEngine engine(back, edit);
+    engine.MouseDown(toolText, {80, 5}, redFont(), 12);
+    engine.CommitText(QStringLiteral("白板白板白板"));
+    int painted = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 80; x < 100; ++x) painted += (edit.Picture()->Image().pixel(x, y) & 0xFFFFFF) == red;
+    QVERIFY(painted > 10); // what fits is painted; the rest is cut by the layer
+    QCOMPARE(edit.Picture()->Width(), 100);
 }
 
 void Strokes::extremeInputIsClipped() {
