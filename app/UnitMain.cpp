@@ -152,6 +152,16 @@ void TfrmMain::buildLayout() {
     lbFont->installEventFilter(this);
     setMouseTracking(true);
 
+    // The components' names, as the rest of the program and its tests call them.
+    const std::pair<QObject*, const char*> names[] = {
+        {lbFont, "lbFont"}, {imgColor, "imgColor"}, {btnStart, "btnStart"}, {ToolBar1, "ToolBar1"},
+        {btnClose, "btnClose"}, {ToolBar2, "ToolBar2"}, {btnSave, "btnSave"}, {etIn, "etIn"}};
+    for (const auto& [object, name] : names) object->setObjectName(QString::fromLatin1(name));
+    const char* toolNames[] = {"SchwammBtn", "StiftBtn", "LinieBtn", "RechteckBtn", "RechteckGefuelltBtn",
+                               "EllipseBtn", "EllipseGefuelltBtn", "PfeilBtn", "DoppelpfeilBtn", "TextBtn"};
+    for (int i = 1; i <= 10; ++i) tools_->button(i)->setObjectName(QString::fromLatin1(toolNames[i - 1]));
+    for (int i = 1; i <= 4; ++i) thicknesses_->button(i)->setObjectName(QStringLiteral("ToolButton%1").arg(i + 1));
+
     btnStart->setFocus();
 }
 

@@ -52,6 +52,9 @@ private slots:
     void placeAndSize();
     void layout_data();
     void layout();
+    void componentTable_data();
+    void componentTable();
+    void marginAtRestReachesTheEditLayer();
     void buttonGroupsAndHints();
     void pointerShapeIsComparedBeforeItIsSet();
     void whiteboardModeAndBack();
@@ -103,6 +106,51 @@ void WindowTest::layout() {
     if (auto* l = qobject_cast<QLabel*>(c); l && !text.isEmpty()) QCOMPARE(l->text(), text);
     // The label keeps its right edge at 459.
     QCOMPARE(w.form->fontLabel()->geometry().right() + 1, 459);
+}
+
+void WindowTest::componentTable_data() {
+    QTest::addColumn<QString>("component");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("Panel1") << "Panel1" << "" << QRect(5, 0, 468, 84);
+    QTest::newRow("imgColor") << "imgColor" << "Panel1" << QRect(0, 0, 216, 84);
+    QTest::newRow("btnStart") << "btnStart" << "Panel1" << QRect(319, 35, 46, 30);
+    QTest::newRow("ToolBar1") << "ToolBar1" << "Panel1" << QRect(216, 0, 361, 33);
+    QTest::newRow("btnClose") << "btnClose" << "Panel1" << QRect(396, 35, 25, 30);
+    QTest::newRow("ToolBar2") << "ToolBar2" << "Panel1" << QRect(216, 32, 105, 33);
+    QTest::newRow("btnSave") << "btnSave" << "Panel1" << QRect(367, 35, 25, 30);
+    QTest::newRow("etIn") << "etIn" << "" << QRect(32, 168, 137, 18);
+    QTest::newRow("SchwammBtn") << "SchwammBtn" << "ToolBar1" << QRect(0, 2, 25, 30);
+    QTest::newRow("TextBtn") << "TextBtn" << "ToolBar1" << QRect(225, 2, 25, 30);
+    QTest::newRow("ToolButton2") << "ToolButton2" << "ToolBar2" << QRect(0, 2, 25, 30);
+    QTest::newRow("ToolButton5") << "ToolButton5" << "ToolBar2" << QRect(75, 2, 25, 30);
+}
+
+void WindowTest::componentTable() {
+    QFETCH(QString, component);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    Window w;
+    QWidget* c = w.form->findChild<QWidget*>(component);
+    QVERIFY(c);
+    QCOMPARE(c->parentWidget() == w.form.get() ? QString() : c->parentWidget()->objectName(), parent);
+    QCOMPARE(c->geometry(), geometry);
+    // Stacking within the panel: the label and the palette lie beneath buttons and toolbars.
+    const QObjectList order = w.form->panel()->children();
+    QVERIFY(order.indexOf(w.form->findChild<QWidget*>("imgColor")) < order.indexOf(w.form->findChild<QWidget*>("btnStart")));
+    QVERIFY(order.indexOf(w.form->findChild<QWidget*>("ToolBar1")) < order.indexOf(w.form->findChild<QWidget*>("ToolBar2")));
+}
+
+void WindowTest::marginAtRestReachesTheEditLayer() {
+    Window w;
+    // The left margin (x 0 to 4) lies over the edit layer: a pen drag there draws, at rest.
+    QTest::mousePress(w.form.get(), Qt::LeftButton, {}, QPoint(2, 20));
+    QTest::mouseMove(w.form.get(), QPoint(2, 60));
+    QTest::mouseRelease(w.form.get(), Qt::LeftButton, {}, QPoint(2, 70));
+    QVERIFY(w.form->editLayer().HasPicture());
+    QCOMPARE(w.form->editLayer().Picture()->Image().size(), QSize(209, 257));
+    QCOMPARE(w.form->editLayer().Picture()->Image().pixel(2, 40) & 0xFFFFFF, 0xFF0000u);
+    QCOMPARE(w.form->pos(), QPoint(QGuiApplication::primaryScreen()->geometry().width() - 478, 30)); // not moved
 }
 
 void WindowTest::buttonGroupsAndHints() {
