@@ -5,34 +5,12 @@
 # independent reader (Python's imaging library).
 set -euo pipefail
 build="${1:?build folder}"
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-work="$(mktemp -d)"
-read -r sw sh < <(xdpyinfo | awk '/dimensions:/ {split($2, a, "x"); print a[1], a[2]}')
-
+source "$(dirname "$0")/common.sh"
+work=$WORK; sw=$SCREEN_WIDTH
 # The program saves beside its own file: run a copy from a fresh folder.
 cp "$build/tavrel-whiteboard" "$work/"
-convert -size "${sw}x${sh}" gradient:'#e8f0ff'-'#8098b8' -depth 8 "$work/known.png"
-display -window root "$work/known.png" & sleep 1; kill $! 2>/dev/null || true
-
-"$work/tavrel-whiteboard" &
-app=$!
-trap 'kill $app 2>/dev/null || true; rm -rf "$work"' EXIT
-wid=""
-for _ in $(seq 50); do
-  wid="$(xdotool search --pid "$app" --onlyvisible 2>/dev/null | head -n1 || true)"
-  [ -n "$wid" ] && break; sleep 0.2
-done
-[ -n "$wid" ] || { echo "FAIL: no window"; exit 1; }
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-click() { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.3; }
-drag() { # x0 y0 x1 y1: press, three moves, release
-  xdotool mousemove --sync "$1" "$2" mousedown 1; sleep 0.1
-  for k in 1 2 3; do
-    xdotool mousemove --sync $(( $1 + ($3 - $1) * k / 3 )) $(( $2 + ($4 - $2) * k / 3 )); sleep 0.05
-  done
-  xdotool mouseup 1; sleep 0.3
-}
+show_known_picture "$work/known.png"
+start_program "$work/tavrel-whiteboard"
 click $((X + 5 + 319 + 20)) $((Y + 35 + 15))            # 开始
 sleep 1.5
 px=$((sw - 468)) # the panel in whiteboard mode

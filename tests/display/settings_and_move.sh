@@ -4,20 +4,10 @@
 # and the window's place show the result.
 set -euo pipefail
 build="${1:?build folder}"
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-work="$(mktemp -d)"
-"$build/tavrel-whiteboard" &
-app=$!
-trap 'kill $app 2>/dev/null || true; rm -rf "$work"' EXIT
-wid=""
-for _ in $(seq 50); do
-  wid="$(xdotool search --pid "$app" --onlyvisible 2>/dev/null | head -n1 || true)"
-  [ -n "$wid" ] && break; sleep 0.2
-done
-[ -n "$wid" ] || { echo "FAIL: no window"; exit 1; }
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-click() { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.3; }
+source "$(dirname "$0")/common.sh"
+work=$WORK
+start_program "$build/tavrel-whiteboard"
+app=$APP; wid=$WID
 shot() { import -window root "$work/$1.png"; }
 px=$((X + 5)); py=$Y
 
@@ -51,7 +41,7 @@ echo "after the drag: ($X, $Y)"
 movedX=$X; movedY=$Y
 # The next whiteboard mode starts from there and returns there.
 click $((X + 5 + 319 + 20)) $((Y + 35 + 15)); sleep 1.2
-read -r sw _ < <(xdpyinfo | awk '/dimensions:/ {split($2, a, "x"); print a[1], a[2]}')
+sw=$SCREEN_WIDTH
 click $((sw - 468 + 319 + 20)) 50; sleep 0.8
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$X,$Y,$WIDTH,$HEIGHT" = "$movedX,$movedY,478,89" ] || { echo "FAIL: not back at the dragged place ($X,$Y)"; exit 1; }

@@ -3,20 +3,10 @@
 # primary screen, 478 x 89, 30 pixels down; a click on "关" ends the program.
 set -euo pipefail
 build="${1:?build folder}"
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-
-"$build/tavrel-whiteboard" &
-app=$!
-trap 'kill $app 2>/dev/null || true' EXIT
-wid=""
-for _ in $(seq 50); do
-  wid="$(xdotool search --pid "$app" --onlyvisible 2>/dev/null | head -n1 || true)"
-  [ -n "$wid" ] && break; sleep 0.2
-done
-[ -n "$wid" ] || { echo "FAIL: no window"; exit 1; }
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-screen_width="$(xdpyinfo | awk '/dimensions:/ {split($2, a, "x"); print a[1]}')"
+source "$(dirname "$0")/common.sh"
+start_program "$build/tavrel-whiteboard"
+app=$APP
+screen_width=$SCREEN_WIDTH
 echo "window at ($X, $Y) ${WIDTH}x${HEIGHT}, screen width $screen_width"
 [ "$WIDTH" = 478 ] && [ "$HEIGHT" = 89 ] || { echo "FAIL: size"; exit 1; }
 [ "$X" = $((screen_width - 478)) ] && [ "$Y" = 30 ] || { echo "FAIL: place"; exit 1; }

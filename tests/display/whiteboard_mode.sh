@@ -3,24 +3,11 @@
 # toolbar panel at the top right on top of it; "退出" puts the toolbar back where it was.
 set -euo pipefail
 build="${1:?build folder}"
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-work="$(mktemp -d)"
-read -r sw sh < <(xdpyinfo | awk '/dimensions:/ {split($2, a, "x"); print a[1], a[2]}')
-
-convert -size "${sw}x${sh}" gradient:'#e8f0ff'-'#8098b8' -depth 8 "$work/known.png"
-display -window root "$work/known.png" & sleep 1; kill $! 2>/dev/null || true
-
-"$build/tavrel-whiteboard" &
-app=$!
-trap 'kill $app 2>/dev/null || true; rm -rf "$work"' EXIT
-wid=""
-for _ in $(seq 50); do
-  wid="$(xdotool search --pid "$app" --onlyvisible 2>/dev/null | head -n1 || true)"
-  [ -n "$wid" ] && break; sleep 0.2
-done
-[ -n "$wid" ] || { echo "FAIL: no window"; exit 1; }
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+source "$(dirname "$0")/common.sh"
+work=$WORK; sw=$SCREEN_WIDTH; sh=$SCREEN_HEIGHT
+show_known_picture "$work/known.png"
+start_program "$build/tavrel-whiteboard"
+wid=$WID
 restX=$X; restY=$Y
 xdotool mousemove --sync $((X + 5 + 319 + 20)) $((Y + 35 + 15)) click 1   # 开始
 sleep 1.5
