@@ -14,14 +14,14 @@
 #include <cmath>
 
 const NamedColour classicColours[16] = {
-    {"黑色", rgbColor(0, 0, 0)},         {"褐红色", rgbColor(128, 0, 0)},
-    {"绿色", rgbColor(0, 128, 0)},       {"橄榄色", rgbColor(128, 128, 0)},
-    {"深蓝色", rgbColor(0, 0, 128)},     {"紫色", rgbColor(128, 0, 128)},
-    {"深青色", rgbColor(0, 128, 128)},   {"灰色", rgbColor(128, 128, 128)},
-    {"银色", rgbColor(192, 192, 192)},   {"红色", rgbColor(255, 0, 0)},
-    {"酸橙色", rgbColor(0, 255, 0)},     {"黄色", rgbColor(255, 255, 0)},
-    {"蓝色", rgbColor(0, 0, 255)},       {"紫红色", rgbColor(255, 0, 255)},
-    {"水绿色", rgbColor(0, 255, 255)},   {"白色", rgbColor(255, 255, 255)},
+    {"黑色", rgbColor(0, 0, 0)},       {"褐红色", rgbColor(128, 0, 0)},
+    {"绿色", rgbColor(0, 128, 0)},     {"橄榄色", rgbColor(128, 128, 0)},
+    {"深蓝色", rgbColor(0, 0, 128)},   {"紫色", rgbColor(128, 0, 128)},
+    {"深青色", rgbColor(0, 128, 128)}, {"灰色", rgbColor(128, 128, 128)},
+    {"银色", rgbColor(192, 192, 192)}, {"红色", rgbColor(255, 0, 0)},
+    {"酸橙色", rgbColor(0, 255, 0)},   {"黄色", rgbColor(255, 255, 0)},
+    {"蓝色", rgbColor(0, 0, 255)},     {"紫红色", rgbColor(255, 0, 255)},
+    {"水绿色", rgbColor(0, 255, 255)}, {"白色", rgbColor(255, 255, 255)},
 };
 
 namespace {
@@ -31,18 +31,24 @@ struct Script {
     int charset;
 };
 const Script scripts[] = {
-    {"西欧语言", ANSI_CHARSET},      {"中文 GB2312", GB2312_CHARSET}, {"中文 Big5", CHINESEBIG5_CHARSET},
-    {"日语", SHIFTJIS_CHARSET},      {"韩语", HANGEUL_CHARSET},       {"希腊语", GREEK_CHARSET},
-    {"土耳其语", TURKISH_CHARSET},   {"希伯来语", HEBREW_CHARSET},    {"阿拉伯语", ARABIC_CHARSET},
-    {"波罗的海语", BALTIC_CHARSET},  {"西里尔语", RUSSIAN_CHARSET},   {"泰语", THAI_CHARSET},
-    {"中欧语言", EASTEUROPE_CHARSET}, {"符号", SYMBOL_CHARSET},       {"OEM/DOS", OEM_CHARSET},
-    {"默认", DEFAULT_CHARSET},
+    {"西欧语言", ANSI_CHARSET},         {"中文 GB2312", GB2312_CHARSET},
+    {"中文 Big5", CHINESEBIG5_CHARSET}, {"日语", SHIFTJIS_CHARSET},
+    {"韩语", HANGEUL_CHARSET},          {"希腊语", GREEK_CHARSET},
+    {"土耳其语", TURKISH_CHARSET},      {"希伯来语", HEBREW_CHARSET},
+    {"阿拉伯语", ARABIC_CHARSET},       {"波罗的海语", BALTIC_CHARSET},
+    {"西里尔语", RUSSIAN_CHARSET},      {"泰语", THAI_CHARSET},
+    {"中欧语言", EASTEUROPE_CHARSET},   {"符号", SYMBOL_CHARSET},
+    {"OEM/DOS", OEM_CHARSET},           {"默认", DEFAULT_CHARSET},
 };
 const int pointSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
 // Points at 96 pixels per inch, as the classic dialog converts them.
-int heightFromPoints(int points) { return -static_cast<int>(std::lround(points * 96.0 / 72.0)); }
-int pointsFromHeight(int height) { return static_cast<int>(std::lround(std::abs(height) * 72.0 / 96.0)); }
+int heightFromPoints(int points) {
+    return -static_cast<int>(std::lround(points * 96.0 / 72.0));
+}
+int pointsFromHeight(int height) {
+    return static_cast<int>(std::lround(std::abs(height) * 72.0 / 96.0));
+}
 
 QPixmap swatch(TColor c) {
     QPixmap p(16, 12);
@@ -66,7 +72,8 @@ TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent) {
     sizes_->setObjectName(QStringLiteral("sizes"));
     sizes_->setEditable(true); // any typed size
     sizes_->setValidator(new QIntValidator(1, 1638, sizes_));
-    for (int p : pointSizes) sizes_->addItem(QString::number(p));
+    for (int p : pointSizes)
+        sizes_->addItem(QString::number(p));
     strikeOut_ = new QCheckBox(QStringLiteral("删除线(&K)"), this);
     strikeOut_->setObjectName(QStringLiteral("strikeOut"));
     underline_ = new QCheckBox(QStringLiteral("下划线(&U)"), this);
@@ -74,10 +81,12 @@ TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent) {
     colours_ = new QComboBox(this);
     colours_->setObjectName(QStringLiteral("colours"));
     for (const NamedColour& c : classicColours)
-        colours_->addItem(swatch(c.colour), QString::fromUtf8(c.name), QVariant::fromValue(c.colour));
+        colours_->addItem(swatch(c.colour), QString::fromUtf8(c.name),
+                          QVariant::fromValue(c.colour));
     scripts_ = new QComboBox(this);
     scripts_->setObjectName(QStringLiteral("scripts"));
-    for (const Script& s : scripts) scripts_->addItem(QString::fromUtf8(s.name), s.charset);
+    for (const Script& s : scripts)
+        scripts_->addItem(QString::fromUtf8(s.name), s.charset);
     sample_ = new QLabel(QStringLiteral("AaBbYyZz 微软中文软件"), this);
     sample_->setObjectName(QStringLiteral("sample"));
     sample_->setMinimumSize(220, 60);
@@ -112,7 +121,10 @@ TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent) {
     layout->addLayout(grid);
     layout->addWidget(buttons);
 
-    connect(colours_, &QComboBox::activated, this, [this] { colourPicked_ = true; updateSample(); });
+    connect(colours_, &QComboBox::activated, this, [this] {
+        colourPicked_ = true;
+        updateSample();
+    });
     connect(scripts_, &QComboBox::activated, this, [this] { scriptPicked_ = true; });
     connect(faces_, &QListWidget::currentRowChanged, this, [this] { faceChanged(); });
     connect(styles_, &QListWidget::currentRowChanged, this, [this] { updateSample(); });
@@ -141,7 +153,8 @@ void TFontDialog::load(const TFont& font) {
     for (int i = 0; i < 16; ++i)
         if (classicColours[i].colour == font.Color) colourIndex = i;
     if (colourIndex < 0) {
-        colours_->insertItem(0, swatch(font.Color), QStringLiteral("自定义"), QVariant::fromValue(font.Color));
+        colours_->insertItem(0, swatch(font.Color), QStringLiteral("自定义"),
+                             QVariant::fromValue(font.Color));
         colourIndex = 0;
     }
     colours_->setCurrentIndex(colourIndex);
@@ -153,7 +166,8 @@ void TFontDialog::load(const TFont& font) {
 void TFontDialog::faceChanged() {
     // A new face shows its first script.
     const QString face = faces_->currentItem() ? faces_->currentItem()->text() : QString();
-    const bool chinese = QFontDatabase::writingSystems(face).contains(QFontDatabase::SimplifiedChinese);
+    const bool chinese =
+        QFontDatabase::writingSystems(face).contains(QFontDatabase::SimplifiedChinese);
     scripts_->setCurrentIndex(scripts_->findData(chinese ? GB2312_CHARSET : ANSI_CHARSET));
     updateSample();
 }
@@ -185,7 +199,8 @@ void TFontDialog::updateSample() {
     f.StrikeOut = c.strikeOut;
     sample_->setFont(toQFont(f));
     QPalette pal = sample_->palette();
-    pal.setColor(QPalette::WindowText, QColor::fromRgb(pixelFromColor(c.colourPicked ? c.colour : openedColour_)));
+    pal.setColor(QPalette::WindowText,
+                 QColor::fromRgb(pixelFromColor(c.colourPicked ? c.colour : openedColour_)));
     sample_->setPalette(pal);
 }
 

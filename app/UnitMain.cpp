@@ -1,7 +1,8 @@
+// The program's one window: its components and their layout, creation and closing, the
+// routing of the child controls' events, and the composite repaint.
+
 #include "UnitMain.h"
 
-#include "FontDialog.h"
-#include "NumberedPictures.h"
 #include "Palette.h"
 #include "ScreenCursor.h"
 
@@ -11,10 +12,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QThread>
-#include <QWindow>
 
-static void loadArtwork() { Q_INIT_RESOURCE(resources); }
+static void loadArtwork() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace {
 
@@ -101,11 +102,20 @@ void TfrmMain::buildLayout() {
     ToolBar1->setGeometry(216, 0, 361, 33);
     tools_ = new QButtonGroup(this);
     tools_->setExclusive(true);
-    struct ToolSpec { const char* hint; const char* icon; };
-    const ToolSpec toolSpecs[10] = {
-        {"橡皮擦", "eraser"}, {"笔", "pen"}, {"直线", "line"}, {"矩形", "rectangle"},
-        {"填充矩形", "filled-rectangle"}, {"椭圆", "ellipse"}, {"填充椭圆", "filled-ellipse"},
-        {"箭头", "arrow"}, {"双向箭头", "double-arrow"}, {"文本", "text"}};
+    struct ToolSpec {
+        const char* hint;
+        const char* icon;
+    };
+    const ToolSpec toolSpecs[10] = {{"橡皮擦", "eraser"},
+                                    {"笔", "pen"},
+                                    {"直线", "line"},
+                                    {"矩形", "rectangle"},
+                                    {"填充矩形", "filled-rectangle"},
+                                    {"椭圆", "ellipse"},
+                                    {"填充椭圆", "filled-ellipse"},
+                                    {"箭头", "arrow"},
+                                    {"双向箭头", "double-arrow"},
+                                    {"文本", "text"}};
     for (int i = 0; i < 10; ++i)
         addToolButton(ToolBar1, tools_, i + 1, i + 1, QString::fromUtf8(toolSpecs[i].hint),
                       QString::fromLatin1(toolSpecs[i].icon), true);
@@ -147,20 +157,27 @@ void TfrmMain::buildLayout() {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
-    for (QAbstractButton* b : tools_->buttons()) b->setMouseTracking(true);
-    for (QAbstractButton* b : thicknesses_->buttons()) b->setMouseTracking(true);
+    for (QAbstractButton* b : tools_->buttons())
+        b->setMouseTracking(true);
+    for (QAbstractButton* b : thicknesses_->buttons())
+        b->setMouseTracking(true);
     lbFont->installEventFilter(this);
     setMouseTracking(true);
 
     // The components' names, as the rest of the program and its tests call them.
     const std::pair<QObject*, const char*> names[] = {
-        {lbFont, "lbFont"}, {imgColor, "imgColor"}, {btnStart, "btnStart"}, {ToolBar1, "ToolBar1"},
-        {btnClose, "btnClose"}, {ToolBar2, "ToolBar2"}, {btnSave, "btnSave"}, {etIn, "etIn"}};
-    for (const auto& [object, name] : names) object->setObjectName(QString::fromLatin1(name));
-    const char* toolNames[] = {"SchwammBtn", "StiftBtn", "LinieBtn", "RechteckBtn", "RechteckGefuelltBtn",
-                               "EllipseBtn", "EllipseGefuelltBtn", "PfeilBtn", "DoppelpfeilBtn", "TextBtn"};
-    for (int i = 1; i <= 10; ++i) tools_->button(i)->setObjectName(QString::fromLatin1(toolNames[i - 1]));
-    for (int i = 1; i <= 4; ++i) thicknesses_->button(i)->setObjectName(QStringLiteral("ToolButton%1").arg(i + 1));
+        {lbFont, "lbFont"},     {imgColor, "imgColor"}, {btnStart, "btnStart"},
+        {ToolBar1, "ToolBar1"}, {btnClose, "btnClose"}, {ToolBar2, "ToolBar2"},
+        {btnSave, "btnSave"},   {etIn, "etIn"}};
+    for (const auto& [object, name] : names)
+        object->setObjectName(QString::fromLatin1(name));
+    const char* toolNames[] = {
+        "SchwammBtn", "StiftBtn",           "LinieBtn", "RechteckBtn",    "RechteckGefuelltBtn",
+        "EllipseBtn", "EllipseGefuelltBtn", "PfeilBtn", "DoppelpfeilBtn", "TextBtn"};
+    for (int i = 1; i <= 10; ++i)
+        tools_->button(i)->setObjectName(QString::fromLatin1(toolNames[i - 1]));
+    for (int i = 1; i <= 4; ++i)
+        thicknesses_->button(i)->setObjectName(QStringLiteral("ToolButton%1").arg(i + 1));
 
     btnStart->setFocus();
 }
@@ -187,215 +204,8 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TfrmMain::btnCloseClick() { close(); }
-
-// ---------------------------------------------------------------------------------------
-// Whiteboard mode
-
-void TfrmMain::btnStartClick() {
-    const QRect screen = primaryScreen();
-    if (btnStartTag == 0) {
-        btnStartTag = 1;
-        btnStart->setText(QStringLiteral("退出"));
-        savedLeft = x();
-        savedTop = y();
-        move(screen.width(), y());
-        resize(screen.width(), screen.height());
-        imgBack.SetSize(screen.width(), screen.height());
-        imgEdit.SetSize(screen.width(), screen.height());
-        QCoreApplication::processEvents();
-        // A window manager may pull the window back on screen: take it out of view for
-        // sure, and make certain the server has done so before the screen is read.
-        hide();
-        QCoreApplication::processEvents();
-        waitForWindowSystem();
-        QThread::msleep(200);
-        try {
-            CaptureScreen();
-        } catch (...) {
-            // Nothing may stay out of view: back to rest, then report.
-            btnStartTag = 0;
-            btnStart->setText(QStringLiteral("开始"));
-            resize(Panel1->width() + 10, Panel1->height() + 5);
-            move(savedLeft, savedTop);
-            show();
-            throw;
-        }
-        move(0, 0);
-        Panel1->move(screen.width() - Panel1->width(), 0);
-        show();
-        raise();
-        activateWindow();
-        TCanvas& c = imgEdit.Canvas();
-        c.Pen.SetWidth(PenWidths[static_cast<std::size_t>(settings.thickness)]);
-        c.Pen.SetMode(TPenMode::pmCopy);
-        c.Pen.SetStyle(TPenStyle::psSolid);
-    } else {
-        move(savedLeft, savedTop);
-        Panel1->move(5, 0);
-        imgBack.Clear();
-        imgEdit.Clear();
-        resize(Panel1->width() + 10, Panel1->height() + 5);
-        etIn->hide();
-        btnStartTag = 0;
-        btnStart->setText(QStringLiteral("开始"));
-    }
-    repaintLayerChanges();
-    update();
-}
-
-void TfrmMain::CaptureScreen() {
-    const QRect screen = primaryScreen();
-    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
-    const QRect devicePixels(QPoint(0, 0), screen.size() * ratio);
-    const QImage picture = capture_->grab(devicePixels);
-    imgBack.SetPicture(picture, capture_->bitsPerPixel());
-    imgEdit.SetPicture(picture, capture_->bitsPerPixel());
-}
-
-// ---------------------------------------------------------------------------------------
-// Toolbar
-
-void TfrmMain::Panel1MouseDown(QMouseEvent* event) {
-    QWindow* w = windowHandle();
-    if (w && w->startSystemMove()) return;
-    // The window system cannot move it: follow the pointer until the button is released.
-    manualMove_ = true;
-    moveGrab_ = event->globalPosition().toPoint() - pos();
-}
-
-void TfrmMain::Panel1MouseMove() { ScreenCursor::SetCursor(crSizeAll); }
-void TfrmMain::ToolBar1MouseMove() { ScreenCursor::SetCursor(crDefault); }
-void TfrmMain::imgColorMouseMove() { ScreenCursor::SetCursor(crCross); }
-
-void TfrmMain::StiftBtnClick(int tag) {
-    const DrawingSettings::ToolEffects effects = settings.chooseTool(tag, primaryScreen().width());
-    if (effects.hidePointer) ScreenCursor::SetCursor(crNone);
-    if (effects.hideTextBox) etIn->hide();
-    update();
-}
-
-void TfrmMain::Dicke1BtnClick(int tag) {
-    const QRect before = settings.marker;
-    settings.chooseThickness(tag, imgEdit);
-    update(before);
-    update(settings.marker);
-    repaintLayerChanges();
-}
-
-void TfrmMain::imgColorMouseDown(QPoint at) {
-    const QImage& p = imgColor->pixmap().toImage();
-    if (!p.rect().contains(at)) return;
-    settings.pickColour(colorFromPixel(p.pixel(at)), imgEdit);
-    showLabelFont();
-    repaintLayerChanges();
-}
-
-void TfrmMain::showLabelFont() {
-    const TFont& f = settings.labelFont;
-    lbFont->setFont(toQFont(f));
-    QPalette pal = lbFont->palette();
-    pal.setColor(QPalette::WindowText, QColor::fromRgb(pixelFromColor(f.Color)));
-    lbFont->setPalette(pal);
-    lbFont->adjustSize();
-    lbFont->move(459 - lbFont->width(), lbFont->y()); // the right edge stays at 459
-}
-
-void TfrmMain::lbFontClick() {
-    fontDialogFont = settings.labelFont;
-    TFontDialog FontDialog1(this);
-    if (FontDialog1.Execute(fontDialogFont)) {
-        settings.labelFont = fontDialogFont;
-        showLabelFont();
-    }
-}
-
-void TfrmMain::btnSaveClick() {
-    const QImage* picture = imgEdit.HasPicture() ? &imgEdit.Picture()->Image() : nullptr;
-    const int depth = imgEdit.HasPicture() ? imgEdit.Picture()->BitsPerPixel() : 32;
-    const SaveResult result = saveNextPicture(saveFolderBesideProgram(), picture, depth);
-    if (result.status == SaveResult::Failed) throw std::runtime_error(result.message.toStdString());
-}
-
-// ---------------------------------------------------------------------------------------
-// The edit layer
-
-TfrmMain::Target TfrmMain::targetAt(QPoint p) const {
-    if (settings.markerVisible && settings.marker.contains(p)) return Target::Marker;
-    if (QRect(0, 0, imgEdit.Width(), imgEdit.Height()).contains(p)) return Target::Edit;
-    return Target::Surface;
-}
-
-void TfrmMain::mousePressEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    // Every button's press keeps the later events up to its release for the same control.
-    if (event->buttons() == event->button()) pressed_ = targetAt(at);
-    if (pressed_ == Target::Edit) imgEditMouseDown(at);
-}
-
-void TfrmMain::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    const Target target = event->buttons() ? pressed_ : targetAt(at);
-    if (target == Target::Edit) imgEditMouseMove(at);
-}
-
-void TfrmMain::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
-    if (pressed_ == Target::Edit) imgEditMouseUp(at);
-    if (!event->buttons()) pressed_ = Target::Surface;
-}
-
-void TfrmMain::imgEditMouseDown(QPoint at) {
-    if (engine.MouseDown(settings.tool, at, settings.labelFont, settings.eraserSize())) openTextBox(at);
-    repaintLayerChanges();
-}
-
-void TfrmMain::imgEditMouseMove(QPoint at) {
-    if (settings.tool == toolEraser) {
-        const QRect before = settings.marker;
-        setMarker(QRect(at.x() - settings.marker.width(), at.y() - settings.marker.height(),
-                        settings.marker.width(), settings.marker.height()),
-                  settings.markerVisible);
-        update(before);
-        ScreenCursor::SetCursor(crNone);
-    } else {
-        ScreenCursor::SetCursor(crCross);
-    }
-    engine.MouseMove(settings.tool, at, settings.eraserSize());
-    repaintLayerChanges();
-}
-
-void TfrmMain::imgEditMouseUp(QPoint at) {
-    engine.MouseUp(settings.tool, at, settings.eraserSize());
-    repaintLayerChanges();
-}
-
-void TfrmMain::setMarker(const QRect& rect, bool visible) {
-    settings.marker = rect;
-    settings.markerVisible = visible;
-    update(rect);
-}
-
-// ---------------------------------------------------------------------------------------
-// The text box
-
-void TfrmMain::openTextBox(QPoint at) {
-    etIn->move(at);
-    etIn->clear();
-    etIn->setFont(toQFont(settings.labelFont));
-    QPalette pal = etIn->palette();
-    pal.setColor(QPalette::Text, QColor::fromRgb(pixelFromColor(settings.labelFont.Color)));
-    etIn->setPalette(pal);
-    etIn->resize(137, QFontMetrics(etIn->font()).height() + 6);
-    etIn->show();
-    etIn->raise();
-    etIn->setFocus();
-}
-
-void TfrmMain::etInKeyPress() {
-    etIn->hide();
-    engine.CommitText(etIn->text());
-    repaintLayerChanges();
+void TfrmMain::btnCloseClick() {
+    close();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -453,18 +263,22 @@ void TfrmMain::repaintLayerChanges() {
     std::vector<QRect> changes;
     imgBack.takeChanges(changes);
     imgEdit.takeChanges(changes);
-    for (const QRect& r : changes) update(r);
+    for (const QRect& r : changes)
+        update(r);
 }
 
 void TfrmMain::paintEvent(QPaintEvent* event) {
-    const CompositeScene scene{&imgBack, &imgEdit, settings.markerVisible, settings.marker, clBtnFace};
+    const CompositeScene scene{&imgBack, &imgEdit, settings.markerVisible, settings.marker,
+                               clBtnFace};
     QPainter painter(this);
     // Right after the capture both layers are one picture: it can go to the screen as it is.
-    const bool untouched = imgBack.HasPicture() && imgEdit.HasPicture() &&
-                           imgBack.Picture()->Image().constBits() == imgEdit.Picture()->Image().constBits() &&
-                           !settings.markerVisible && imgEdit.Picture()->Image().size() == size();
+    const bool untouched =
+        imgBack.HasPicture() && imgEdit.HasPicture() &&
+        imgBack.Picture()->Image().constBits() == imgEdit.Picture()->Image().constBits() &&
+        !settings.markerVisible && imgEdit.Picture()->Image().size() == size();
     if (untouched) {
-        for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), imgEdit.Picture()->Image(), r);
+        for (const QRect& r : event->region())
+            painter.drawImage(r.topLeft(), imgEdit.Picture()->Image(), r);
         return;
     }
     // The buffer only grows: a screen-sized one is kept for the next whiteboard mode, whose

@@ -83,7 +83,7 @@ private:
     // Private fields.
     int savedLeft = 0;
     int savedTop = 0;
-    int btnStartTag = 0; // the mode flag: 0 at rest, 1 in whiteboard mode
+    int btnStartTag = 0;      // the mode flag: 0 at rest, 1 in whiteboard mode
     DrawingSettings settings; // tool, thickness, the label's font, the eraser marker
 
     // Painted by the window itself.

@@ -9,9 +9,9 @@
 
 #include <cstring>
 #include <memory>
-#include <vector>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <vector>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
@@ -80,7 +80,8 @@ public:
     QImage grab(const QRect& r) override {
         if (r.isEmpty()) throw CaptureError("Out of system resources");
         const qsizetype stride = qsizetype{r.width()} * 4;
-        const std::size_t size = static_cast<std::size_t>(stride) * static_cast<std::size_t>(r.height());
+        const std::size_t size =
+            static_cast<std::size_t>(stride) * static_cast<std::size_t>(r.height());
         SegmentPool::Segment* segment = nullptr;
         for (auto& s : pool_->segments)
             if (!s.inUse && s.size == size) segment = &s;
@@ -92,7 +93,8 @@ public:
             fresh.address = shmat(fresh.id, nullptr, 0);
             // Marked for removal at once: it goes away when the last mapping does.
             shmctl(fresh.id, IPC_RMID, nullptr);
-            if (fresh.address == reinterpret_cast<void*>(-1)) throw CaptureError(std::strerror(errno));
+            if (fresh.address == reinterpret_cast<void*>(-1))
+                throw CaptureError(std::strerror(errno));
             fresh.serverId = xcb_generate_id(connection_);
             xcb_shm_attach(connection_, fresh.serverId, static_cast<std::uint32_t>(fresh.id), 0);
             pool_->segments.push_back(fresh);
@@ -102,9 +104,10 @@ public:
         xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
             connection_,
             xcb_shm_get_image(connection_, screen_->root, static_cast<std::int16_t>(r.x()),
-                              static_cast<std::int16_t>(r.y()), static_cast<std::uint16_t>(r.width()),
-                              static_cast<std::uint16_t>(r.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                              segment->serverId, 0),
+                              static_cast<std::int16_t>(r.y()),
+                              static_cast<std::uint16_t>(r.width()),
+                              static_cast<std::uint16_t>(r.height()), ~0u,
+                              XCB_IMAGE_FORMAT_Z_PIXMAP, segment->serverId, 0),
             &error);
         if (!reply) {
             std::free(error);

@@ -10,14 +10,17 @@
 
 namespace {
 
-QSize screenSize(std::int64_t which) { return which == 0 ? QSize(1920, 1080) : QSize(3840, 2160); }
+QSize screenSize(std::int64_t which) {
+    return which == 0 ? QSize(1920, 1080) : QSize(3840, 2160);
+}
 
 QImage screenPicture(QSize size) {
     QImage img(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y) {
         auto* row = reinterpret_cast<Pixel*>(img.scanLine(y));
         for (int x = 0; x < size.width(); ++x)
-            row[x] = 0xFF000000u | static_cast<Pixel>((x ^ y) & 0xFF) << 8 | static_cast<Pixel>(y & 0xFF);
+            row[x] = 0xFF000000u | static_cast<Pixel>((x ^ y) & 0xFF) << 8 |
+                     static_cast<Pixel>(y & 0xFF);
     }
     return img;
 }
@@ -42,7 +45,8 @@ void BM_PenStep20(benchmark::State& state) {
         changes.clear();
         ++i;
     }
-    state.SetLabel(std::string(penModeName(modes[state.range(2)])) + " w" + std::to_string(state.range(1)));
+    state.SetLabel(std::string(penModeName(modes[state.range(2)])) + " w" +
+                   std::to_string(state.range(1)));
 }
 BENCHMARK(BM_PenStep20)->ArgsProduct({{0, 1}, {1, 3, 6, 9}, {0, 1, 2}});
 
@@ -57,8 +61,10 @@ void BM_FullScreenOutlineNotXorTwice(benchmark::State& state) {
     const bool ellipse = state.range(1) == 1;
     for (auto _ : state) {
         for (int k = 0; k < 2; ++k) {
-            if (ellipse) c.Ellipse(0, 0, size.width(), size.height());
-            else c.Rectangle(0, 0, size.width(), size.height());
+            if (ellipse)
+                c.Ellipse(0, 0, size.width(), size.height());
+            else
+                c.Rectangle(0, 0, size.width(), size.height());
         }
         c.takeChanges(changes);
         changes.clear();
@@ -66,7 +72,8 @@ void BM_FullScreenOutlineNotXorTwice(benchmark::State& state) {
     state.SetLabel(ellipse ? "Ellipse" : "Rectangle");
 }
 BENCHMARK(BM_FullScreenOutlineNotXorTwice)
-    ->ArgsProduct({{0, 1}, {0, 1}, {1, 9}})->Unit(benchmark::kMicrosecond);
+    ->ArgsProduct({{0, 1}, {0, 1}, {1, 9}})
+    ->Unit(benchmark::kMicrosecond);
 
 // A filled rectangle over the whole screen in pmMask, beside a plain pass over the same
 // memory (read, AND, write every pixel): the ratio of the two is what matters.
@@ -84,7 +91,9 @@ void BM_FullScreenFilledRectMask(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * size.width() * size.height() * 4);
 }
-BENCHMARK(BM_FullScreenFilledRectMask)->ArgsProduct({{0, 1}, {1, 9}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullScreenFilledRectMask)
+    ->ArgsProduct({{0, 1}, {1, 9}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PlainPassSameMemory(benchmark::State& state) {
     const QSize size = screenSize(state.range(0));
@@ -95,7 +104,8 @@ void BM_PlainPassSameMemory(benchmark::State& state) {
         const int w = img.width(), h = img.height();
         for (int y = 0; y < h; ++y) {
             auto* p = reinterpret_cast<Pixel*>(bits + stride * y);
-            for (int x = 0; x < w; ++x) p[x] &= 0xFFF0F0F0u;
+            for (int x = 0; x < w; ++x)
+                p[x] &= 0xFFF0F0F0u;
         }
         benchmark::ClobberMemory();
     }
@@ -151,7 +161,8 @@ void BM_TextOut20Chinese(benchmark::State& state) {
     c.Font.Color = clRed;
     c.Brush.SetStyle(TBrushStyle::bsClear);
     const QString text = QStringLiteral("屏幕批注白板保存图片橡皮擦直线矩形椭圆箭头");
-    for (auto _ : state) c.TextOut(100, 100, text);
+    for (auto _ : state)
+        c.TextOut(100, 100, text);
 }
 BENCHMARK(BM_TextOut20Chinese)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -163,8 +174,9 @@ struct Whiteboard {
     StrokeEngine engine{back, edit};
     QImage buffer;
     std::vector<QRect> changes;
-    explicit Whiteboard(QSize s) : size(s), back(s.width(), s.height(), false), edit(s.width(), s.height(), true),
-                                   buffer(s, QImage::Format_RGB32) {
+    explicit Whiteboard(QSize s)
+        : size(s), back(s.width(), s.height(), false), edit(s.width(), s.height(), true),
+          buffer(s, QImage::Format_RGB32) {
         const QImage capture = screenPicture(s);
         back.SetPicture(capture);
         edit.SetPicture(capture);

@@ -58,8 +58,10 @@ void BM_BareShmGetImage(benchmark::State& state) {
     xcb_shm_attach(c, seg, static_cast<uint32_t>(id), 0);
     for (auto _ : state) {
         auto* reply = xcb_shm_get_image_reply(
-            c, xcb_shm_get_image(c, screen->root, 0, 0, static_cast<uint16_t>(r.width()),
-                                 static_cast<uint16_t>(r.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, seg, 0),
+            c,
+            xcb_shm_get_image(c, screen->root, 0, 0, static_cast<uint16_t>(r.width()),
+                              static_cast<uint16_t>(r.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                              seg, 0),
             nullptr);
         free(reply);
     }
@@ -104,10 +106,12 @@ void startToShown() {
         watch.painted = false;
         t.start();
         form.startButton()->click(); // includes the 200 ms wait
-        while (!watch.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        while (!watch.painted)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
         form.removeEventFilter(&watch);
-        std::printf("start of whiteboard mode to picture shown: %.1f ms (200 ms of it the wait)\n", ms);
+        std::printf("start of whiteboard mode to picture shown: %.1f ms (200 ms of it the wait)\n",
+                    ms);
         std::printf("peak resident size in whiteboard mode: %ld MiB (%ld MiB before the start)\n",
                     peakResidentKiB() / 1024, before / 1024);
         form.startButton()->click(); // back to rest

@@ -13,7 +13,9 @@
 
 namespace {
 
-QSize sizeOf(std::int64_t which) { return which == 0 ? QSize(1920, 1080) : QSize(3840, 2160); }
+QSize sizeOf(std::int64_t which) {
+    return which == 0 ? QSize(1920, 1080) : QSize(3840, 2160);
+}
 
 QImage screenPicture(QSize size) {
     QImage img(size, QImage::Format_RGB32);
@@ -32,18 +34,21 @@ void BM_SaveNextPicture(benchmark::State& state) {
         QFile::remove(r.path);
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(state.iterations() * bmp::fileSize(picture.width(), picture.height(), 32));
+    state.SetBytesProcessed(state.iterations() *
+                            bmp::fileSize(picture.width(), picture.height(), 32));
 }
 BENCHMARK(BM_SaveNextPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareWriteAndFlush(benchmark::State& state) {
     QTemporaryDir dir(QDir::currentPath() + "/bench-XXXXXX");
     const QSize size = sizeOf(state.range(0));
-    const QByteArray bytes(static_cast<qsizetype>(bmp::fileSize(size.width(), size.height(), 32)), '\x33');
+    const QByteArray bytes(static_cast<qsizetype>(bmp::fileSize(size.width(), size.height(), 32)),
+                           '\x33');
     const QByteArray path = QFile::encodeName(dir.filePath("bare.bin"));
     for (auto _ : state) {
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) != bytes.size()) state.SkipWithError("write");
+        if (::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) != bytes.size())
+            state.SkipWithError("write");
         ::fsync(fd);
         ::close(fd);
         state.PauseTiming();

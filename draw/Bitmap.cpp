@@ -1,8 +1,9 @@
 #include "Bitmap.h"
 
 TBitmap::TBitmap(const QImage& pixels, int bitsPerPixel)
-    : pixels_(pixels.format() == QImage::Format_RGB32 ? pixels
-                                                     : pixels.convertToFormat(QImage::Format_RGB32)),
+    : pixels_(pixels.format() == QImage::Format_RGB32
+                  ? pixels
+                  : pixels.convertToFormat(QImage::Format_RGB32)),
       bitsPerPixel_(bitsPerPixel) {}
 
 std::unique_ptr<TBitmap> TBitmap::white(int width, int height, int bitsPerPixel) {

@@ -45,7 +45,9 @@ void normalizeBox(int& l, int& t, int& r, int& b) {
 
 TCanvas::TCanvas(QImage& image) : image_(&image) {}
 
-Pixel* TCanvas::row(int y) { return reinterpret_cast<Pixel*>(image_->scanLine(y)); }
+Pixel* TCanvas::row(int y) {
+    return reinterpret_cast<Pixel*>(image_->scanLine(y));
+}
 
 void TCanvas::noteChange(const QRect& r) {
     const QRect clipped = r & image_->rect();
@@ -74,7 +76,8 @@ void TCanvas::paintRegion(const SpanRegion& region, const PixelMix& mix) {
     const qsizetype stride = image_->bytesPerLine();
     region.forEachSpan([&](int y, int x0, int x1) {
         Pixel* p = reinterpret_cast<Pixel*>(bits + stride * y);
-        for (int x = x0; x < x1; ++x) p[x] = mix.apply(p[x]);
+        for (int x = x0; x < x1; ++x)
+            p[x] = mix.apply(p[x]);
     });
     noteRegion(region);
 }
@@ -92,13 +95,17 @@ void TCanvas::thinPolyline(const QPoint* pts, int count, bool closed, const Pixe
         const QPoint a = pts[i];
         const QPoint b = pts[(i + 1) % count];
         raster::thinLine(a, b, width(), height(), plot);
-        if (segments <= 4) noteChange(spanned(a, b));
-        else touched |= spanned(a, b);
+        if (segments <= 4)
+            noteChange(spanned(a, b));
+        else
+            touched |= spanned(a, b);
     }
     if (!touched.isEmpty()) noteChange(touched);
 }
 
-void TCanvas::MoveTo(int x, int y) { PenPos = QPoint(x, y); }
+void TCanvas::MoveTo(int x, int y) {
+    PenPos = QPoint(x, y);
+}
 
 void TCanvas::LineTo(int x, int y) {
     const QPoint from = PenPos;
@@ -137,17 +144,26 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     if (Pen.Width() <= 1 || noPen) {
         if (!noPen) thinPolyline(pts, 4, true, penMix);
         if (filled) {
-            auto clampX = [&](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, width())); };
-            auto clampY = [&](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, height())); };
-            interior_.reset(clampX(std::int64_t{l} + 1), clampY(std::int64_t{t} + 1), clampX(r), clampY(b));
+            auto clampX = [&](std::int64_t v) {
+                return static_cast<int>(std::clamp<std::int64_t>(v, 0, width()));
+            };
+            auto clampY = [&](std::int64_t v) {
+                return static_cast<int>(std::clamp<std::int64_t>(v, 0, height()));
+            };
+            interior_.reset(clampX(std::int64_t{l} + 1), clampY(std::int64_t{t} + 1), clampX(r),
+                            clampY(b));
             interior_.addRect(std::int64_t{l} + 1, std::int64_t{t} + 1, r, b);
             paintRegion(interior_, brushMix);
         }
         return;
     }
     const Box box = around({{l, t}, {r, b}}, Pen.Width());
-    auto clampX = [&](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, width())); };
-    auto clampY = [&](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, height())); };
+    auto clampX = [&](std::int64_t v) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, 0, width()));
+    };
+    auto clampY = [&](std::int64_t v) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, 0, height()));
+    };
     outline_.reset(clampX(box.l), clampY(box.t), clampX(box.r), clampY(box.b));
     raster::widePolyline(pts, 4, true, Pen.Width(), outline_);
     outline_.normalize();
@@ -181,14 +197,19 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     const PixelMix brushMix = makeMix(Pen.Mode(), Brush.Color());
     const bool filled = Brush.Style() == TBrushStyle::bsSolid;
     const bool noPen = Pen.Style() == TPenStyle::psClear;
-    auto clampX = [&](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, width())); };
-    auto clampY = [&](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, height())); };
+    auto clampX = [&](std::int64_t v) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, 0, width()));
+    };
+    auto clampY = [&](std::int64_t v) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, 0, height()));
+    };
 
     if (Pen.Width() <= 1 || noPen) {
         // The fill goes first and takes in the outline pixels, which the pen then mixes again.
         if (filled) {
             interior_.reset(clampX(l), clampY(t), clampX(r), clampY(b));
-            raster::roundRectRegion(l, t, r + 1, b + 1, static_cast<int>(ew), static_cast<int>(eh), interior_);
+            raster::roundRectRegion(l, t, r + 1, b + 1, static_cast<int>(ew), static_cast<int>(eh),
+                                    interior_);
             interior_.normalize();
             paintRegion(interior_, brushMix);
         }
@@ -205,7 +226,8 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     outline_.normalize();
     if (filled) {
         interior_.reset(clampX(l), clampY(t), clampX(r), clampY(b));
-        raster::roundRectRegion(l, t, r + 1, b + 1, static_cast<int>(ew), static_cast<int>(eh), interior_);
+        raster::roundRectRegion(l, t, r + 1, b + 1, static_cast<int>(ew), static_cast<int>(eh),
+                                interior_);
         interior_.normalize();
         interior_.subtract(outline_);
         paintRegion(interior_, brushMix);
@@ -227,7 +249,8 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sr
     auto pick = [](std::int64_t i, std::int64_t from, std::int64_t to) {
         return from == to ? i : (2 * i + 1) * to / (2 * from); // nearest source pixel
     };
-    const std::int64_t adw = std::abs(dw), adh = std::abs(dh), asw = std::abs(sw), ash = std::abs(sh);
+    const std::int64_t adw = std::abs(dw), adh = std::abs(dh), asw = std::abs(sw),
+                       ash = std::abs(sh);
     // Only the destination pixels inside this bitmap matter.
     auto range = [](std::int64_t start, std::int64_t extent, std::int64_t size, std::int64_t n,
                     std::int64_t& lo, std::int64_t& hi) {
@@ -249,15 +272,19 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sr
     QRect touched;
     if (dw > 0 && dh > 0 && dw == sw && dh == sh) {
         // One to one, the eraser's case: whole rows at a time.
-        const std::int64_t x0 = std::max<std::int64_t>({dest.Left + iLo, dest.Left - std::int64_t{src.Left}});
-        const std::int64_t x1 = std::min<std::int64_t>(dest.Left + iHi, dest.Left - std::int64_t{src.Left} + read.width() - 1);
+        const std::int64_t x0 =
+            std::max<std::int64_t>({dest.Left + iLo, dest.Left - std::int64_t{src.Left}});
+        const std::int64_t x1 = std::min<std::int64_t>(
+            dest.Left + iHi, dest.Left - std::int64_t{src.Left} + read.width() - 1);
         for (std::int64_t dy = dest.Top + jLo; dy <= dest.Top + jHi && x0 <= x1; ++dy) {
             const std::int64_t sy = dy - dest.Top + src.Top;
             if (sy < 0 || sy >= read.height()) continue;
-            const Pixel* in = reinterpret_cast<const Pixel*>(read.constScanLine(static_cast<int>(sy)));
+            const Pixel* in =
+                reinterpret_cast<const Pixel*>(read.constScanLine(static_cast<int>(sy)));
             Pixel* out = row(static_cast<int>(dy));
             const std::int64_t shift = std::int64_t{src.Left} - dest.Left;
-            for (std::int64_t x = x0; x <= x1; ++x) out[x] = in[x + shift] | opaqueBit;
+            for (std::int64_t x = x0; x <= x1; ++x)
+                out[x] = in[x + shift] | opaqueBit;
         }
         noteChange(QRect(static_cast<int>(dest.Left + iLo), static_cast<int>(dest.Top + jLo),
                          static_cast<int>(iHi - iLo + 1), static_cast<int>(jHi - jLo + 1)));

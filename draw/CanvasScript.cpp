@@ -38,20 +38,24 @@ QString checkArgs(const Command& c) {
     };
     auto colors = [&](int from, int count) {
         for (int i = from; i < from + count; ++i)
-            if (!toColor(c.args[i])) return QStringLiteral("'%1' is not a colour RRGGBB").arg(c.args[i]);
+            if (!toColor(c.args[i]))
+                return QStringLiteral("'%1' is not a colour RRGGBB").arg(c.args[i]);
         return QString();
     };
     auto count = [&](int n) {
         return c.args.size() == n ? QString()
                                   : QStringLiteral("'%1' takes %2 argument(s), got %3")
-                                        .arg(c.name).arg(n).arg(c.args.size());
+                                        .arg(c.name)
+                                        .arg(n)
+                                        .arg(c.args.size());
     };
     QString e;
     if (c.name == "fill") return !(e = count(1)).isEmpty() ? e : colors(0, 1);
     if (c.name == "size") {
         if (!(e = count(2)).isEmpty() || !(e = ints(0, 2)).isEmpty()) return e;
         const int w = *toInt(c.args[0]), h = *toInt(c.args[1]);
-        if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return QStringLiteral("size must be 1..16384");
+        if (w <= 0 || h <= 0 || w > 16384 || h > 16384)
+            return QStringLiteral("size must be 1..16384");
         return {};
     }
     if (c.name == "vgrad") return !(e = count(2)).isEmpty() ? e : colors(0, 2);
@@ -60,11 +64,14 @@ QString checkArgs(const Command& c) {
         if (*toInt(c.args[0]) <= 0) return QStringLiteral("checker size must be positive");
         return colors(1, 2);
     }
-    if (c.name == "pen") return !(e = count(2)).isEmpty() ? e : !(e = colors(0, 1)).isEmpty() ? e : ints(1, 1);
+    if (c.name == "pen")
+        return !(e = count(2)).isEmpty() ? e : !(e = colors(0, 1)).isEmpty() ? e : ints(1, 1);
     if (c.name == "rop") {
         if (!(e = count(1)).isEmpty()) return e;
         const QString m = c.args[0];
-        return (m == "copy" || m == "mask" || m == "notxor") ? QString() : QStringLiteral("unknown mode '%1'").arg(m);
+        return (m == "copy" || m == "mask" || m == "notxor")
+                   ? QString()
+                   : QStringLiteral("unknown mode '%1'").arg(m);
     }
     if (c.name == "brush") {
         if (c.args.size() == 1 && c.args[0] == "clear") return {};
@@ -75,7 +82,8 @@ QString checkArgs(const Command& c) {
     if (c.name == "rect" || c.name == "ellipse") return !(e = count(4)).isEmpty() ? e : ints(0, 4);
     if (c.name == "snapshot") return count(0);
     if (c.name == "copyrect") {
-        if (c.args.size() != 4 && c.args.size() != 8) return QStringLiteral("copyrect takes 4 or 8 integers");
+        if (c.args.size() != 4 && c.args.size() != 8)
+            return QStringLiteral("copyrect takes 4 or 8 integers");
         return ints(0, static_cast<int>(c.args.size()));
     }
     if (c.name == "dump") return count(1);
@@ -113,7 +121,10 @@ bool CanvasScript::run(const QString& fileName, const QString& text, const DumpS
     auto canvas = [&]() -> TCanvas& { return bitmap ? bitmap->Canvas() : fresh; };
     auto need = [&](const Command& c) {
         if (bitmap) return true;
-        errors << QStringLiteral("%1:%2: '%3' needs a bitmap: use 'size' first").arg(fileName).arg(c.line).arg(c.name);
+        errors << QStringLiteral("%1:%2: '%3' needs a bitmap: use 'size' first")
+                      .arg(fileName)
+                      .arg(c.line)
+                      .arg(c.name);
         return false;
     };
     auto replaceBitmap = [&](const QImage& img) {
@@ -138,7 +149,10 @@ bool CanvasScript::run(const QString& fileName, const QString& text, const DumpS
             img.fill(pixelFromColor(fillColor));
             replaceBitmap(img);
         } else if (c.name == "vgrad" || c.name == "checker") {
-            if (!need(c)) { ok = false; continue; }
+            if (!need(c)) {
+                ok = false;
+                continue;
+            }
             QImage img(bitmap->Width(), bitmap->Height(), QImage::Format_RGB32);
             const int h = img.height();
             for (int y = 0; y < h; ++y) {
@@ -147,7 +161,9 @@ bool CanvasScript::run(const QString& fileName, const QString& text, const DumpS
                     TColor col;
                     if (c.name == "vgrad") {
                         const TColor c0 = *toColor(a[0]), c1 = *toColor(a[1]);
-                        auto ch = [&](int v0, int v1) { return h > 1 ? v0 + (v1 - v0) * y / (h - 1) : v0; };
+                        auto ch = [&](int v0, int v1) {
+                            return h > 1 ? v0 + (v1 - v0) * y / (h - 1) : v0;
+                        };
                         col = rgbColor(ch(redOf(c0), redOf(c1)), ch(greenOf(c0), greenOf(c1)),
                                        ch(blueOf(c0), blueOf(c1)));
                     } else {
@@ -163,7 +179,9 @@ bool CanvasScript::run(const QString& fileName, const QString& text, const DumpS
             canvas().Pen.SetWidth(i(1));
             canvas().Pen.SetStyle(TPenStyle::psSolid);
         } else if (c.name == "rop") {
-            canvas().Pen.SetMode(a[0] == "copy" ? TPenMode::pmCopy : a[0] == "mask" ? TPenMode::pmMask : TPenMode::pmNotXor);
+            canvas().Pen.SetMode(a[0] == "copy"   ? TPenMode::pmCopy
+                                 : a[0] == "mask" ? TPenMode::pmMask
+                                                  : TPenMode::pmNotXor);
         } else if (c.name == "brush") {
             if (a[0] == "clear") {
                 canvas().Brush.SetStyle(TBrushStyle::bsClear);
@@ -174,19 +192,35 @@ bool CanvasScript::run(const QString& fileName, const QString& text, const DumpS
         } else if (c.name == "moveto") {
             canvas().MoveTo(i(0), i(1));
         } else if (c.name == "lineto") {
-            if (!need(c)) { ok = false; continue; }
+            if (!need(c)) {
+                ok = false;
+                continue;
+            }
             canvas().LineTo(i(0), i(1));
         } else if (c.name == "rect" || c.name == "ellipse") {
-            if (!need(c)) { ok = false; continue; }
-            if (c.name == "rect") canvas().Rectangle(i(0), i(1), i(2), i(3));
-            else canvas().Ellipse(i(0), i(1), i(2), i(3));
+            if (!need(c)) {
+                ok = false;
+                continue;
+            }
+            if (c.name == "rect")
+                canvas().Rectangle(i(0), i(1), i(2), i(3));
+            else
+                canvas().Ellipse(i(0), i(1), i(2), i(3));
         } else if (c.name == "snapshot") {
-            if (!need(c)) { ok = false; continue; }
+            if (!need(c)) {
+                ok = false;
+                continue;
+            }
             snapshot = std::make_unique<TBitmap>(bitmap->Image());
         } else if (c.name == "copyrect") {
-            if (!need(c)) { ok = false; continue; }
+            if (!need(c)) {
+                ok = false;
+                continue;
+            }
             if (!snapshot) {
-                errors << QStringLiteral("%1:%2: 'copyrect' needs a 'snapshot' first").arg(fileName).arg(c.line);
+                errors << QStringLiteral("%1:%2: 'copyrect' needs a 'snapshot' first")
+                              .arg(fileName)
+                              .arg(c.line);
                 ok = false;
                 continue;
             }
@@ -194,7 +228,10 @@ bool CanvasScript::run(const QString& fileName, const QString& text, const DumpS
             const TRect src = a.size() == 8 ? TRect{i(4), i(5), i(6), i(7)} : dest;
             canvas().CopyRect(dest, snapshot->Canvas(), src);
         } else if (c.name == "dump") {
-            if (!need(c)) { ok = false; continue; }
+            if (!need(c)) {
+                ok = false;
+                continue;
+            }
             QString error;
             if (!dump(a[0], bitmap->Image(), error)) {
                 errors << QStringLiteral("%1:%2: %3").arg(fileName).arg(c.line).arg(error);
@@ -211,7 +248,8 @@ bool CanvasScript::writePpm(const QString& path, const QImage& picture, QString&
         error = QStringLiteral("cannot write '%1': %2").arg(path, f.errorString());
         return false;
     }
-    QByteArray data = QStringLiteral("P6\n%1 %2\n255\n").arg(picture.width()).arg(picture.height()).toLatin1();
+    QByteArray data =
+        QStringLiteral("P6\n%1 %2\n255\n").arg(picture.width()).arg(picture.height()).toLatin1();
     data.reserve(data.size() + picture.width() * picture.height() * 3);
     for (int y = 0; y < picture.height(); ++y) {
         const auto* row = reinterpret_cast<const Pixel*>(picture.constScanLine(y));
@@ -236,9 +274,11 @@ QImage CanvasScript::readPpm(const QString& path) {
     QList<QByteArray> fields;
     qsizetype pos = 0;
     while (fields.size() < 4 && pos < all.size()) {
-        while (pos < all.size() && std::isspace(static_cast<unsigned char>(all[pos]))) ++pos;
+        while (pos < all.size() && std::isspace(static_cast<unsigned char>(all[pos])))
+            ++pos;
         const qsizetype start = pos;
-        while (pos < all.size() && !std::isspace(static_cast<unsigned char>(all[pos]))) ++pos;
+        while (pos < all.size() && !std::isspace(static_cast<unsigned char>(all[pos])))
+            ++pos;
         fields << all.mid(start, pos - start);
     }
     ++pos;
@@ -249,7 +289,8 @@ QImage CanvasScript::readPpm(const QString& path) {
     const auto* p = reinterpret_cast<const unsigned char*>(all.constData() + pos);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Pixel*>(img.scanLine(y));
-        for (int x = 0; x < w; ++x, p += 3) row[x] = opaqueBit | Pixel{p[0]} << 16 | Pixel{p[1]} << 8 | p[2];
+        for (int x = 0; x < w; ++x, p += 3)
+            row[x] = opaqueBit | Pixel{p[0]} << 16 | Pixel{p[1]} << 8 | p[2];
     }
     return img;
 }

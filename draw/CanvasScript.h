@@ -23,7 +23,8 @@
 class CanvasScript {
 public:
     // Receives each dump: the path as written in the script and the picture.
-    using DumpSink = std::function<bool(const QString& path, const QImage& picture, QString& error)>;
+    using DumpSink =
+        std::function<bool(const QString& path, const QImage& picture, QString& error)>;
 
     // Runs one script from a fresh canvas state. A script with a malformed line runs not at
     // all; every problem is appended to errors as "file:line: message".

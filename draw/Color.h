@@ -15,9 +15,15 @@ constexpr TColor clWindowText = clBlack;
 constexpr TColor rgbColor(int r, int g, int b) {
     return static_cast<TColor>((b & 0xFF) << 16 | (g & 0xFF) << 8 | (r & 0xFF));
 }
-constexpr int redOf(TColor c) { return static_cast<int>(c & 0xFF); }
-constexpr int greenOf(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int blueOf(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int redOf(TColor c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int greenOf(TColor c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int blueOf(TColor c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 constexpr Pixel opaqueBit = 0xFF000000u;
 
@@ -30,4 +36,6 @@ constexpr TColor colorFromPixel(Pixel p) {
     return (p >> 16 & 0xFF) | (p & 0xFF00) | (p & 0xFF) << 16;
 }
 // "RRGGBB" as written in tables and scripts -> TColor
-constexpr TColor colorFromRgbHex(std::uint32_t rrggbb) { return colorFromPixel(rrggbb); }
+constexpr TColor colorFromRgbHex(std::uint32_t rrggbb) {
+    return colorFromPixel(rrggbb);
+}

@@ -8,7 +8,8 @@ namespace {
 QRect shownRect(const TImageLayer* layer) {
     if (!layer || !layer->HasPicture()) return {};
     const TBitmap* b = layer->Picture();
-    return QRect(0, 0, std::min(b->Width(), layer->Width()), std::min(b->Height(), layer->Height()));
+    return QRect(0, 0, std::min(b->Width(), layer->Width()),
+                 std::min(b->Height(), layer->Height()));
 }
 
 } // namespace
@@ -51,7 +52,8 @@ void composeScene(QImage& buffer, const QRect& requested, const CompositeScene& 
         for (int y = inside.top(); y <= inside.bottom(); ++y) {
             Pixel* out = reinterpret_cast<Pixel*>(buffer.scanLine(y));
             for (int x = inside.left(); x <= inside.right(); ++x) {
-                const bool border = x == m.left() || x == m.right() || y == m.top() || y == m.bottom();
+                const bool border =
+                    x == m.left() || x == m.right() || y == m.top() || y == m.bottom();
                 out[x] = border ? 0xFF000000u : 0xFFFFFFFFu;
             }
         }

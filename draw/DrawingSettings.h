@@ -24,8 +24,8 @@ TFont fontDialogInitialFont();
 // What the user confirmed in the font dialog.
 struct FontDialogChoice {
     QString face;
-    int height = 0;         // negative: character height in pixels
-    int weight = 400;       // bold above 400
+    int height = 0;   // negative: character height in pixels
+    int weight = 400; // bold above 400
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;

@@ -24,10 +24,10 @@ QString firstInstalled(const QStringList& candidates) {
 QString installedFamilyFor(const QString& faceName) {
     if (QFontDatabase::families().contains(faceName, Qt::CaseInsensitive)) return faceName;
     if (isSongFace(faceName)) {
-        const QString song = firstInstalled(
-            {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL SungtiL GB"),
-             QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
-             QStringLiteral("WenQuanYi Zen Hei")});
+        const QString song =
+            firstInstalled({QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL SungtiL GB"),
+                            QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
+                            QStringLiteral("WenQuanYi Zen Hei")});
         if (!song.isEmpty()) return song;
     }
     if (faceName.compare(QStringLiteral("Tahoma"), Qt::CaseInsensitive) == 0) {

@@ -3,10 +3,14 @@
 namespace {
 Pixel termValue(MixTerm term, Pixel pen) {
     switch (term) {
-    case MixTerm::Zero: return 0;
-    case MixTerm::Ones: return 0xFFFFFF;
-    case MixTerm::Pen: return pen & 0xFFFFFF;
-    case MixTerm::NotPen: return ~pen & 0xFFFFFF;
+    case MixTerm::Zero:
+        return 0;
+    case MixTerm::Ones:
+        return 0xFFFFFF;
+    case MixTerm::Pen:
+        return pen & 0xFFFFFF;
+    case MixTerm::NotPen:
+        return ~pen & 0xFFFFFF;
     }
     return 0;
 }
@@ -20,9 +24,12 @@ PixelMix makeMix(TPenMode mode, TColor pen) {
 
 const char* penModeName(TPenMode mode) {
     switch (mode) {
-    case TPenMode::pmCopy: return "pmCopy";
-    case TPenMode::pmMask: return "pmMask";
-    case TPenMode::pmNotXor: return "pmNotXor";
+    case TPenMode::pmCopy:
+        return "pmCopy";
+    case TPenMode::pmMask:
+        return "pmMask";
+    case TPenMode::pmNotXor:
+        return "pmNotXor";
     }
     return "?";
 }

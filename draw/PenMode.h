@@ -32,9 +32,12 @@ struct MixRecipe {
 
 constexpr MixRecipe mixRecipe(TPenMode mode) {
     switch (mode) {
-    case TPenMode::pmCopy: return {MixTerm::Zero, MixTerm::Pen};
-    case TPenMode::pmMask: return {MixTerm::Pen, MixTerm::Zero};
-    case TPenMode::pmNotXor: return {MixTerm::Ones, MixTerm::NotPen};
+    case TPenMode::pmCopy:
+        return {MixTerm::Zero, MixTerm::Pen};
+    case TPenMode::pmMask:
+        return {MixTerm::Pen, MixTerm::Zero};
+    case TPenMode::pmNotXor:
+        return {MixTerm::Ones, MixTerm::NotPen};
     }
     return {MixTerm::Zero, MixTerm::Pen};
 }

@@ -13,7 +13,9 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return (a % b != 0 && ((a < 0) != (b < 0))) ? d - 1 : d;
 }
 
-std::int64_t ceilDiv(std::int64_t a, std::int64_t b) { return -floorDiv(-a, b); }
+std::int64_t ceilDiv(std::int64_t a, std::int64_t b) {
+    return -floorDiv(-a, b);
+}
 
 // ---------------------------------------------------------------------------------------
 // Polygons
@@ -62,12 +64,15 @@ void fillPolygon(const QPoint* pts, int count, SpanRegion& region) {
             const std::int64_t down = y - edge.yTop;
             // 64 bits hold the product for any on-screen figure; 128 only for extreme ones.
             const bool fits = down < (std::int64_t{1} << 31) && edge.dx < (std::int64_t{1} << 31) &&
-                               edge.dx > -(std::int64_t{1} << 31);
-            cross[n++] = edge.xTop + (fits ? ceilDiv(down * edge.dx, edge.dy)
-                                            : static_cast<std::int64_t>(ceilDivWide(Wide{down} * edge.dx, edge.dy)));
+                              edge.dx > -(std::int64_t{1} << 31);
+            cross[n++] =
+                edge.xTop +
+                (fits ? ceilDiv(down * edge.dx, edge.dy)
+                      : static_cast<std::int64_t>(ceilDivWide(Wide{down} * edge.dx, edge.dy)));
         }
         std::sort(cross, cross + n);
-        for (int k = 0; k + 1 < n; k += 2) region.addSpan(y, cross[k], cross[k + 1]);
+        for (int k = 0; k + 1 < n; k += 2)
+            region.addSpan(y, cross[k], cross[k + 1]);
     }
 }
 
@@ -122,8 +127,8 @@ std::vector<QPoint> firstQuadrant(int width, int height) {
 
 } // namespace
 
-void roundRectRegion(int left, int top, int right, int bottom, int ellipseWidth,
-                     int ellipseHeight, SpanRegion& region) {
+void roundRectRegion(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight,
+                     SpanRegion& region) {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     // The region covers the box without its right column and bottom row.
@@ -145,7 +150,8 @@ void roundRectRegion(int left, int top, int right, int bottom, int ellipseWidth,
         if (xm) ++x;
         if (ym) {
             ++y;
-            if (y < static_cast<int>(rows.size())) rows[static_cast<std::size_t>(y)] = {left + x, right - x};
+            if (y < static_cast<int>(rows.size()))
+                rows[static_cast<std::size_t>(y)] = {left + x, right - x};
         }
     }
     const int b = eh - 1;
@@ -174,11 +180,13 @@ std::vector<QPoint> ellipseOutline(int left, int top, int right, int bottom) {
     std::size_t n = count;
     std::size_t end = 2 * n - 1;
     if (ew % 2) --end;
-    for (std::size_t i = 0; i < n; ++i) pts[end - i] = QPoint(left + right - 1 - pts[i].x(), pts[i].y());
+    for (std::size_t i = 0; i < n; ++i)
+        pts[end - i] = QPoint(left + right - 1 - pts[i].x(), pts[i].y());
     n = end + 1;
     end = 2 * n - 1;
     if (eh % 2) --end;
-    for (std::size_t i = 0; i < n; ++i) pts[end - i] = QPoint(pts[i].x(), top + bottom - 1 - pts[i].y());
+    for (std::size_t i = 0; i < n; ++i)
+        pts[end - i] = QPoint(pts[i].x(), top + bottom - 1 - pts[i].y());
     pts.resize(end + 1);
     return pts;
 }
@@ -205,7 +213,9 @@ const SpanRegion& penDot(int penWidth) {
 namespace {
 
 // Rounds half away from zero, then cuts toward zero, as the integer points take it.
-int roundAway(double f) { return static_cast<int>(f > 0 ? f + 0.5 : f - 0.5); }
+int roundAway(double f) {
+    return static_cast<int>(f > 0 ? f + 0.5 : f - 0.5);
+}
 
 // Adds the body of one segment (without end caps); false for a zero-length segment.
 bool addSegment(QPoint p1, QPoint p2, std::int64_t dx, std::int64_t dy, int w, SpanRegion& region) {
@@ -267,7 +277,8 @@ struct DotShape {
     }
     void stamp(QPoint at, SpanRegion& region) const {
         for (const Row& r : rows)
-            region.addSpan(std::int64_t{at.y()} + r.dy, std::int64_t{at.x()} + r.x0, std::int64_t{at.x()} + r.x1);
+            region.addSpan(std::int64_t{at.y()} + r.dy, std::int64_t{at.x()} + r.x0,
+                           std::int64_t{at.x()} + r.x1);
     }
 };
 
@@ -280,7 +291,8 @@ void widePolyline(const QPoint* pts, int count, bool closed, int w, SpanRegion& 
         ++pts;
         --count;
     }
-    while (count > 2 && pts[count - 1] == pts[count - 2]) --count;
+    while (count > 2 && pts[count - 1] == pts[count - 2])
+        --count;
 
     const int num = count;
     const int segments = closed ? num : num - 1;
@@ -291,7 +303,8 @@ void widePolyline(const QPoint* pts, int count, bool closed, int w, SpanRegion& 
         std::int64_t x, y;
     };
     auto delta = [&](int i) {
-        return Delta{std::int64_t{at(i + 1).x()} - at(i).x(), std::int64_t{at(i + 1).y()} - at(i).y()};
+        return Delta{std::int64_t{at(i + 1).x()} - at(i).x(),
+                     std::int64_t{at(i + 1).y()} - at(i).y()};
     };
 
     const DotShape dot(w);
@@ -299,7 +312,8 @@ void widePolyline(const QPoint* pts, int count, bool closed, int w, SpanRegion& 
     // Every end of a segment gets a dot (an end cap or a round join), so a segment one pixel
     // long along an axis can be left out where the dot covers its band.
     auto segment = [&](QPoint p1, QPoint p2, Delta d) {
-        const bool unitAxis = (d.x == 0 && (d.y == 1 || d.y == -1)) || (d.y == 0 && (d.x == 1 || d.x == -1));
+        const bool unitAxis =
+            (d.x == 0 && (d.y == 1 || d.y == -1)) || (d.y == 0 && (d.x == 1 || d.x == -1));
         if (unitAxis && dot.coversUnitSegments) return true;
         return addSegment(p1, p2, d.x, d.y, w, region);
     };

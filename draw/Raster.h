@@ -36,16 +36,15 @@ std::int64_t ceilDiv(std::int64_t a, std::int64_t b);
 
 // Calls plot(x, y) for the pixels of a one-pixel line from a (painted) to b (not painted)
 // that lie inside [0, width) x [0, height).
-template <typename Plot>
-void thinLine(QPoint a, QPoint b, int width, int height, Plot&& plot);
+template <typename Plot> void thinLine(QPoint a, QPoint b, int width, int height, Plot&& plot);
 
 // Even-odd fill of a closed polygon into region (which clips).
 void fillPolygon(const QPoint* pts, int count, SpanRegion& region);
 
 // The region of a rectangle with rounded corners: box [left, right) x [top, bottom) where the
 // region leaves out the last column and row, corners of the given ellipse size.
-void roundRectRegion(int left, int top, int right, int bottom, int ellipseWidth,
-                     int ellipseHeight, SpanRegion& region);
+void roundRectRegion(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight,
+                     SpanRegion& region);
 
 // The outline points of an ellipse in the box [left, right) x [top, bottom), in drawing order.
 std::vector<QPoint> ellipseOutline(int left, int top, int right, int bottom);

@@ -10,8 +10,7 @@ inline Wide ceilDivWide(Wide a, Wide b) { // b > 0
     return (a % b != 0 && a > 0) ? d + 1 : d;
 }
 
-template <typename Plot>
-void thinLine(QPoint a, QPoint b, int width, int height, Plot&& plot) {
+template <typename Plot> void thinLine(QPoint a, QPoint b, int width, int height, Plot&& plot) {
     const std::int64_t dx = std::int64_t{b.x()} - a.x();
     const std::int64_t dy = std::int64_t{b.y()} - a.y();
     if (dx == 0 && dy == 0) return;

@@ -7,7 +7,8 @@ void SpanRegion::reset(int left, int top, int right, int bottom) {
     top_ = top;
     right_ = std::max(left, right);
     bottom_ = std::max(top, bottom);
-    for (std::size_t i = 0; i < rowsUsed_; ++i) rows_[i].clear();
+    for (std::size_t i = 0; i < rowsUsed_; ++i)
+        rows_[i].clear();
     rowsUsed_ = static_cast<std::size_t>(bottom_ - top_);
     if (rows_.size() < rowsUsed_) rows_.resize(rowsUsed_);
 }
@@ -31,7 +32,8 @@ void SpanRegion::addRect(std::int64_t left, std::int64_t top, std::int64_t right
                          std::int64_t bottom) {
     top = std::max<std::int64_t>(top, top_);
     bottom = std::min<std::int64_t>(bottom, bottom_);
-    for (std::int64_t y = top; y < bottom; ++y) addSpan(y, left, right);
+    for (std::int64_t y = top; y < bottom; ++y)
+        addSpan(y, left, right);
 }
 
 void SpanRegion::addRegion(const SpanRegion& other, int dx, int dy) {
@@ -67,7 +69,8 @@ void SpanRegion::subtract(const SpanRegion& other) {
         result.clear();
         std::size_t c = 0;
         for (Span s : r) {
-            while (c < cut.size() && cut[c].x1 <= s.x0) ++c;
+            while (c < cut.size() && cut[c].x1 <= s.x0)
+                ++c;
             std::size_t k = c;
             while (k < cut.size() && cut[k].x0 < s.x1) {
                 if (cut[k].x0 > s.x0) result.push_back({s.x0, cut[k].x0});
@@ -121,7 +124,8 @@ void SpanRegion::coverRects(std::vector<QRect>& out) const {
             band.insert(band.end(), rows_[i].begin(), rows_[i].end());
         }
         if (band.empty()) continue;
-        std::sort(band.begin(), band.end(), [](const Span& a, const Span& b) { return a.x0 < b.x0; });
+        std::sort(band.begin(), band.end(),
+                  [](const Span& a, const Span& b) { return a.x0 < b.x0; });
         Span cur = band.front();
         auto flush = [&](Span s) {
             out.emplace_back(s.x0, top_ + yFirst, s.x1 - s.x0, yLast - yFirst + 1);

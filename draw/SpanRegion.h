@@ -41,7 +41,8 @@ public:
 
     template <typename F> void forEachSpan(F&& f) const {
         for (std::size_t i = 0; i < rowsUsed_; ++i)
-            for (const Span& s : rows_[i]) f(top_ + static_cast<int>(i), s.x0, s.x1);
+            for (const Span& s : rows_[i])
+                f(top_ + static_cast<int>(i), s.x0, s.x1);
     }
 
 private:

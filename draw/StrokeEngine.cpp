@@ -5,10 +5,18 @@
 #include <cstdint>
 
 namespace {
-bool isOutlinedFigure(int tool) { return tool == 4 || tool == 6; }
-bool isFilledFigure(int tool) { return tool == 5 || tool == 7; }
-bool isLineTool(int tool) { return tool == 3 || tool == 8 || tool == 9; }
-bool isShapeTool(int tool) { return tool >= 3 && tool <= 9; }
+bool isOutlinedFigure(int tool) {
+    return tool == 4 || tool == 6;
+}
+bool isFilledFigure(int tool) {
+    return tool == 5 || tool == 7;
+}
+bool isLineTool(int tool) {
+    return tool == 3 || tool == 8 || tool == 9;
+}
+bool isShapeTool(int tool) {
+    return tool >= 3 && tool <= 9;
+}
 
 int truncated(double v) {
     return static_cast<int>(std::trunc(std::clamp(v, double(INT32_MIN), double(INT32_MAX))));
@@ -38,17 +46,23 @@ void StrokeEngine::MouseMove(int tool, QPoint at, int eraserSize) {
     if (drawing == 0) return;
     const QPoint prev = lastPt;
     lastPt = at;
-    if (tool == 1) EraseAt(at.x(), at.y(), eraserSize);
-    else if (tool == 2) edit_.Canvas().LineTo(at.x(), at.y());
-    else if (isShapeTool(tool)) rubberBand(tool, prev);
+    if (tool == 1)
+        EraseAt(at.x(), at.y(), eraserSize);
+    else if (tool == 2)
+        edit_.Canvas().LineTo(at.x(), at.y());
+    else if (isShapeTool(tool))
+        rubberBand(tool, prev);
 }
 
 void StrokeEngine::MouseUp(int tool, QPoint at, int eraserSize) {
     if (drawing == 0) return;
     drawing = 0;
-    if (tool == 1) EraseAt(at.x(), at.y(), eraserSize);
-    else if (tool == 2) edit_.Canvas().LineTo(at.x(), at.y());
-    else if (isShapeTool(tool)) commitFigure(tool); // ends at lastPt, not at the release point
+    if (tool == 1)
+        EraseAt(at.x(), at.y(), eraserSize);
+    else if (tool == 2)
+        edit_.Canvas().LineTo(at.x(), at.y());
+    else if (isShapeTool(tool))
+        commitFigure(tool); // ends at lastPt, not at the release point
 }
 
 // The figure from startPt to lastPt in the mode in force, then the figure to prev once more
@@ -57,9 +71,12 @@ void StrokeEngine::rubberBand(int tool, QPoint prev) {
     TCanvas& c = edit_.Canvas();
     auto figure = [&](QPoint end) {
         c.MoveTo(startPt.x(), startPt.y());
-        if (isLineTool(tool)) c.LineTo(end.x(), end.y());
-        else if (tool == 4 || tool == 5) c.Rectangle(startPt.x(), startPt.y(), end.x(), end.y());
-        else c.Ellipse(startPt.x(), startPt.y(), end.x(), end.y());
+        if (isLineTool(tool))
+            c.LineTo(end.x(), end.y());
+        else if (tool == 4 || tool == 5)
+            c.Rectangle(startPt.x(), startPt.y(), end.x(), end.y());
+        else
+            c.Ellipse(startPt.x(), startPt.y(), end.x(), end.y());
     };
     figure(lastPt);
     c.Pen.SetMode(TPenMode::pmNotXor);

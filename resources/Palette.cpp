@@ -24,7 +24,9 @@ constexpr std::uint32_t topLineGrey = 0x909090;
 constexpr std::uint32_t greyArea = 0xD6D6D6;
 } // namespace
 
-std::uint32_t cellRgb(int row, int column) { return cells[row - 1][column - 1]; }
+std::uint32_t cellRgb(int row, int column) {
+    return cells[row - 1][column - 1];
+}
 
 QImage picture() {
     QImage img(width, height, QImage::Format_RGB32);
@@ -32,11 +34,16 @@ QImage picture() {
         for (int x = 0; x < width; ++x) {
             const int row = y / cellSize + 1, column = x / cellSize + 1;
             std::uint32_t rgb;
-            if (y == 0) rgb = topLineGrey;
-            else if (y % cellSize == 0) rgb = 0x000000;
-            else if (row == 7 && x >= 168) rgb = greyArea; // the grey area covers its grid lines
-            else if (x % cellSize == cellSize - 1) rgb = 0x000000;
-            else rgb = cellRgb(row, column);
+            if (y == 0)
+                rgb = topLineGrey;
+            else if (y % cellSize == 0)
+                rgb = 0x000000;
+            else if (row == 7 && x >= 168)
+                rgb = greyArea; // the grey area covers its grid lines
+            else if (x % cellSize == cellSize - 1)
+                rgb = 0x000000;
+            else
+                rgb = cellRgb(row, column);
             img.setPixel(x, y, opaqueBit | rgb);
         }
     }

@@ -13,8 +13,8 @@ namespace palette {
 constexpr int rows = 7;
 constexpr int columns = 18;
 constexpr int cellSize = 12;
-constexpr int width = columns * cellSize;  // 216
-constexpr int height = rows * cellSize;    // 84
+constexpr int width = columns * cellSize; // 216
+constexpr int height = rows * cellSize;   // 84
 
 // The colour of cell (row, column), both counted from 1, as RRGGBB.
 std::uint32_t cellRgb(int row, int column);

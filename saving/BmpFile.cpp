@@ -19,14 +19,16 @@ void put16(char* p, std::uint16_t v) {
     p[1] = static_cast<char>(v >> 8);
 }
 void put32(char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<char>(v >> (8 * i) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<char>(v >> (8 * i) & 0xFF);
 }
 } // namespace
 
 QByteArray encode(const QImage& picture, int bitsPerPixel) {
-    const QImage img = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
-                           ? picture
-                           : picture.convertToFormat(QImage::Format_RGB32);
+    const QImage img =
+        picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
+            ? picture
+            : picture.convertToFormat(QImage::Format_RGB32);
     const int w = img.width(), h = img.height();
     const std::int64_t stride = rowStride(w, bitsPerPixel);
     const std::int64_t total = fileSize(w, h, bitsPerPixel);

@@ -19,12 +19,14 @@ constexpr int lastNumber = 1000;
 // The system's description of an error, without trailing blanks and full stops.
 QString systemMessage(int error) {
     QString m = QString::fromLocal8Bit(std::strerror(error));
-    while (!m.isEmpty() && (m.back() == QLatin1Char(' ') || m.back() == QLatin1Char('.'))) m.chop(1);
+    while (!m.isEmpty() && (m.back() == QLatin1Char(' ') || m.back() == QLatin1Char('.')))
+        m.chop(1);
     return m;
 }
 
 QString cannotCreate(const QString& path, int error) {
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), systemMessage(error));
+    return QStringLiteral("Cannot create file \"%1\". %2")
+        .arg(QDir::toNativeSeparators(path), systemMessage(error));
 }
 
 // A name counts as taken when anything but a folder stands under it (a link included).
@@ -51,10 +53,13 @@ bool writeAll(int fd, const QByteArray& data, const SaveHooks& hooks) {
 } // namespace
 
 QString saveFolderBesideProgram() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("img")) + QLatin1Char('/');
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("img")) +
+           QLatin1Char('/');
 }
 
-QString pictureFileName(int number) { return QStringLiteral("%1.bmp").arg(number, 4, 10, QLatin1Char('0')); }
+QString pictureFileName(int number) {
+    return QStringLiteral("%1.bmp").arg(number, 4, 10, QLatin1Char('0'));
+}
 
 SaveResult saveNextPicture(const QString& folder, const QImage* picture, int bitsPerPixel,
                            const SaveHooks& hooks) {
@@ -68,10 +73,12 @@ SaveResult saveNextPicture(const QString& folder, const QImage* picture, int bit
         if (!picture || picture->isNull()) return result;
         if (encoded.isEmpty()) {
             encoded = bmp::encode(*picture, bitsPerPixel);
-            if (encoded.isEmpty()) return {SaveResult::Failed, path, QStringLiteral("Out of system resources")};
+            if (encoded.isEmpty())
+                return {SaveResult::Failed, path, QStringLiteral("Out of system resources")};
         }
         // Exclusive creation: never an existing file, never through a link.
-        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int fd =
+            ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) {
             const int error = errno;
             struct stat st {};

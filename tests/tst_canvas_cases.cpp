@@ -19,7 +19,8 @@ void CanvasCases::matchesReference_data() {
     const QDir dir(QStringLiteral(TEST_DATA_DIR "/canvas-cases"));
     const QStringList scripts = dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
     QVERIFY(scripts.size() > 100);
-    for (const QString& s : scripts) QTest::newRow(qPrintable(s.chopped(4))) << dir.filePath(s);
+    for (const QString& s : scripts)
+        QTest::newRow(qPrintable(s.chopped(4))) << dir.filePath(s);
 }
 
 void CanvasCases::matchesReference() {
@@ -42,9 +43,11 @@ void CanvasCases::matchesReference() {
     QStringList diffs;
     for (int y = 0; y < got.height(); ++y)
         for (int x = 0; x < got.width(); ++x)
-            if ((got.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF) && diffs.size() < 10)
+            if ((got.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF) &&
+                diffs.size() < 10)
                 diffs << QStringLiteral("(%1,%2) got %3 want %4")
-                             .arg(x).arg(y)
+                             .arg(x)
+                             .arg(y)
                              .arg(got.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
                              .arg(expected.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
     QVERIFY2(diffs.isEmpty(), qPrintable(diffs.join("; ")));

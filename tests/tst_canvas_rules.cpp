@@ -14,8 +14,10 @@ QImage gradient(int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            img.setPixel(x, y, 0xFF000000u | static_cast<uint>((x * 7) & 0xFF) << 16 |
-                                   static_cast<uint>((y * 5) & 0xFF) << 8 | static_cast<uint>((x + y) & 0xFF));
+            img.setPixel(x, y,
+                         0xFF000000u | static_cast<uint>((x * 7) & 0xFF) << 16 |
+                             static_cast<uint>((y * 5) & 0xFF) << 8 |
+                             static_cast<uint>((x + y) & 0xFF));
     return img;
 }
 
@@ -30,12 +32,22 @@ bool samePixels(const QImage& a, const QImage& b) {
 enum Figure { Line, Rect, FilledRect, Ellipse, FilledEllipse };
 
 void drawFigure(TCanvas& c, Figure f, int x1, int y1, int x2, int y2) {
-    c.Brush.SetStyle(f == FilledRect || f == FilledEllipse ? TBrushStyle::bsSolid : TBrushStyle::bsClear);
+    c.Brush.SetStyle(f == FilledRect || f == FilledEllipse ? TBrushStyle::bsSolid
+                                                           : TBrushStyle::bsClear);
     if (f == FilledRect || f == FilledEllipse) c.Brush.SetColor(0x30A040);
     switch (f) {
-    case Line: c.MoveTo(x1, y1); c.LineTo(x2, y2); break;
-    case Rect: case FilledRect: c.Rectangle(x1, y1, x2, y2); break;
-    case Ellipse: case FilledEllipse: c.Ellipse(x1, y1, x2, y2); break;
+    case Line:
+        c.MoveTo(x1, y1);
+        c.LineTo(x2, y2);
+        break;
+    case Rect:
+    case FilledRect:
+        c.Rectangle(x1, y1, x2, y2);
+        break;
+    case Ellipse:
+    case FilledEllipse:
+        c.Ellipse(x1, y1, x2, y2);
+        break;
     }
 }
 
@@ -76,7 +88,12 @@ void CanvasRules::notXorTwiceRestores() {
         drawFigure(c, figure, x1, y1, x2, y2);
         QVERIFY2(samePixels(bmp.Image(), start),
                  qPrintable(QStringLiteral("figure %1 width %2 (%3,%4)-(%5,%6)")
-                                .arg(figure).arg(width).arg(x1).arg(y1).arg(x2).arg(y2)));
+                                .arg(figure)
+                                .arg(width)
+                                .arg(x1)
+                                .arg(y1)
+                                .arg(x2)
+                                .arg(y2)));
     }
 }
 
@@ -84,7 +101,8 @@ void CanvasRules::maskWithWhiteAndBlack_data() {
     QTest::addColumn<int>("figure");
     QTest::addColumn<int>("width");
     for (int f : {Line, FilledRect, FilledEllipse, Rect})
-        for (int w : {1, 3, 6, 9}) QTest::addRow("figure%d-w%d", f, w) << f << w;
+        for (int w : {1, 3, 6, 9})
+            QTest::addRow("figure%d-w%d", f, w) << f << w;
 }
 
 void CanvasRules::maskWithWhiteAndBlack() {
@@ -103,8 +121,10 @@ void CanvasRules::maskWithWhiteAndBlack() {
         again.Canvas().Pen.SetWidth(width);
         again.Canvas().Pen.SetColor(clWhite);
         again.Canvas().Brush.SetColor(clWhite);
-        if (figure == FilledRect) again.Canvas().Rectangle(5, 6, 33, 30);
-        else again.Canvas().Ellipse(5, 6, 33, 30);
+        if (figure == FilledRect)
+            again.Canvas().Rectangle(5, 6, 33, 30);
+        else
+            again.Canvas().Ellipse(5, 6, 33, 30);
         QVERIFY(samePixels(again.Image(), start));
     } else {
         QVERIFY(samePixels(white.Image(), start));
@@ -116,9 +136,13 @@ void CanvasRules::maskWithWhiteAndBlack() {
     c.Pen.SetWidth(width);
     c.Pen.SetColor(clBlack);
     c.Brush.SetColor(clBlack);
-    if (figure == Line) { c.MoveTo(5, 20); c.LineTo(33, 20); }
-    else if (figure == Rect || figure == FilledRect) c.Rectangle(5, 6, 33, 30);
-    else c.Ellipse(5, 6, 33, 30);
+    if (figure == Line) {
+        c.MoveTo(5, 20);
+        c.LineTo(33, 20);
+    } else if (figure == Rect || figure == FilledRect)
+        c.Rectangle(5, 6, 33, 30);
+    else
+        c.Ellipse(5, 6, 33, 30);
     int changed = 0;
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x)
@@ -173,10 +197,14 @@ void CanvasRules::copyRect_data() {
     QTest::addColumn<TRect>("src");
     QTest::addColumn<QRect>("restored"); // pixels that take the source's pixels, one to one
     QTest::newRow("square") << TRect{2, 3, 8, 9} << TRect{2, 3, 8, 9} << QRect(2, 3, 6, 6);
-    QTest::newRow("clipped at right and bottom") << TRect{12, 10, 20, 20} << TRect{12, 10, 20, 20} << QRect(12, 10, 4, 6);
-    QTest::newRow("eraser at (5,5) width 12") << TRect{0, 0, 5, 5} << TRect{0, 0, 5, 5} << QRect(0, 0, 5, 5);
-    QTest::newRow("inverted x: the start column only") << TRect{0, 0, -4, 9} << TRect{0, 0, -4, 9} << QRect(0, 0, 1, 9);
-    QTest::newRow("inverted y: the start row only") << TRect{0, 0, 9, -3} << TRect{0, 0, 9, -3} << QRect(0, 0, 9, 1);
+    QTest::newRow("clipped at right and bottom")
+        << TRect{12, 10, 20, 20} << TRect{12, 10, 20, 20} << QRect(12, 10, 4, 6);
+    QTest::newRow("eraser at (5,5) width 12")
+        << TRect{0, 0, 5, 5} << TRect{0, 0, 5, 5} << QRect(0, 0, 5, 5);
+    QTest::newRow("inverted x: the start column only")
+        << TRect{0, 0, -4, 9} << TRect{0, 0, -4, 9} << QRect(0, 0, 1, 9);
+    QTest::newRow("inverted y: the start row only")
+        << TRect{0, 0, 9, -3} << TRect{0, 0, 9, -3} << QRect(0, 0, 9, 1);
     QTest::newRow("empty") << TRect{4, 4, 4, 9} << TRect{4, 4, 4, 9} << QRect();
 }
 
@@ -202,7 +230,8 @@ void CanvasRules::copyRectFromItself() {
     const QImage before = bmp.Image().copy();
     bmp.Canvas().CopyRect({2, 2, 6, 6}, bmp.Canvas(), {0, 0, 4, 4});
     for (int y = 2; y < 6; ++y)
-        for (int x = 2; x < 6; ++x) QCOMPARE(bmp.Image().pixel(x, y), before.pixel(x - 2, y - 2));
+        for (int x = 2; x < 6; ++x)
+            QCOMPARE(bmp.Image().pixel(x, y), before.pixel(x - 2, y - 2));
 }
 
 void CanvasRules::textOutPaintsGlyphsAndAdvances() {
@@ -288,16 +317,18 @@ void CanvasRules::changesCoverWhatWasDrawn() {
     c.Ellipse(0, 0, 300, 200);
     c.takeChanges(changes);
     QRegion covered;
-    for (const QRect& r : changes) covered += r;
+    for (const QRect& r : changes)
+        covered += r;
     int area = 0;
-    for (const QRect& r : covered) area += r.width() * r.height();
+    for (const QRect& r : covered)
+        area += r.width() * r.height();
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 300; ++x)
-            if ((bmp.Image().pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) QVERIFY(covered.contains(QPoint(x, y)));
+            if ((bmp.Image().pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                QVERIFY(covered.contains(QPoint(x, y)));
     // A band along the outline, not the whole box.
     QVERIFY2(area < 300 * 200 / 2, qPrintable(QString::number(area)));
 }
-
 
 QTEST_MAIN(CanvasRules)
 #include "tst_canvas_rules.moc"

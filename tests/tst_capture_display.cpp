@@ -47,7 +47,8 @@ void CaptureDisplay::capturesTheKnownPicture_data() {
 
 void CaptureDisplay::capturesTheKnownPicture() {
     QFETCH(bool, sharedMemory);
-    std::unique_ptr<ScreenCapture> capture = sharedMemory ? makeXcbShmCapture() : makeQtScreenCapture();
+    std::unique_ptr<ScreenCapture> capture =
+        sharedMemory ? makeXcbShmCapture() : makeQtScreenCapture();
     QVERIFY(capture);
     const QImage got = capture->grab(known_.rect());
     QCOMPARE(got.size(), known_.size());

@@ -77,7 +77,8 @@ void Layers::transparentColourIsBottomLeftReadAfterEveryChange() {
     edit.Canvas().LineTo(15, 2);
     edit.takeChanges(changes);
     QVERIFY(!changes.empty());
-    for (const QRect& r : changes) QVERIFY(r.width() < 20);
+    for (const QRect& r : changes)
+        QVERIFY(r.width() < 20);
     changes.clear();
     // A stroke through the bottom-left pixel changes the transparent colour: all of it.
     edit.Canvas().Pen.SetColor(clRed);
@@ -86,7 +87,8 @@ void Layers::transparentColourIsBottomLeftReadAfterEveryChange() {
     QCOMPARE(edit.TransparentColor(), clRed);
     edit.takeChanges(changes);
     bool whole = false;
-    for (const QRect& r : changes) whole = whole || r == QRect(0, 0, 20, 10);
+    for (const QRect& r : changes)
+        whole = whole || r == QRect(0, 0, 20, 10);
     QVERIFY(whole);
     TImageLayer opaque(5, 5, false);
     opaque.SetPicture(filled(5, 5, 0));

@@ -32,13 +32,15 @@ void PaletteTest::gridLinesAndGreyArea() {
     const QImage p = palette::picture();
     for (int x = 0; x < 216; ++x) {
         QCOMPARE(p.pixel(x, 0) & 0xFFFFFF, 0x909090u);
-        for (int y = 12; y <= 72; y += 12) QCOMPARE(p.pixel(x, y) & 0xFFFFFF, 0u);
+        for (int y = 12; y <= 72; y += 12)
+            QCOMPARE(p.pixel(x, y) & 0xFFFFFF, 0u);
     }
     for (int x = 11; x <= 167; x += 12)
         for (int y = 1; y < 84; ++y)
             if (y % 12) QCOMPARE(p.pixel(x, y) & 0xFFFFFF, 0u);
     for (int x = 168; x <= 215; ++x)
-        for (int y = 73; y <= 83; ++y) QCOMPARE(p.pixel(x, y) & 0xFFFFFF, 0xD6D6D6u);
+        for (int y = 73; y <= 83; ++y)
+            QCOMPARE(p.pixel(x, y) & 0xFFFFFF, 0xD6D6D6u);
     QCOMPARE(p.pixel(215, 60) & 0xFFFFFF, 0u); // x = 215 is a line above the grey area
 }
 

@@ -16,7 +16,8 @@ namespace {
 QImage picture(int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(x * 7 & 0xFF, y * 3 & 0xFF, (x ^ y) & 0xFF));
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb(x * 7 & 0xFF, y * 3 & 0xFF, (x ^ y) & 0xFF));
     return img;
 }
 
@@ -28,7 +29,8 @@ void touch(const QString& path) {
 
 std::uint32_t u32(const QByteArray& b, int at) {
     return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8 |
-           static_cast<std::uint8_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24;
+           static_cast<std::uint8_t>(b[at + 2]) << 16 |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24;
 }
 
 } // namespace
@@ -54,16 +56,18 @@ void Saving::nextFreeNumber_data() {
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("written"); // by consecutive saves
     QTest::newRow("empty folder") << QStringList{} << QStringList{"0001.bmp", "0002.bmp"};
-    QTest::newRow("1 to 5 present") << QStringList{"0001.bmp", "0002.bmp", "0003.bmp", "0004.bmp", "0005.bmp"}
-                                    << QStringList{"0006.bmp"};
-    QTest::newRow("gap filled first") << QStringList{"0001.bmp", "0002.bmp", "0004.bmp"}
-                                      << QStringList{"0003.bmp", "0005.bmp"};
-    QTest::newRow("other names ignored") << QStringList{"12.bmp", "00001.bmp", "0001.png"}
-                                         << QStringList{"0001.bmp"};
-    QTest::newRow("read-only counts, a dot file is another name") << QStringList{"0001.bmp", ".0002.bmp"}
-                                                                  << QStringList{"0002.bmp"};
+    QTest::newRow("1 to 5 present")
+        << QStringList{"0001.bmp", "0002.bmp", "0003.bmp", "0004.bmp", "0005.bmp"}
+        << QStringList{"0006.bmp"};
+    QTest::newRow("gap filled first")
+        << QStringList{"0001.bmp", "0002.bmp", "0004.bmp"} << QStringList{"0003.bmp", "0005.bmp"};
+    QTest::newRow("other names ignored")
+        << QStringList{"12.bmp", "00001.bmp", "0001.png"} << QStringList{"0001.bmp"};
+    QTest::newRow("read-only counts, a dot file is another name")
+        << QStringList{"0001.bmp", ".0002.bmp"} << QStringList{"0002.bmp"};
     QStringList upTo999;
-    for (int i = 1; i <= 999; ++i) upTo999 << pictureFileName(i);
+    for (int i = 1; i <= 999; ++i)
+        upTo999 << pictureFileName(i);
     QTest::newRow("number 1000") << upTo999 << QStringList{"1000.bmp"};
 }
 
@@ -73,7 +77,8 @@ void Saving::nextFreeNumber() {
     QTemporaryDir dir;
     const QString folder = dir.filePath("prog/img/"); // created by the save
     QDir().mkpath(folder);
-    for (const QString& name : present) touch(folder + name);
+    for (const QString& name : present)
+        touch(folder + name);
     if (present.contains("0001.bmp")) QFile(folder + "0001.bmp").setPermissions(QFile::ReadOwner);
     const QImage img = picture(8, 4);
     for (const QString& name : written) {
@@ -103,7 +108,9 @@ void Saving::folderNamedLikeThePicture() {
     for (int i = 0; i < 2; ++i) {
         const SaveResult r = saveNextPicture(folder, &img, 32);
         QCOMPARE(r.status, SaveResult::Failed);
-        QCOMPARE(r.message, QStringLiteral("Cannot create file \"%1\". Is a directory").arg(folder + "0001.bmp"));
+        QCOMPARE(
+            r.message,
+            QStringLiteral("Cannot create file \"%1\". Is a directory").arg(folder + "0001.bmp"));
     }
     QVERIFY(!QFile::exists(folder + "0002.bmp")); // never tried
 }
@@ -115,7 +122,8 @@ void Saving::folderThatCannotBeMade() {
     const QImage img = picture(4, 4);
     const SaveResult r = saveNextPicture(folder, &img, 32);
     QCOMPARE(r.status, SaveResult::Failed);
-    QCOMPARE(r.message, QStringLiteral("Cannot create file \"%1\". Not a directory").arg(folder + "0001.bmp"));
+    QCOMPARE(r.message,
+             QStringLiteral("Cannot create file \"%1\". Not a directory").arg(folder + "0001.bmp"));
 }
 
 void Saving::unwritableFolder() {
@@ -128,14 +136,17 @@ void Saving::unwritableFolder() {
     const SaveResult r = saveNextPicture(folder, &img, 32);
     QFile(folder).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(r.status, SaveResult::Failed);
-    QCOMPARE(r.message, QStringLiteral("Cannot create file \"%1\". Permission denied").arg(folder + "0001.bmp"));
+    QCOMPARE(
+        r.message,
+        QStringLiteral("Cannot create file \"%1\". Permission denied").arg(folder + "0001.bmp"));
 }
 
 void Saving::allNumbersTaken() {
     QTemporaryDir dir;
     const QString folder = dir.filePath("img/");
     QDir().mkpath(folder);
-    for (int i = 1; i <= 1000; ++i) touch(folder + pictureFileName(i));
+    for (int i = 1; i <= 1000; ++i)
+        touch(folder + pictureFileName(i));
     const QImage img = picture(4, 4);
     const SaveResult r = saveNextPicture(folder, &img, 32);
     QCOMPARE(r.status, SaveResult::Failed);
@@ -218,11 +229,12 @@ void Saving::independentReaderSeesTheSamePixels() {
         const SaveResult r = saveNextPicture(folder, &img, depth);
         QCOMPARE(r.status, SaveResult::Saved);
         QProcess py;
-        py.start("/usr/bin/python3", {"-c",
-                                      "import sys\nfrom PIL import Image\nim=Image.open(sys.argv[1]).convert('RGB')\n"
-                                      "print(im.size[0], im.size[1])\n"
-                                      "print(' '.join('%02x%02x%02x' % p for p in im.getdata()))",
-                                      r.path});
+        py.start("/usr/bin/python3",
+                 {"-c",
+                  "import sys\nfrom PIL import Image\nim=Image.open(sys.argv[1]).convert('RGB')\n"
+                  "print(im.size[0], im.size[1])\n"
+                  "print(' '.join('%02x%02x%02x' % p for p in im.getdata()))",
+                  r.path});
         QVERIFY(py.waitForFinished(30000));
         QCOMPARE(py.exitCode(), 0);
         const QStringList lines = QString::fromLatin1(py.readAllStandardOutput()).split('\n');

@@ -47,7 +47,8 @@ void Settings::chooseTool_data() {
     QTest::newRow("pen after eraser") << QList<int>{1, 2} << false << false << true;
     QTest::newRow("eraser again") << QList<int>{1, 2, 1} << true << true << false;
     QTest::newRow("text tool") << QList<int>{10} << false << false << false;
-    for (int t = 3; t <= 9; ++t) QTest::addRow("tool %d", t) << QList<int>{t} << false << false << true;
+    for (int t = 3; t <= 9; ++t)
+        QTest::addRow("tool %d", t) << QList<int>{t} << false << false << true;
 }
 
 void Settings::chooseTool() {
@@ -120,7 +121,8 @@ void Settings::fontDialogTakeOver_data() {
     QTest::addColumn<FontDialogChoice>("choice");
     QTest::addColumn<TFont>("expected");
     const TFont opened = labelFontAtStart(); // red, 新宋体, -27, GB2312
-    FontDialogChoice same{opened.Name, -27, 400, false, false, false, ANSI_CHARSET, false, false, clBlack};
+    FontDialogChoice same{opened.Name, -27,          400,   false, false,
+                          false,       ANSI_CHARSET, false, false, clBlack};
     QTest::newRow("confirmed untouched: colour and script stay") << same << opened;
 
     FontDialogChoice colour = same;
@@ -166,7 +168,16 @@ void Settings::fontDialogTakeOver_data() {
     QTest::newRow("a picked script is taken") << script << big5;
 
     TFont tahoma = fontDialogInitialFont();
-    FontDialogChoice upper{QStringLiteral("TAHOMA"), -11, 400, false, false, false, ANSI_CHARSET, false, false, clBlack};
+    FontDialogChoice upper{QStringLiteral("TAHOMA"),
+                           -11,
+                           400,
+                           false,
+                           false,
+                           false,
+                           ANSI_CHARSET,
+                           false,
+                           false,
+                           clBlack};
     TFont renamed = tahoma;
     renamed.Name = QStringLiteral("TAHOMA");
     QTest::newRow("face differing in letter case only") << upper << renamed;
@@ -175,8 +186,9 @@ void Settings::fontDialogTakeOver_data() {
 void Settings::fontDialogTakeOver() {
     QFETCH(FontDialogChoice, choice);
     QFETCH(TFont, expected);
-    const TFont opened = choice.face.compare("tahoma", Qt::CaseInsensitive) == 0 ? fontDialogInitialFont()
-                                                                                 : labelFontAtStart();
+    const TFont opened = choice.face.compare("tahoma", Qt::CaseInsensitive) == 0
+                             ? fontDialogInitialFont()
+                             : labelFontAtStart();
     const TFont got = fontAfterDialog(opened, choice);
     QCOMPARE(got.Name, expected.Name);
     QCOMPARE(got.Height, expected.Height);
@@ -187,7 +199,6 @@ void Settings::fontDialogTakeOver() {
     QCOMPARE(got.Charset, expected.Charset);
     QCOMPARE(got.Color, expected.Color);
 }
-
 
 QTEST_GUILESS_MAIN(Settings)
 #include "tst_settings.moc"

@@ -19,7 +19,8 @@ QImage filled(int w, int h, uint rgb) {
 QImage gradient(int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(x * 8 & 0xFF, y * 8 & 0xFF, 0x80));
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb(x * 8 & 0xFF, y * 8 & 0xFF, 0x80));
     return img;
 }
 
@@ -42,7 +43,8 @@ struct Board {
     QImage image() const { return edit.Picture()->Image().copy(); }
     void stroke(int tool, QList<QPoint> pts, QPoint release, int eraser = 12) {
         engine.MouseDown(tool, pts.takeFirst(), redFont(), eraser);
-        for (QPoint p : pts) engine.MouseMove(tool, p, eraser);
+        for (QPoint p : pts)
+            engine.MouseMove(tool, p, eraser);
         engine.MouseUp(tool, release, eraser);
     }
 };
@@ -78,15 +80,23 @@ void Strokes::arrowBarbs_data() {
     QTest::addColumn<bool>("painted");
     QTest::addColumn<QPoint>("first");
     QTest::addColumn<QPoint>("second");
-    QTest::newRow("right") << QPoint(100, 100) << QPoint(200, 100) << true << QPoint(180, 110) << QPoint(180, 90);
-    QTest::newRow("left") << QPoint(200, 100) << QPoint(100, 100) << true << QPoint(120, 90) << QPoint(120, 110);
-    QTest::newRow("3-4-5") << QPoint(0, 0) << QPoint(30, 40) << true << QPoint(10, 30) << QPoint(26, 18);
-    QTest::newRow("sloped") << QPoint(10, 10) << QPoint(50, 30) << true << QPoint(27, 30) << QPoint(36, 12);
-    QTest::newRow("truncated toward zero") << QPoint(40, 0) << QPoint(0, 3) << true << QPoint(19, -8) << QPoint(20, 11);
-    QTest::newRow("shorter than the head") << QPoint(100, 100) << QPoint(101, 100) << true << QPoint(81, 110) << QPoint(81, 90);
-    QTest::newRow("tail on tip") << QPoint(100, 100) << QPoint(100, 100) << false << QPoint() << QPoint();
+    QTest::newRow("right") << QPoint(100, 100) << QPoint(200, 100) << true << QPoint(180, 110)
+                           << QPoint(180, 90);
+    QTest::newRow("left") << QPoint(200, 100) << QPoint(100, 100) << true << QPoint(120, 90)
+                          << QPoint(120, 110);
+    QTest::newRow("3-4-5") << QPoint(0, 0) << QPoint(30, 40) << true << QPoint(10, 30)
+                           << QPoint(26, 18);
+    QTest::newRow("sloped") << QPoint(10, 10) << QPoint(50, 30) << true << QPoint(27, 30)
+                            << QPoint(36, 12);
+    QTest::newRow("truncated toward zero")
+        << QPoint(40, 0) << QPoint(0, 3) << true << QPoint(19, -8) << QPoint(20, 11);
+    QTest::newRow("shorter than the head")
+        << QPoint(100, 100) << QPoint(101, 100) << true << QPoint(81, 110) << QPoint(81, 90);
+    QTest::newRow("tail on tip") << QPoint(100, 100) << QPoint(100, 100) << false << QPoint()
+                                 << QPoint();
     // Beyond the 46,340 pixels a 32-bit square would hold: same head, no overflow.
-    QTest::newRow("far apart") << QPoint(-60000, 100) << QPoint(60000, 100) << true << QPoint(59980, 110) << QPoint(59980, 90);
+    QTest::newRow("far apart") << QPoint(-60000, 100) << QPoint(60000, 100) << true
+                               << QPoint(59980, 110) << QPoint(59980, 90);
 }
 
 void Strokes::arrowBarbs() {
@@ -105,9 +115,12 @@ void Strokes::arrowBarbs() {
 void Strokes::penIsOnePolylineThroughEveryPosition() {
     Board b(filled(40, 30, white));
     b.stroke(toolPen, {{2, 2}, {10, 2}, {10, 8}}, {20, 8});
-    for (int x = 2; x <= 9; ++x) QCOMPARE(b.at(x, 2), red);
-    for (int y = 2; y <= 7; ++y) QCOMPARE(b.at(10, y), red);
-    for (int x = 10; x <= 19; ++x) QCOMPARE(b.at(x, 8), red);
+    for (int x = 2; x <= 9; ++x)
+        QCOMPARE(b.at(x, 2), red);
+    for (int y = 2; y <= 7; ++y)
+        QCOMPARE(b.at(10, y), red);
+    for (int x = 10; x <= 19; ++x)
+        QCOMPARE(b.at(x, 8), red);
     QCOMPARE(b.at(20, 8), white); // a one-pixel line leaves out its end point
     QCOMPARE(b.engine.drawing, 0);
 }
@@ -127,7 +140,8 @@ void Strokes::eraserRestoresItsSquare() {
     QFETCH(QRect, restored);
     const QImage capture = gradient(40, 30);
     Board b(capture);
-    b.edit.Canvas().CopyRect({0, 0, 40, 30}, TBitmap(filled(40, 30, black)).Canvas(), {0, 0, 40, 30});
+    b.edit.Canvas().CopyRect({0, 0, 40, 30}, TBitmap(filled(40, 30, black)).Canvas(),
+                             {0, 0, 40, 30});
     b.engine.MouseDown(toolEraser, at, redFont(), size);
     b.engine.MouseUp(toolEraser, at, size);
     for (int y = 0; y < 30; ++y)
@@ -137,7 +151,8 @@ void Strokes::eraserRestoresItsSquare() {
 
 void Strokes::figuresEndAtTheLastMoveNotTheRelease_data() {
     QTest::addColumn<int>("tool");
-    for (int t = 3; t <= 9; ++t) QTest::addRow("tool %d", t) << t;
+    for (int t = 3; t <= 9; ++t)
+        QTest::addRow("tool %d", t) << t;
 }
 
 void Strokes::figuresEndAtTheLastMoveNotTheRelease() {
@@ -147,7 +162,8 @@ void Strokes::figuresEndAtTheLastMoveNotTheRelease() {
     QCOMPARE(b.engine.lastPt, QPoint(20, 14));
     // Nothing reaches the release point's neighbourhood.
     for (int y = 22; y < 30; ++y)
-        for (int x = 30; x < 40; ++x) QCOMPARE(b.at(x, y), white);
+        for (int x = 30; x < 40; ++x)
+            QCOMPARE(b.at(x, y), white);
     const TPenMode after = b.edit.Canvas().Pen.Mode();
     QCOMPARE(after, (tool == 3 || tool >= 8) ? TPenMode::pmCopy : TPenMode::pmMask);
 }
@@ -169,9 +185,12 @@ void Strokes::rubberBandRemovesThePreviousFigure() {
         c.Brush = b.edit.Canvas().Brush;
         auto figure = [&](QPoint end) {
             c.MoveTo(5, 5);
-            if (tool == 3) c.LineTo(end.x(), end.y());
-            else if (tool <= 5) c.Rectangle(5, 5, end.x(), end.y());
-            else c.Ellipse(5, 5, end.x(), end.y());
+            if (tool == 3)
+                c.LineTo(end.x(), end.y());
+            else if (tool <= 5)
+                c.Rectangle(5, 5, end.x(), end.y());
+            else
+                c.Ellipse(5, 5, end.x(), end.y());
         };
         figure({30, 24});
         figure({20, 15});
@@ -188,9 +207,11 @@ void Strokes::firstRubberBandFigureLeavesAMark() {
     b.engine.MouseMove(3, {6, 2}, 12);  // first figure: (2..5, 2) red in pmCopy
     b.engine.MouseMove(3, {2, 20}, 12); // now pmNotXor
     // (3..5, 2): red, then NOT(red XOR red) = white.
-    for (int x = 3; x <= 5; ++x) QCOMPARE(b.at(x, 2), white);
+    for (int x = 3; x <= 5; ++x)
+        QCOMPARE(b.at(x, 2), white);
     b.engine.MouseUp(3, {2, 20}, 12);
-    for (int x = 3; x <= 5; ++x) QCOMPARE(b.at(x, 2), white); // the mark stays
+    for (int x = 3; x <= 5; ++x)
+        QCOMPARE(b.at(x, 2), white); // the mark stays
 }
 
 void Strokes::penAfterFilledRectangleDarkens() {
@@ -202,13 +223,14 @@ void Strokes::penAfterFilledRectangleDarkens() {
     b.stroke(5, {{25, 25}, {27, 27}, {30, 29}}, {30, 29}); // filled rectangle: pmMask after it
     QCOMPARE(b.edit.Canvas().Pen.Mode(), TPenMode::pmMask);
     b.stroke(toolPen, {{2, 10}, {38, 10}}, {38, 10});
-    QCOMPARE(b.at(5, 10), black);  // over black: no trace
-    QCOMPARE(b.at(30, 10), red);   // over white: the pen colour
+    QCOMPARE(b.at(5, 10), black); // over black: no trace
+    QCOMPARE(b.at(30, 10), red);  // over white: the pen colour
 }
 
 void Strokes::filledRectangleFiltersTheScreen() {
     QImage capture = filled(40, 30, white);
-    for (int x = 10; x < 14; ++x) capture.setPixel(x, 12, qRgb(0, 0, 0)); // black text on white
+    for (int x = 10; x < 14; ++x)
+        capture.setPixel(x, 12, qRgb(0, 0, 0)); // black text on white
     Board b(capture);
     TFont yellow = redFont();
     yellow.Color = rgbColor(255, 255, 0);
@@ -285,9 +307,11 @@ void Strokes::eraserPressWhileTextBoxOpenMovesThePaintPoint() {
     engine.MouseUp(toolEraser, {120, 30}, 12);
     engine.CommitText(QStringLiteral("A"));
     QCOMPARE(engine.startPt, QPoint(120, 30));
-    QCOMPARE(edit.Picture()->Image().pixel(120, 30) & 0xFFFFFF, red); // the cell painted in the brush colour
+    QCOMPARE(edit.Picture()->Image().pixel(120, 30) & 0xFFFFFF,
+             red); // the cell painted in the brush colour
     for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 60; ++x) QCOMPARE(edit.Picture()->Image().pixel(x, y) & 0xFFFFFF, white);
+        for (int x = 0; x < 60; ++x)
+            QCOMPARE(edit.Picture()->Image().pixel(x, y) & 0xFFFFFF, white);
 }
 
 void Strokes::textIsCutAtTheLayersEdge() {
@@ -299,7 +323,8 @@ void Strokes::textIsCutAtTheLayersEdge() {
     engine.CommitText(QStringLiteral("白板白板白板"));
     int painted = 0;
     for (int y = 0; y < 40; ++y)
-        for (int x = 80; x < 100; ++x) painted += (edit.Picture()->Image().pixel(x, y) & 0xFFFFFF) == red;
+        for (int x = 80; x < 100; ++x)
+            painted += (edit.Picture()->Image().pixel(x, y) & 0xFFFFFF) == red;
     QVERIFY(painted > 10); // what fits is painted; the rest is cut by the layer
     QCOMPARE(edit.Picture()->Width(), 100);
 }

@@ -9,9 +9,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -22,13 +22,15 @@ QImage knownScreen() {
     const QSize size = QGuiApplication::primaryScreen()->geometry().size();
     QImage img(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x) img.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, 0x40));
+        for (int x = 0; x < size.width(); ++x)
+            img.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, 0x40));
     return img;
 }
 
 // A pointer move with no button held, as the control receives it.
 void hover(QWidget* w, QPoint at = QPoint(3, 3)) {
-    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(w, &move);
 }
 
@@ -81,13 +83,21 @@ void WindowTest::layout_data() {
     QTest::addColumn<QPoint>("probe"); // a point in the panel
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("text");
-    QTest::newRow("palette") << QPoint(100, 40) << "QLabel" << "";
-    QTest::newRow("开始 (its two left columns lie under the thickness toolbar)") << QPoint(330, 50) << "QPushButton" << "开始";
-    QTest::newRow("存") << QPoint(375, 50) << "QPushButton" << "存";
-    QTest::newRow("关") << QPoint(405, 50) << "QPushButton" << "关";
-    QTest::newRow("字") << QPoint(450, 50) << "QLabel" << "字";
-    QTest::newRow("pen button") << QPoint(216 + 25 + 12, 15) << "QToolButton" << "";
-    QTest::newRow("bare band below the buttons") << QPoint(300, 75) << "" << "";
+    QTest::newRow("palette") << QPoint(100, 40) << "QLabel"
+                             << "";
+    QTest::newRow("开始 (its two left columns lie under the thickness toolbar)")
+        << QPoint(330, 50) << "QPushButton"
+        << "开始";
+    QTest::newRow("存") << QPoint(375, 50) << "QPushButton"
+                        << "存";
+    QTest::newRow("关") << QPoint(405, 50) << "QPushButton"
+                        << "关";
+    QTest::newRow("字") << QPoint(450, 50) << "QLabel"
+                        << "字";
+    QTest::newRow("pen button") << QPoint(216 + 25 + 12, 15) << "QToolButton"
+                                << "";
+    QTest::newRow("bare band below the buttons") << QPoint(300, 75) << ""
+                                                 << "";
 }
 
 void WindowTest::layout() {
@@ -112,18 +122,30 @@ void WindowTest::componentTable_data() {
     QTest::addColumn<QString>("component");
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("Panel1") << "Panel1" << "" << QRect(5, 0, 468, 84);
-    QTest::newRow("imgColor") << "imgColor" << "Panel1" << QRect(0, 0, 216, 84);
-    QTest::newRow("btnStart") << "btnStart" << "Panel1" << QRect(319, 35, 46, 30);
-    QTest::newRow("ToolBar1") << "ToolBar1" << "Panel1" << QRect(216, 0, 361, 33);
-    QTest::newRow("btnClose") << "btnClose" << "Panel1" << QRect(396, 35, 25, 30);
-    QTest::newRow("ToolBar2") << "ToolBar2" << "Panel1" << QRect(216, 32, 105, 33);
-    QTest::newRow("btnSave") << "btnSave" << "Panel1" << QRect(367, 35, 25, 30);
-    QTest::newRow("etIn") << "etIn" << "" << QRect(32, 168, 137, 18);
-    QTest::newRow("SchwammBtn") << "SchwammBtn" << "ToolBar1" << QRect(0, 2, 25, 30);
-    QTest::newRow("TextBtn") << "TextBtn" << "ToolBar1" << QRect(225, 2, 25, 30);
-    QTest::newRow("ToolButton2") << "ToolButton2" << "ToolBar2" << QRect(0, 2, 25, 30);
-    QTest::newRow("ToolButton5") << "ToolButton5" << "ToolBar2" << QRect(75, 2, 25, 30);
+    QTest::newRow("Panel1") << "Panel1"
+                            << "" << QRect(5, 0, 468, 84);
+    QTest::newRow("imgColor") << "imgColor"
+                              << "Panel1" << QRect(0, 0, 216, 84);
+    QTest::newRow("btnStart") << "btnStart"
+                              << "Panel1" << QRect(319, 35, 46, 30);
+    QTest::newRow("ToolBar1") << "ToolBar1"
+                              << "Panel1" << QRect(216, 0, 361, 33);
+    QTest::newRow("btnClose") << "btnClose"
+                              << "Panel1" << QRect(396, 35, 25, 30);
+    QTest::newRow("ToolBar2") << "ToolBar2"
+                              << "Panel1" << QRect(216, 32, 105, 33);
+    QTest::newRow("btnSave") << "btnSave"
+                             << "Panel1" << QRect(367, 35, 25, 30);
+    QTest::newRow("etIn") << "etIn"
+                          << "" << QRect(32, 168, 137, 18);
+    QTest::newRow("SchwammBtn") << "SchwammBtn"
+                                << "ToolBar1" << QRect(0, 2, 25, 30);
+    QTest::newRow("TextBtn") << "TextBtn"
+                             << "ToolBar1" << QRect(225, 2, 25, 30);
+    QTest::newRow("ToolButton2") << "ToolButton2"
+                                 << "ToolBar2" << QRect(0, 2, 25, 30);
+    QTest::newRow("ToolButton5") << "ToolButton5"
+                                 << "ToolBar2" << QRect(75, 2, 25, 30);
 }
 
 void WindowTest::componentTable() {
@@ -133,12 +155,15 @@ void WindowTest::componentTable() {
     Window w;
     QWidget* c = w.form->findChild<QWidget*>(component);
     QVERIFY(c);
-    QCOMPARE(c->parentWidget() == w.form.get() ? QString() : c->parentWidget()->objectName(), parent);
+    QCOMPARE(c->parentWidget() == w.form.get() ? QString() : c->parentWidget()->objectName(),
+             parent);
     QCOMPARE(c->geometry(), geometry);
     // Stacking within the panel: the label and the palette lie beneath buttons and toolbars.
     const QObjectList order = w.form->panel()->children();
-    QVERIFY(order.indexOf(w.form->findChild<QWidget*>("imgColor")) < order.indexOf(w.form->findChild<QWidget*>("btnStart")));
-    QVERIFY(order.indexOf(w.form->findChild<QWidget*>("ToolBar1")) < order.indexOf(w.form->findChild<QWidget*>("ToolBar2")));
+    QVERIFY(order.indexOf(w.form->findChild<QWidget*>("imgColor")) <
+            order.indexOf(w.form->findChild<QWidget*>("btnStart")));
+    QVERIFY(order.indexOf(w.form->findChild<QWidget*>("ToolBar1")) <
+            order.indexOf(w.form->findChild<QWidget*>("ToolBar2")));
 }
 
 void WindowTest::marginAtRestReachesTheEditLayer() {
@@ -150,7 +175,8 @@ void WindowTest::marginAtRestReachesTheEditLayer() {
     QVERIFY(w.form->editLayer().HasPicture());
     QCOMPARE(w.form->editLayer().Picture()->Image().size(), QSize(209, 257));
     QCOMPARE(w.form->editLayer().Picture()->Image().pixel(2, 40) & 0xFFFFFF, 0xFF0000u);
-    QCOMPARE(w.form->pos(), QPoint(QGuiApplication::primaryScreen()->geometry().width() - 478, 30)); // not moved
+    QCOMPARE(w.form->pos(),
+             QPoint(QGuiApplication::primaryScreen()->geometry().width() - 478, 30)); // not moved
 }
 
 void WindowTest::buttonGroupsAndHints() {
@@ -161,13 +187,15 @@ void WindowTest::buttonGroupsAndHints() {
     QCOMPARE(thick->buttons().size(), 4);
     QCOMPARE(tools->checkedId(), 2);
     QCOMPARE(thick->checkedId(), 2);
-    const QStringList hints = {"橡皮擦", "笔", "直线", "矩形", "填充矩形", "椭圆", "填充椭圆", "箭头", "双向箭头", "文本"};
+    const QStringList hints = {"橡皮擦", "笔",       "直线", "矩形",     "填充矩形",
+                               "椭圆",   "填充椭圆", "箭头", "双向箭头", "文本"};
     for (int i = 1; i <= 10; ++i) {
         QAbstractButton* b = tools->button(i);
         QCOMPARE(b->toolTip(), hints[i - 1]);
         QCOMPARE(b->geometry(), QRect(25 * (i - 1), 2, 25, 30));
     }
-    for (int i = 1; i <= 4; ++i) QVERIFY(thick->button(i)->toolTip().isEmpty()); // no hint shown
+    for (int i = 1; i <= 4; ++i)
+        QVERIFY(thick->button(i)->toolTip().isEmpty()); // no hint shown
     QTest::mouseClick(tools->button(7), Qt::LeftButton);
     QCOMPARE(tools->checkedId(), 7);
     QCOMPARE(w.form->currentTool(), 7);
@@ -184,10 +212,11 @@ void WindowTest::pointerShapeIsComparedBeforeItIsSet() {
     hover(w.form->panel(), QPoint(300, 75)); // bare panel
     QCOMPARE(ScreenCursor::Cursor(), crSizeAll);
     const int before = ScreenCursor::changes();
-    for (int i = 1; i <= 10; ++i) hover(tools->button(i));
+    for (int i = 1; i <= 10; ++i)
+        hover(tools->button(i));
     hover(w.form->startButton());
     QCOMPARE(ScreenCursor::Cursor(), crDefault);
-    QCOMPARE(ScreenCursor::changes(), before + 1); // once, however many buttons
+    QCOMPARE(ScreenCursor::changes(), before + 1);       // once, however many buttons
     QTest::mouseClick(tools->button(1), Qt::LeftButton); // the eraser hides the pointer
     QCOMPARE(ScreenCursor::Cursor(), crNone);
     QVERIFY(w.form->drawingSettings().markerVisible);
@@ -209,7 +238,8 @@ void WindowTest::whiteboardModeAndBack() {
     const QImage known = knownScreen();
     QCOMPARE(w.form->backLayer().Picture()->Image(), known);
     QCOMPARE(w.form->editLayer().Picture()->Image(), known);
-    QCOMPARE(w.form->editLayer().Picture()->Image().constBits(), w.form->backLayer().Picture()->Image().constBits());
+    QCOMPARE(w.form->editLayer().Picture()->Image().constBits(),
+             w.form->backLayer().Picture()->Image().constBits());
     QCOMPARE(const_cast<TImageLayer&>(w.form->editLayer()).Canvas().Pen.Width(), 3);
     // A text box left open is hidden at the end, nothing of its text drawn.
     QTest::mouseClick(w.form.get(), Qt::LeftButton, {}, QPoint(100, 300));
@@ -304,10 +334,14 @@ void WindowTest::fontDialogShowsAndTakesOver() {
 void WindowTest::errorBoxText_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Stream write error" << "Stream write error.";
-    QTest::newRow("closing quote sorts before '.'") << "Cannot create file \"x\"" << "Cannot create file \"x\"";
-    QTest::newRow("full stop") << "Done." << "Done.";
-    QTest::newRow("Chinese") << "保存失败" << "保存失败.";
+    QTest::newRow("letter") << "Stream write error"
+                            << "Stream write error.";
+    QTest::newRow("closing quote sorts before '.'") << "Cannot create file \"x\""
+                                                    << "Cannot create file \"x\"";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("Chinese") << "保存失败"
+                             << "保存失败.";
 }
 
 void WindowTest::errorBoxText() {

@@ -24,9 +24,11 @@ int main(int argc, char** argv) {
         if (!f.open(QIODevice::ReadOnly)) {
             errors << QStringLiteral("%1: cannot read: %2").arg(path, f.errorString());
         } else {
-            CanvasScript::run(path, QString::fromUtf8(f.readAll()), &CanvasScript::writePpm, errors);
+            CanvasScript::run(path, QString::fromUtf8(f.readAll()), &CanvasScript::writePpm,
+                              errors);
         }
-        for (const QString& e : errors) std::fprintf(stderr, "%s\n", qPrintable(e));
+        for (const QString& e : errors)
+            std::fprintf(stderr, "%s\n", qPrintable(e));
         allOk = allOk && errors.isEmpty();
     }
     return allOk ? 0 : 1;
