@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   fonts-arphic-uming fonts-dejavu-core
   xvfb xauth openbox xdotool x11-utils x11-xserver-utils
-  dbus-x11 imagemagick python3-pil
+  dbus-x11 imagemagick python3-pil xclip
 )
 
 log() { printf '\033[1m==> %s\033[0m\n' "$*"; }

@@ -24,6 +24,12 @@ tool 10; click 100 600                                   # text
 xdotool type --delay 50 "Hello"; xdotool key Return; sleep 0.3
 click 100 700
 xdotool type --delay 80 "白板"; xdotool key Return; sleep 0.5
+click 100 800                                            # a pasted line
+printf '%s' "粘贴的文字" > "$work/paste.txt"
+xclip -quiet -selection clipboard -i "$work/paste.txt" >/dev/null 2>&1 &
+clip=$!; sleep 0.3
+xdotool key ctrl+v; sleep 0.3; xdotool key Return; sleep 0.5
+kill "$clip" 2>/dev/null || true; wait "$clip" 2>/dev/null || true
 xdotool mousemove 5 5; sleep 0.3                         # pointer out of the way
 import -window root "$work/screen.png"
 click $((px + 367 + 12)) 50                              # 存
@@ -64,6 +70,7 @@ def glyphs(x0, y0, x1, y1):
     return sum(1 for y in range(y0, y1) for x in range(x0, x1) if s[x, y] == blue)
 check("Latin text painted", glyphs(100, 600, 200, 640) > 30)
 check("Chinese text painted", glyphs(100, 700, 180, 740) > 60)
+check("pasted Chinese text painted", glyphs(100, 800, 260, 840) > 150)
 sys.exit(1 if fails else 0)
 PY
 echo "1 passed, 0 failed"
