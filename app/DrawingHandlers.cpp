@@ -7,6 +7,7 @@
 #include "NumberedPictures.h"
 #include "ScreenCursor.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QWindow>
 #include <stdexcept>
@@ -148,7 +149,10 @@ void TfrmMain::openTextBox(QPoint at) {
     QPalette pal = etIn->palette();
     pal.setColor(QPalette::Text, QColor::fromRgb(pixelFromColor(settings.labelFont.Color)));
     etIn->setPalette(pal);
-    etIn->resize(137, QFontMetrics(etIn->font()).height() + 6);
+    // The font's character height (a negative height gives it directly) plus 6.
+    const int characterHeight = settings.labelFont.Height < 0 ? -settings.labelFont.Height
+                                                              : QFontMetrics(etIn->font()).height();
+    etIn->resize(137, characterHeight + 6);
     etIn->show();
     etIn->raise();
     etIn->setFocus();

@@ -11,7 +11,7 @@ QString errorBoxText(const QString& message) {
 namespace {
 void showErrorBox(const QString& message) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Tavrel白板"), errorBoxText(message),
-                    QMessageBox::Ok);
+                    QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 } // namespace
