@@ -189,14 +189,8 @@ FontDialogChoice TFontDialog::choice() const {
 }
 
 void TFontDialog::updateSample() {
-    TFont f;
     const FontDialogChoice c = choice();
-    f.Name = c.face;
-    f.Height = c.height;
-    f.Bold = c.weight > 400;
-    f.Italic = c.italic;
-    f.Underline = c.underline;
-    f.StrikeOut = c.strikeOut;
+    TFont f = fontAfterDialog(TFont{}, c);
     sample_->setFont(toQFont(f));
     QPalette pal = sample_->palette();
     pal.setColor(QPalette::WindowText,

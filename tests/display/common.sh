@@ -37,3 +37,14 @@ drag() {
   done
   xdotool mouseup 1; sleep 0.3
 }
+
+# other_window: waits for a second visible window of the program (a dialog, a message box)
+# and prints its id; prints nothing if none appears.
+other_window() {
+  local w=""
+  for _ in $(seq 30); do
+    w="$(xdotool search --pid "$APP" --onlyvisible 2>/dev/null | grep -vx "$WID" | head -n1 || true)"
+    [ -n "$w" ] && break; sleep 0.2
+  done
+  echo "$w"
+}

@@ -10,11 +10,7 @@ echo "not a folder" > "$WORK/img"
 start_program "$WORK/tavrel-whiteboard"
 click $((X + 5 + 53)) $((Y + 5))           # a palette pick gives the edit layer a picture
 click $((X + 5 + 367 + 12)) $((Y + 50))    # 存
-box=""
-for _ in $(seq 30); do
-  box="$(xdotool search --pid "$APP" --onlyvisible 2>/dev/null | grep -vx "$WID" | head -n1 || true)"
-  [ -n "$box" ] && break; sleep 0.2
-done
+box="$(other_window)"
 [ -n "$box" ] || { echo "FAIL: no error box"; exit 1; }
 title="$(xdotool getwindowname "$box")"
 echo "error box: '$title'"

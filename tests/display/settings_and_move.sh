@@ -19,11 +19,7 @@ shot picked
 
 # The font dialog: open it on "字" and confirm it unchanged with Enter.
 click $((px + 445)) $((py + 50))
-dialog=""
-for _ in $(seq 30); do
-  dialog="$(xdotool search --pid "$app" --onlyvisible 2>/dev/null | grep -vx "$wid" | head -n1 || true)"
-  [ -n "$dialog" ] && break; sleep 0.2
-done
+dialog="$(other_window)"
 [ -n "$dialog" ] || { echo "FAIL: the font dialog did not open"; exit 1; }
 shot dialog
 xdotool key Return; sleep 0.5
