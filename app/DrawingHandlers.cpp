@@ -1,16 +1,16 @@
 // The toolbar's drawing settings, the pointer on the edit layer, the text box and saving:
-// each handler turns an event into calls of the drawing engine and repaints what changed.
+// each handler turns an event into a Board call and repaints what the Board reports.
 
-#include "UnitMain.h"
-
+#include "ErrorBox.h"
 #include "FontDialog.h"
 #include "NumberedPictures.h"
+#include "Palette.h"
 #include "ScreenCursor.h"
+#include "UnitMain.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QWindow>
-#include <stdexcept>
 
 void TfrmMain::Panel1MouseDown(QMouseEvent* event) {
     QWindow* w = windowHandle();
@@ -31,127 +31,105 @@ void TfrmMain::imgColorMouseMove() {
 }
 
 void TfrmMain::StiftBtnClick(int tag) {
-    const DrawingSettings::ToolEffects effects = settings.chooseTool(tag, primaryScreen().width());
-    if (effects.hidePointer) ScreenCursor::SetCursor(crNone);
-    if (effects.hideTextBox) etIn->hide();
-    update();
+    const Board::ToolChoice choice =
+        board_.chooseTool(static_cast<Tool>(tag), primaryScreen().width());
+    if (choice.hidePointer) ScreenCursor::SetCursor(crNone);
+    if (choice.closeTextBox) etIn->hide();
+    repaintChanges();
 }
 
 void TfrmMain::Dicke1BtnClick(int tag) {
-    const QRect before = settings.marker;
-    settings.chooseThickness(tag, imgEdit);
-    update(before);
-    update(settings.marker);
-    repaintLayerChanges();
+    board_.chooseThickness(tag);
+    repaintChanges();
 }
 
 void TfrmMain::imgColorMouseDown(QPoint at) {
-    const QImage& p = imgColor->pixmap().toImage();
+    const QImage p = palette::picture();
     if (!p.rect().contains(at)) return;
-    settings.pickColour(colorFromPixel(p.pixel(at)), imgEdit);
+    board_.pickColour(colorFromPixel(p.pixel(at)));
     showLabelFont();
-    repaintLayerChanges();
+    repaintChanges();
 }
 
 void TfrmMain::showLabelFont() {
-    const TFont& f = settings.labelFont;
+    const TFont& f = board_.settings().labelFont;
     lbFont->setFont(toQFont(f));
     QPalette pal = lbFont->palette();
     pal.setColor(QPalette::WindowText, QColor::fromRgb(pixelFromColor(f.Color)));
     lbFont->setPalette(pal);
     lbFont->adjustSize();
-    lbFont->move(459 - lbFont->width(), lbFont->y()); // the right edge stays at 459
+    lbFont->move(459 - lbFont->width(),
+                 lbFont->y()); // right-justified: the right edge stays at 459
 }
 
 void TfrmMain::lbFontClick() {
-    fontDialogFont = settings.labelFont;
+    TFont font = board_.settings().labelFont;
     TFontDialog FontDialog1(this);
-    if (FontDialog1.Execute(fontDialogFont)) {
-        settings.labelFont = fontDialogFont;
+    if (FontDialog1.Execute(font)) {
+        board_.setLabelFont(font);
         showLabelFont();
     }
 }
 
 void TfrmMain::btnSaveClick() {
-    const QImage* picture = imgEdit.HasPicture() ? &imgEdit.Picture()->Image() : nullptr;
-    const int depth = imgEdit.HasPicture() ? imgEdit.Picture()->BitsPerPixel() : 32;
-    const SaveResult result = saveNextPicture(saveFolderBesideProgram(), picture, depth);
-    if (result.status == SaveResult::Failed) throw std::runtime_error(result.message.toStdString());
+    const TBitmap* picture = board_.picture();
+    const SaveResult result =
+        saveNextPicture(saveFolderBesideProgram(), picture ? &picture->Image() : nullptr,
+                        picture ? picture->BitsPerPixel() : 32);
+    if (result.status == SaveResult::Failed) showErrorBox(result.message);
 }
 
 // ---------------------------------------------------------------------------------------
 // The edit layer
 
-TfrmMain::Target TfrmMain::targetAt(QPoint p) const {
-    if (settings.markerVisible && settings.marker.contains(p)) return Target::Marker;
-    if (QRect(0, 0, imgEdit.Width(), imgEdit.Height()).contains(p)) return Target::Edit;
-    return Target::Surface;
-}
-
 void TfrmMain::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    // Every button's press keeps the later events up to its release for the same control.
-    if (event->buttons() == event->button()) pressed_ = targetAt(at);
-    if (pressed_ == Target::Edit) imgEditMouseDown(at);
+    // Every button's press keeps the later events up to its release for the same target.
+    if (event->buttons() == event->button()) pressed_ = board_.targetAt(at);
+    if (pressed_ == Board::Target::Edit) imgEditMouseDown(at);
 }
 
 void TfrmMain::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    const Target target = event->buttons() ? pressed_ : targetAt(at);
-    if (target == Target::Edit) imgEditMouseMove(at);
+    const Board::Target target = event->buttons() ? pressed_ : board_.targetAt(at);
+    if (target == Board::Target::Edit) imgEditMouseMove(at);
 }
 
 void TfrmMain::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    if (pressed_ == Target::Edit) imgEditMouseUp(at);
-    if (!event->buttons()) pressed_ = Target::Surface;
+    if (pressed_ == Board::Target::Edit) imgEditMouseUp(at);
+    if (!event->buttons()) pressed_ = Board::Target::Surface;
 }
 
 void TfrmMain::imgEditMouseDown(QPoint at) {
-    if (engine.MouseDown(settings.tool, at, settings.labelFont, settings.eraserSize()))
-        openTextBox(at);
-    repaintLayerChanges();
+    if (board_.press(at)) openTextBox(at);
+    repaintChanges();
 }
 
 void TfrmMain::imgEditMouseMove(QPoint at) {
-    if (settings.tool == toolEraser) {
-        const QRect before = settings.marker;
-        setMarker(QRect(at.x() - settings.marker.width(), at.y() - settings.marker.height(),
-                        settings.marker.width(), settings.marker.height()),
-                  settings.markerVisible);
-        update(before);
-        ScreenCursor::SetCursor(crNone);
-    } else {
-        ScreenCursor::SetCursor(crCross);
-    }
-    engine.MouseMove(settings.tool, at, settings.eraserSize());
-    repaintLayerChanges();
+    ScreenCursor::SetCursor(board_.move(at) == PointerShape::Hidden ? crNone : crCross);
+    repaintChanges();
 }
 
 void TfrmMain::imgEditMouseUp(QPoint at) {
-    engine.MouseUp(settings.tool, at, settings.eraserSize());
-    repaintLayerChanges();
-}
-
-void TfrmMain::setMarker(const QRect& rect, bool visible) {
-    settings.marker = rect;
-    settings.markerVisible = visible;
-    update(rect);
+    board_.release(at);
+    repaintChanges();
 }
 
 // ---------------------------------------------------------------------------------------
 // The text box
 
 void TfrmMain::openTextBox(QPoint at) {
+    const TFont& font = board_.settings().labelFont;
     etIn->move(at);
     etIn->clear();
-    etIn->setFont(toQFont(settings.labelFont));
+    etIn->setFont(toQFont(font));
     QPalette pal = etIn->palette();
-    pal.setColor(QPalette::Text, QColor::fromRgb(pixelFromColor(settings.labelFont.Color)));
+    pal.setColor(QPalette::Text, QColor::fromRgb(pixelFromColor(font.Color)));
     etIn->setPalette(pal);
     // The font's character height (a negative height gives it directly) plus 6.
-    const int characterHeight = settings.labelFont.Height < 0 ? -settings.labelFont.Height
-                                                              : QFontMetrics(etIn->font()).height();
+    const int characterHeight =
+        font.Height < 0 ? -font.Height : QFontMetrics(etIn->font()).height();
     etIn->resize(137, characterHeight + 6);
     etIn->show();
     etIn->raise();
@@ -160,6 +138,6 @@ void TfrmMain::openTextBox(QPoint at) {
 
 void TfrmMain::etInKeyPress() {
     etIn->hide();
-    engine.CommitText(etIn->text());
-    repaintLayerChanges();
+    board_.commitText(etIn->text());
+    repaintChanges();
 }

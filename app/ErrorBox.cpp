@@ -8,13 +8,11 @@ QString errorBoxText(const QString& message) {
     return message;
 }
 
-namespace {
 void showErrorBox(const QString& message) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Tavrel白板"), errorBoxText(message),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
-} // namespace
 
 bool WhiteboardApplication::notify(QObject* receiver, QEvent* event) {
     try {

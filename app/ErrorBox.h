@@ -1,6 +1,8 @@
 #pragma once
-// The one top-level handler for failures: an exception that escapes an event handler is
-// shown in a modal error box and the program goes on with the next event.
+// The error box: a modal message box with the caption "Tavrel白板", an error icon and an OK
+// button. Handlers that meet a failure show it themselves; the application's top-level
+// handler shows it for an exception that nothing else caught, and the program goes on with
+// the next event.
 
 #include <QApplication>
 #include <QString>
@@ -8,6 +10,8 @@
 // The message as the box shows it: a full stop is added when the last character sorts
 // after ".".
 QString errorBoxText(const QString& message);
+
+void showErrorBox(const QString& message);
 
 class WhiteboardApplication : public QApplication {
 public:

@@ -19,8 +19,6 @@ static void loadArtwork() {
 
 namespace {
 
-constexpr TColor clBtnFace = 0xF0F0F0;
-
 // The toolbar panel takes every pointer event that reaches it, as a control with a window
 // of its own does: nothing from the toolbar falls through to the layers beneath.
 class TPanel : public QWidget {
@@ -54,16 +52,18 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
     FormCreate();
 }
 
-QToolButton* TfrmMain::addToolButton(QWidget* bar, QButtonGroup* group, int position, int tag,
-                                     const QString& hint, const QString& icon, bool showHint) {
+QToolButton* TfrmMain::addToolbarButton(QWidget* bar, QButtonGroup* group, int tag,
+                                        const char* hint, const char* icon, const char* objectName,
+                                        bool showHint) {
     auto* b = new QToolButton(bar);
-    b->setGeometry(25 * (position - 1), 2, 25, 30);
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setGeometry(25 * (tag - 1), 2, 25, 30); // the tag is the button's position
     b->setCheckable(true);
     b->setAutoRaise(true);
-    b->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(icon)));
+    b->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(icon))));
     b->setIconSize(QSize(18, 18));
-    if (showHint) b->setToolTip(hint);
-    b->setProperty("hint", hint);
+    if (showHint) b->setToolTip(QString::fromUtf8(hint));
+    b->setMouseTracking(true);
     b->installEventFilter(this);
     group->addButton(b, tag);
     return b;
@@ -81,13 +81,9 @@ void TfrmMain::buildLayout() {
     Panel1->installEventFilter(this);
 
     lbFont = new QLabel(QStringLiteral("字"), Panel1);
-    lbFont->setFont(fontOf(QStringLiteral("新宋体"), -27));
-    QPalette red = lbFont->palette();
-    red.setColor(QPalette::WindowText, QColor::fromRgb(pixelFromColor(clRed)));
-    lbFont->setPalette(red);
+    lbFont->move(431, 37);
     lbFont->setCursor(Qt::PointingHandCursor);
-    lbFont->adjustSize();
-    lbFont->move(459 - lbFont->width(), 37); // right-justified: the right edge stays at 459
+    showLabelFont(); // the drawing colour and the text font
 
     imgColor = new QLabel(Panel1);
     imgColor->setPixmap(QPixmap::fromImage(palette::picture()));
@@ -102,24 +98,10 @@ void TfrmMain::buildLayout() {
     ToolBar1->setGeometry(216, 0, 361, 33);
     tools_ = new QButtonGroup(this);
     tools_->setExclusive(true);
-    struct ToolSpec {
-        const char* hint;
-        const char* icon;
-    };
-    const ToolSpec toolSpecs[10] = {{"橡皮擦", "eraser"},
-                                    {"笔", "pen"},
-                                    {"直线", "line"},
-                                    {"矩形", "rectangle"},
-                                    {"填充矩形", "filled-rectangle"},
-                                    {"椭圆", "ellipse"},
-                                    {"填充椭圆", "filled-ellipse"},
-                                    {"箭头", "arrow"},
-                                    {"双向箭头", "double-arrow"},
-                                    {"文本", "text"}};
-    for (int i = 0; i < 10; ++i)
-        addToolButton(ToolBar1, tools_, i + 1, i + 1, QString::fromUtf8(toolSpecs[i].hint),
-                      QString::fromLatin1(toolSpecs[i].icon), true);
-    tools_->button(2)->setChecked(true);
+    for (const ToolSpec& t : toolTable)
+        addToolbarButton(ToolBar1, tools_, static_cast<int>(t.tool), t.hint, t.icon, t.objectName,
+                         true);
+    tools_->button(static_cast<int>(board_.settings().tool))->setChecked(true);
     connect(tools_, &QButtonGroup::idClicked, this, &TfrmMain::StiftBtnClick);
 
     btnClose = new QPushButton(QStringLiteral("关"), Panel1);
@@ -131,10 +113,10 @@ void TfrmMain::buildLayout() {
     ToolBar2->setGeometry(216, 32, 105, 33);
     thicknesses_ = new QButtonGroup(this);
     thicknesses_->setExclusive(true);
-    for (int i = 1; i <= 4; ++i)
-        addToolButton(ToolBar2, thicknesses_, i, i, QStringLiteral("%1号").arg(i),
-                      QStringLiteral("thickness%1").arg(i), false);
-    thicknesses_->button(2)->setChecked(true);
+    for (const ThicknessSpec& t : thicknessTable)
+        addToolbarButton(ToolBar2, thicknesses_, t.thickness, t.hint, t.icon, t.objectName,
+                         false); // their hints are not shown
+    thicknesses_->button(board_.settings().thickness)->setChecked(true);
     connect(thicknesses_, &QButtonGroup::idClicked, this, &TfrmMain::Dicke1BtnClick);
 
     btnSave = new QPushButton(QStringLiteral("存"), Panel1);
@@ -157,10 +139,6 @@ void TfrmMain::buildLayout() {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
-    for (QAbstractButton* b : tools_->buttons())
-        b->setMouseTracking(true);
-    for (QAbstractButton* b : thicknesses_->buttons())
-        b->setMouseTracking(true);
     lbFont->installEventFilter(this);
     setMouseTracking(true);
 
@@ -171,32 +149,22 @@ void TfrmMain::buildLayout() {
         {btnSave, "btnSave"},   {etIn, "etIn"}};
     for (const auto& [object, name] : names)
         object->setObjectName(QString::fromLatin1(name));
-    const char* toolNames[] = {
-        "SchwammBtn", "StiftBtn",           "LinieBtn", "RechteckBtn",    "RechteckGefuelltBtn",
-        "EllipseBtn", "EllipseGefuelltBtn", "PfeilBtn", "DoppelpfeilBtn", "TextBtn"};
-    for (int i = 1; i <= 10; ++i)
-        tools_->button(i)->setObjectName(QString::fromLatin1(toolNames[i - 1]));
-    for (int i = 1; i <= 4; ++i)
-        thicknesses_->button(i)->setObjectName(QStringLiteral("ToolButton%1").arg(i + 1));
 
     btnStart->setFocus();
 }
 
-QRect TfrmMain::primaryScreen() const {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->geometry() : QRect(0, 0, 1920, 1080);
+QSize TfrmMain::toolbarSize() const {
+    return QSize(Panel1->width() + 10, Panel1->height() + 5);
 }
 
 void TfrmMain::FormCreate() {
-    resize(Panel1->width() + 10, Panel1->height() + 5);
+    resize(toolbarSize());
     move(primaryScreen().width() - width(), 30);
-    settings.thickness = 2;
-    settings.tool = 2;
+    // The tool and the thickness start at 2: the Board's settings start there.
 }
 
 void TfrmMain::FormClose() {
-    imgBack.Clear();
-    imgEdit.Clear();
+    board_.end();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
@@ -259,26 +227,17 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TfrmMain::repaintLayerChanges() {
-    std::vector<QRect> changes;
-    imgBack.takeChanges(changes);
-    imgEdit.takeChanges(changes);
-    for (const QRect& r : changes)
+void TfrmMain::repaintChanges() {
+    for (const QRect& r : board_.takeDirty())
         update(r);
 }
 
 void TfrmMain::paintEvent(QPaintEvent* event) {
-    const CompositeScene scene{&imgBack, &imgEdit, settings.markerVisible, settings.marker,
-                               clBtnFace};
+    const CompositeScene scene = board_.scene();
     QPainter painter(this);
-    // Right after the capture both layers are one picture: it can go to the screen as it is.
-    const bool untouched =
-        imgBack.HasPicture() && imgEdit.HasPicture() &&
-        imgBack.Picture()->Image().constBits() == imgEdit.Picture()->Image().constBits() &&
-        !settings.markerVisible && imgEdit.Picture()->Image().size() == size();
-    if (untouched) {
+    if (const QImage* picture = pictureShownAsIs(scene, size())) {
         for (const QRect& r : event->region())
-            painter.drawImage(r.topLeft(), imgEdit.Picture()->Image(), r);
+            painter.drawImage(r.topLeft(), *picture, r);
         return;
     }
     // The buffer only grows: a screen-sized one is kept for the next whiteboard mode, whose

@@ -1,13 +1,12 @@
 #pragma once
-// The program's one window. At rest a borderless toolbar at the top right of the primary
-// screen; in whiteboard mode it covers that screen with the frozen picture. The two picture
-// layers and the eraser marker are painted by the window itself beneath its toolbar panel.
+// The program's one window: a thin layer over the Board. At rest a borderless toolbar at the
+// top right of the primary screen; in whiteboard mode it covers that screen with the frozen
+// picture. Each handler turns a Qt event into a Board call and repaints what the Board
+// reports as changed; the layers and the eraser marker are painted by the window itself
+// beneath its toolbar panel.
 
-#include "Composite.h"
-#include "DrawingSettings.h"
-#include "Layer.h"
+#include "Board.h"
 #include "ScreenCapture.h"
-#include "StrokeEngine.h"
 
 #include <QButtonGroup>
 #include <QImage>
@@ -16,7 +15,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
-#include <array>
 #include <memory>
 
 class TfrmMain : public QWidget {
@@ -27,14 +25,9 @@ public:
 
     // Read by tests.
     int mode() const { return btnStartTag; }
-    const TImageLayer& backLayer() const { return imgBack; }
-    const TImageLayer& editLayer() const { return imgEdit; }
+    const Board& board() const { return board_; }
     QWidget* panel() const { return Panel1; }
     QPushButton* startButton() const { return btnStart; }
-    int currentTool() const { return settings.tool; }
-    int currentThickness() const { return settings.thickness; }
-    const DrawingSettings& drawingSettings() const { return settings; }
-    const StrokeEngine& strokes() const { return engine; }
     QLineEdit* textBox() const { return etIn; }
     QLabel* fontLabel() const { return lbFont; }
     QButtonGroup* toolButtons() const { return tools_; }
@@ -50,12 +43,19 @@ protected:
 
 private:
     void buildLayout();
-    QToolButton* addToolButton(QWidget* bar, QButtonGroup* group, int position, int tag,
-                               const QString& hint, const QString& icon, bool showHint);
+    QToolButton* addToolbarButton(QWidget* bar, QButtonGroup* group, int tag, const char* hint,
+                                  const char* icon, const char* objectName, bool showHint);
+    // The window at rest: the panel with its margins.
+    QSize toolbarSize() const;
+    QRect primaryScreen() const;
+    // The mode flag and the start button's caption.
+    void setMode(int tag);
 
     void FormCreate();
     void FormClose();
     void btnStartClick();
+    void startWhiteboardMode();
+    void endWhiteboardMode();
     void CaptureScreen();
     void btnCloseClick();
     void Panel1MouseDown(QMouseEvent* event);
@@ -73,25 +73,17 @@ private:
     void etInKeyPress();
     void openTextBox(QPoint at);
     void showLabelFont();
-    void setMarker(const QRect& rect, bool visible);
-    void repaintLayerChanges();
-    QRect primaryScreen() const;
-
-    enum class Target { Surface, Edit, Marker };
-    Target targetAt(QPoint p) const;
+    // Asks for a repaint of what the Board changed since the last call.
+    void repaintChanges();
 
     // Private fields.
     int savedLeft = 0;
     int savedTop = 0;
-    int btnStartTag = 0;      // the mode flag: 0 at rest, 1 in whiteboard mode
-    DrawingSettings settings; // tool, thickness, the label's font, the eraser marker
+    int btnStartTag = 0; // the mode flag: 0 at rest, 1 in whiteboard mode
+    Board board_;
 
-    // Painted by the window itself.
-    TImageLayer imgBack{289, 289, false};
-    TImageLayer imgEdit{209, 257, true};
-    StrokeEngine engine{imgBack, imgEdit}; // drawing, startPt, lastPt
-    TFont fontDialogFont = fontDialogInitialFont();
-    Target pressed_ = Target::Surface;
+    // Pointer events on the window's own surface: the target a press holds them for.
+    Board::Target pressed_ = Board::Target::Surface;
     bool manualMove_ = false;
     QPoint moveGrab_;
 

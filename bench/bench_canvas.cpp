@@ -1,9 +1,7 @@
 // Canvas and composite timings at two screen sizes (argument 0: 1920x1080, 1: 3840x2160).
 
 #include "Bitmap.h"
-#include "Composite.h"
-#include "DrawingSettings.h"
-#include "StrokeEngine.h"
+#include "Board.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -166,33 +164,24 @@ void BM_TextOut20Chinese(benchmark::State& state) {
 }
 BENCHMARK(BM_TextOut20Chinese)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// What the window does for one pointer move: the engine's drawing, then the repaint of the
-// areas the layers report, composed into the window's buffer.
+// What the window does for one pointer move: the Board's drawing, then the repaint of the
+// areas it reports, composed into the window's buffer.
 struct Whiteboard {
-    QSize size;
-    TImageLayer back, edit;
-    StrokeEngine engine{back, edit};
+    Board board;
     QImage buffer;
-    std::vector<QRect> changes;
-    explicit Whiteboard(QSize s)
-        : size(s), back(s.width(), s.height(), false), edit(s.width(), s.height(), true),
-          buffer(s, QImage::Format_RGB32) {
-        const QImage capture = screenPicture(s);
-        back.SetPicture(capture);
-        edit.SetPicture(capture);
+    explicit Whiteboard(QSize s) : buffer(s, QImage::Format_RGB32) {
+        board.setLayerSize(s);
+        board.start(screenPicture(s), 32);
         buffer.fill(0u);
-        edit.Canvas().Pen.SetWidth(9);
-        edit.Canvas().MoveTo(0, 0);
-        edit.Canvas().LineTo(1, 1); // the edit layer has its own pixels by now
+        board.chooseThickness(4); // pen width 9, eraser 54
+        board.press({0, 0});
+        board.release({1, 1}); // the edit layer has its own pixels by now
         repaint();
     }
     std::int64_t repaint() {
-        changes.clear();
-        back.takeChanges(changes);
-        edit.takeChanges(changes);
-        const CompositeScene scene{&back, &edit, false, {}, 0xF0F0F0};
+        const CompositeScene scene = board.scene();
         std::int64_t area = 0;
-        for (const QRect& r : changes) {
+        for (const QRect& r : board.takeDirty()) {
             composeScene(buffer, r, scene);
             area += std::int64_t{r.width()} * r.height();
         }
@@ -202,15 +191,14 @@ struct Whiteboard {
 
 void BM_PenMoveWithRepaint4K(benchmark::State& state) {
     Whiteboard w(QSize(3840, 2160));
-    TFont font = labelFontAtStart();
-    w.engine.MouseDown(toolPen, {100, 100}, font, 54);
+    w.board.press({100, 100});
     int i = 0;
     for (auto _ : state) {
         const int x = 100 + (i % 100) * 16, y = 100 + (i / 100 % 100) * 12;
-        w.engine.MouseMove(toolPen, {x + 16, y + 12}, 54); // 20 pixels from the last point
+        w.board.move({x + 16, y + 12}); // 20 pixels from the last point
         benchmark::DoNotOptimize(w.repaint());
         ++i;
-        if (i % 100 == 0) w.engine.MouseDown(toolPen, {100, 100 + (i / 100 % 100) * 12}, font, 54);
+        if (i % 100 == 0) w.board.press({100, 100 + (i / 100 % 100) * 12});
     }
     state.SetLabel("width 9");
 }
@@ -218,23 +206,25 @@ BENCHMARK(BM_PenMoveWithRepaint4K);
 
 void BM_EllipseRubberBandMoveWithRepaint4K(benchmark::State& state) {
     Whiteboard w(QSize(3840, 2160));
-    w.edit.Canvas().Pen.SetWidth(static_cast<int>(state.range(0)));
-    TFont font = labelFontAtStart();
-    w.engine.MouseDown(6, {0, 0}, font, 54);
-    w.engine.MouseMove(6, {3838, 2158}, 54);
+    w.board.chooseThickness(static_cast<int>(state.range(0)));
+    w.board.chooseTool(Tool::Ellipse, 3840);
+    w.board.press({0, 0});
+    w.board.move({3838, 2158});
     w.repaint();
     int i = 0;
     std::int64_t area = 0;
     for (auto _ : state) {
         // The pointer at the far corner, one pixel this way or that.
-        w.engine.MouseMove(6, {3839 + (i & 1), 2159 + (i & 1)}, 54);
+        w.board.move({3839 + (i & 1), 2159 + (i & 1)});
         area = w.repaint();
         ++i;
     }
     state.counters["repainted_px"] = static_cast<double>(area);
-    state.SetLabel("pen " + std::to_string(state.range(0)) + ", repaint bands vs box 8294400 px");
+    state.SetLabel("pen " + std::to_string(PenWidths[static_cast<std::size_t>(state.range(0))]) +
+                   ", repaint bands vs box 8294400 px");
 }
-BENCHMARK(BM_EllipseRubberBandMoveWithRepaint4K)->Arg(3)->Arg(9)->Unit(benchmark::kMicrosecond);
+// Thickness 2 (pen 3) and 4 (pen 9).
+BENCHMARK(BM_EllipseRubberBandMoveWithRepaint4K)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -13,9 +13,7 @@ namespace {
 // figures can only come from runaway input, and paint nothing.
 constexpr std::int64_t maxEllipseExtent = std::int64_t{1} << 24;
 
-struct Box {
-    std::int64_t l, t, r, b;
-};
+using Box = TCanvas::Box;
 
 Box around(std::initializer_list<QPoint> pts, int margin) {
     Box box{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
@@ -30,6 +28,8 @@ Box around(std::initializer_list<QPoint> pts, int margin) {
 
 // The rectangle spanned by two points, kept within a range where QRect's arithmetic holds.
 QRect spanned(QPoint a, QPoint b) {
+    // QRect's width is right - left + 1 in int: ends within 2^28 of 0 cannot overflow it, and
+    // the rectangle is cut to the bitmap afterwards anyway.
     static constexpr int limit = 1 << 28;
     auto c = [](int v) { return std::clamp(v, -limit, limit); };
     return QRect(QPoint(std::min(c(a.x()), c(b.x())), std::min(c(a.y()), c(b.y()))),
@@ -59,6 +59,7 @@ void TCanvas::noteChange(const QRect& r) {
 void TCanvas::noteRegion(const SpanRegion& region) {
     const QRect b = region.bounds();
     if (b.isEmpty()) return;
+    // Up to 64 x 64 pixels the bounding box is cheaper to recompose than bands are to list.
     if (std::int64_t{b.width()} * b.height() <= 64 * 64)
         noteChange(b);
     else
@@ -95,6 +96,8 @@ void TCanvas::thinPolyline(const QPoint* pts, int count, bool closed, const Pixe
         const QPoint a = pts[i];
         const QPoint b = pts[(i + 1) % count];
         raster::thinLine(a, b, width(), height(), plot);
+        // Up to four sides (a line, a rectangle) each side is its own rectangle, so that a
+        // rectangle's inside is not repainted; a longer outline is noted as one box.
         if (segments <= 4)
             noteChange(spanned(a, b));
         else
@@ -113,20 +116,71 @@ void TCanvas::LineTo(int x, int y) {
     PenPos = to;
     if (Pen.Style() == TPenStyle::psClear || image_->isNull()) return;
     const PixelMix mix = makeMix(Pen.Mode(), Pen.Color());
+    const QPoint pts[2] = {from, to};
     if (Pen.Width() <= 1) {
-        const QPoint pts[2] = {from, to};
         thinPolyline(pts, 2, false, mix);
         return;
     }
-    const Box box = around({from, to}, Pen.Width());
-    outline_.reset(static_cast<int>(std::clamp<std::int64_t>(box.l, 0, width())),
-                   static_cast<int>(std::clamp<std::int64_t>(box.t, 0, height())),
-                   static_cast<int>(std::clamp<std::int64_t>(box.r, 0, width())),
-                   static_cast<int>(std::clamp<std::int64_t>(box.b, 0, height())));
-    const QPoint pts[2] = {from, to};
+    resetClipped(outline_, around({from, to}, Pen.Width()));
     raster::widePolyline(pts, 2, false, Pen.Width(), outline_);
     outline_.normalize();
     paintRegion(outline_, mix);
+}
+
+void TCanvas::resetClipped(SpanRegion& region, const Box& box) const {
+    auto clampX = [&](std::int64_t v) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, 0, width()));
+    };
+    auto clampY = [&](std::int64_t v) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, 0, height()));
+    };
+    region.reset(clampX(box.l), clampY(box.t), clampX(box.r), clampY(box.b));
+}
+
+// What Rectangle and Ellipse share. A one-pixel pen fills first and strokes the outline over
+// the fill (for an ellipse the fill takes in the outline's pixels, which the pen then mixes
+// again); a wide pen's outline is a region, and the fill takes only what it leaves.
+void TCanvas::strokeAndFill(const QPoint* outline, int count, const Box& box, Interior interior) {
+    const PixelMix penMix = makeMix(Pen.Mode(), Pen.Color());
+    const PixelMix brushMix = makeMix(Pen.Mode(), Brush.Color());
+    const bool filled = Brush.Style() == TBrushStyle::bsSolid;
+    const bool noPen = Pen.Style() == TPenStyle::psClear;
+    const bool wide = Pen.Width() > 1 && !noPen;
+    // box: the corners as the figure gives them (a rectangle's last column and row, an
+    // ellipse's box one past them).
+    auto addInterior = [&](SpanRegion& region) {
+        resetClipped(region, {box.l, box.t, box.r, box.b});
+        if (interior == Interior::Ellipse) {
+            raster::roundRectRegion(static_cast<int>(box.l), static_cast<int>(box.t),
+                                    static_cast<int>(box.r) + 1, static_cast<int>(box.b) + 1,
+                                    static_cast<int>(box.r - box.l),
+                                    static_cast<int>(box.b - box.t), region);
+            region.normalize();
+        } else if (wide) {
+            region.addRect(box.l, box.t, box.r, box.b);
+        } else {
+            region.addRect(box.l + 1, box.t + 1, box.r, box.b); // inside the one-pixel outline
+        }
+    };
+    if (!wide) {
+        if (filled) {
+            addInterior(interior_);
+            paintRegion(interior_, brushMix);
+        }
+        if (!noPen) thinPolyline(outline, count, true, penMix);
+        return;
+    }
+    resetClipped(outline_, around({{static_cast<int>(box.l), static_cast<int>(box.t)},
+                                   {static_cast<int>(box.r), static_cast<int>(box.b)}},
+                                  Pen.Width()));
+    raster::widePolyline(outline, count, true, Pen.Width(), outline_);
+    outline_.normalize();
+    if (filled) {
+        addInterior(interior_);
+        interior_.subtract(outline_);
+        paintRegion(interior_, brushMix);
+    }
+    paintRegion(outline_, penMix);
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -134,46 +188,11 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     int l = x1, t = y1, r = x2, b = y2;
     normalizeBox(l, t, r, b);
     if (l == r || t == b) return;
+    // The box without its right column and bottom row.
     --r;
     --b;
     const QPoint pts[4] = {{r, t}, {l, t}, {l, b}, {r, b}};
-    const PixelMix penMix = makeMix(Pen.Mode(), Pen.Color());
-    const PixelMix brushMix = makeMix(Pen.Mode(), Brush.Color());
-    const bool filled = Brush.Style() == TBrushStyle::bsSolid;
-    const bool noPen = Pen.Style() == TPenStyle::psClear;
-    if (Pen.Width() <= 1 || noPen) {
-        if (!noPen) thinPolyline(pts, 4, true, penMix);
-        if (filled) {
-            auto clampX = [&](std::int64_t v) {
-                return static_cast<int>(std::clamp<std::int64_t>(v, 0, width()));
-            };
-            auto clampY = [&](std::int64_t v) {
-                return static_cast<int>(std::clamp<std::int64_t>(v, 0, height()));
-            };
-            interior_.reset(clampX(std::int64_t{l} + 1), clampY(std::int64_t{t} + 1), clampX(r),
-                            clampY(b));
-            interior_.addRect(std::int64_t{l} + 1, std::int64_t{t} + 1, r, b);
-            paintRegion(interior_, brushMix);
-        }
-        return;
-    }
-    const Box box = around({{l, t}, {r, b}}, Pen.Width());
-    auto clampX = [&](std::int64_t v) {
-        return static_cast<int>(std::clamp<std::int64_t>(v, 0, width()));
-    };
-    auto clampY = [&](std::int64_t v) {
-        return static_cast<int>(std::clamp<std::int64_t>(v, 0, height()));
-    };
-    outline_.reset(clampX(box.l), clampY(box.t), clampX(box.r), clampY(box.b));
-    raster::widePolyline(pts, 4, true, Pen.Width(), outline_);
-    outline_.normalize();
-    if (filled) {
-        interior_.reset(clampX(l), clampY(t), clampX(r), clampY(b));
-        interior_.addRect(l, t, r, b);
-        interior_.subtract(outline_);
-        paintRegion(interior_, brushMix);
-    }
-    paintRegion(outline_, penMix);
+    strokeAndFill(pts, 4, {l, t, r, b}, Interior::Box);
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
@@ -193,46 +212,8 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (std::int64_t{r} + reach < 0 || std::int64_t{b} + reach < 0 ||
         std::int64_t{l} - reach >= width() || std::int64_t{t} - reach >= height())
         return;
-    const PixelMix penMix = makeMix(Pen.Mode(), Pen.Color());
-    const PixelMix brushMix = makeMix(Pen.Mode(), Brush.Color());
-    const bool filled = Brush.Style() == TBrushStyle::bsSolid;
-    const bool noPen = Pen.Style() == TPenStyle::psClear;
-    auto clampX = [&](std::int64_t v) {
-        return static_cast<int>(std::clamp<std::int64_t>(v, 0, width()));
-    };
-    auto clampY = [&](std::int64_t v) {
-        return static_cast<int>(std::clamp<std::int64_t>(v, 0, height()));
-    };
-
-    if (Pen.Width() <= 1 || noPen) {
-        // The fill goes first and takes in the outline pixels, which the pen then mixes again.
-        if (filled) {
-            interior_.reset(clampX(l), clampY(t), clampX(r), clampY(b));
-            raster::roundRectRegion(l, t, r + 1, b + 1, static_cast<int>(ew), static_cast<int>(eh),
-                                    interior_);
-            interior_.normalize();
-            paintRegion(interior_, brushMix);
-        }
-        if (!noPen) {
-            const std::vector<QPoint> pts = raster::ellipseOutline(l, t, r, b);
-            thinPolyline(pts.data(), static_cast<int>(pts.size()), true, penMix);
-        }
-        return;
-    }
     const std::vector<QPoint> pts = raster::ellipseOutline(l, t, r, b);
-    const Box box = around({{l, t}, {r, b}}, Pen.Width());
-    outline_.reset(clampX(box.l), clampY(box.t), clampX(box.r), clampY(box.b));
-    raster::widePolyline(pts.data(), static_cast<int>(pts.size()), true, Pen.Width(), outline_);
-    outline_.normalize();
-    if (filled) {
-        interior_.reset(clampX(l), clampY(t), clampX(r), clampY(b));
-        raster::roundRectRegion(l, t, r + 1, b + 1, static_cast<int>(ew), static_cast<int>(eh),
-                                interior_);
-        interior_.normalize();
-        interior_.subtract(outline_);
-        paintRegion(interior_, brushMix);
-    }
-    paintRegion(outline_, penMix);
+    strokeAndFill(pts.data(), static_cast<int>(pts.size()), {l, t, r, b}, Interior::Ellipse);
 }
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& src) {

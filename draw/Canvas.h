@@ -15,6 +15,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 // Rectangles as the drawing calls take them: right and bottom exclusive, and possibly
@@ -98,9 +99,16 @@ public:
 
     // The areas changed since the last call, appended to out.
     void takeChanges(std::vector<QRect>& out);
-    bool hasChanges() const { return !changes_.empty(); }
+
+    struct Box {
+        std::int64_t l, t, r, b;
+    };
 
 private:
+    enum class Interior { Box, Ellipse };
+    void strokeAndFill(const QPoint* outline, int count, const Box& box, Interior interior);
+    // Forgets region's spans and limits it to box cut to the bitmap.
+    void resetClipped(SpanRegion& region, const Box& box) const;
     Pixel* row(int y);
     void paintRegion(const SpanRegion& region, const PixelMix& mix);
     void thinPolyline(const QPoint* pts, int count, bool closed, const PixelMix& mix);

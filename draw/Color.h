@@ -11,6 +11,7 @@ constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clRed = 0x0000FF;
 constexpr TColor clWindowText = clBlack;
+constexpr TColor clBtnFace = 0xF0F0F0; // the window's own surface and the toolbar's face
 
 constexpr TColor rgbColor(int r, int g, int b) {
     return static_cast<TColor>((b & 0xFF) << 16 | (g & 0xFF) << 8 | (r & 0xFF));

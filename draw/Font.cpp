@@ -45,7 +45,6 @@ QFont toQFont(const TFont& font) {
     f.setStrikeOut(font.StrikeOut);
     f.setStyleStrategy(QFont::NoAntialias);
     f.setHintingPreference(QFont::PreferFullHinting);
-    if (font.Pitch == TFontPitch::fpFixed) f.setFixedPitch(true);
     int pixels = font.Height < 0 ? -font.Height : font.Height;
     if (pixels == 0) pixels = 13;
     f.setPixelSize(pixels);

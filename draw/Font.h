@@ -27,8 +27,6 @@ enum TFontCharset : int {
     OEM_CHARSET = 255,
 };
 
-enum class TFontPitch { fpDefault, fpVariable, fpFixed };
-
 struct TFont {
     QString Name = QStringLiteral("Tahoma");
     // Negative: the character height in pixels (without internal leading); positive: the
@@ -39,7 +37,6 @@ struct TFont {
     bool Underline = false;
     bool StrikeOut = false;
     int Charset = DEFAULT_CHARSET;
-    TFontPitch Pitch = TFontPitch::fpDefault;
     TColor Color = clWindowText;
 
     bool operator==(const TFont&) const = default;

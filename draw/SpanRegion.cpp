@@ -36,12 +36,6 @@ void SpanRegion::addRect(std::int64_t left, std::int64_t top, std::int64_t right
         addSpan(y, left, right);
 }
 
-void SpanRegion::addRegion(const SpanRegion& other, int dx, int dy) {
-    other.forEachSpan([&](int y, int x0, int x1) {
-        addSpan(std::int64_t{y} + dy, std::int64_t{x0} + dx, std::int64_t{x1} + dx);
-    });
-}
-
 void SpanRegion::normalize() {
     for (std::size_t i = 0; i < rowsUsed_; ++i) {
         std::vector<Span>& r = rows_[i];
@@ -110,7 +104,12 @@ bool SpanRegion::contains(int x, int y) const {
 }
 
 void SpanRegion::coverRects(std::vector<QRect>& out) const {
+    // Bands of 16 rows: a sloped outline then repaints at most 15 rows of slack beside its
+    // pixels, while a full-screen outline at 4K stays near 270 rectangles, few enough for the
+    // window's update region.
     constexpr int bandRows = 16;
+    // Spans less than 32 pixels apart are joined: composing that many pixels again costs less
+    // than one more rectangle in the repaint.
     constexpr int joinGap = 32;
     std::vector<Span> band;
     for (std::size_t start = 0; start < rowsUsed_; start += bandRows) {

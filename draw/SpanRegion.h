@@ -21,8 +21,6 @@ public:
     // Spans outside the window are cut; empty ones are dropped. Coordinates may be huge.
     void addSpan(std::int64_t y, std::int64_t x0, std::int64_t x1);
     void addRect(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
-    // Adds another region moved by (dx, dy).
-    void addRegion(const SpanRegion& other, int dx, int dy);
 
     void normalize();
     // Removes the pixels of other (both must be normalized).

@@ -2,32 +2,17 @@
 // rectangle copies, and the pmNotXor round trip over many random figures.
 
 #include "Bitmap.h"
+#include "TestPictures.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
 Q_DECLARE_METATYPE(TRect)
 
+using testpic::gradient;
+using testpic::samePixels;
+
 namespace {
-
-QImage gradient(int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img.setPixel(x, y,
-                         0xFF000000u | static_cast<uint>((x * 7) & 0xFF) << 16 |
-                             static_cast<uint>((y * 5) & 0xFF) << 8 |
-                             static_cast<uint>((x + y) & 0xFF));
-    return img;
-}
-
-bool samePixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF)) return false;
-    return true;
-}
 
 enum Figure { Line, Rect, FilledRect, Ellipse, FilledEllipse };
 

@@ -2,16 +2,11 @@
 
 #include "Composite.h"
 #include "Layer.h"
+#include "TestPictures.h"
 
 #include <QTest>
 
-namespace {
-QImage filled(int w, int h, uint rgb) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(0xFF000000u | rgb);
-    return img;
-}
-} // namespace
+using testpic::filled;
 
 class Layers : public QObject {
     Q_OBJECT
@@ -23,6 +18,7 @@ private slots:
     void composite_data();
     void composite();
     void compositeOnlyTouchesTheArea();
+    void untouchedCaptureIsShownAsItIs();
 };
 
 void Layers::picturesShareUntilChanged() {
@@ -96,28 +92,41 @@ void Layers::transparentColourIsBottomLeftReadAfterEveryChange() {
 }
 
 void Layers::composite_data() {
+    QTest::addColumn<uint>("corner"); // the edit layer's bottom-left pixel: its transparent colour
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<uint>("expected");
-    // Scene: form colour F0F0F0; background 30x20 blue; edit 20x20 whose bottom-left is
-    // white (transparent) with a red stroke on row 2 and a white pixel at (5,5); marker at
-    // (12,12) 5x5.
-    QTest::newRow("beyond both layers: form colour") << QPoint(35, 5) << 0xF0F0F0u;
-    QTest::newRow("background only") << QPoint(25, 5) << 0x0000FFu;
-    QTest::newRow("edit red shows") << QPoint(3, 2) << 0xFF0000u;
-    QTest::newRow("edit white is see-through") << QPoint(5, 5) << 0x0000FFu;
-    QTest::newRow("marker border") << QPoint(12, 14) << 0x000000u;
-    QTest::newRow("marker inside") << QPoint(14, 14) << 0xFFFFFFu;
+    // Scene: form colour F0F0F0; background 30x20 blue; edit 20x20 white with a red stroke
+    // on row 2, a white and a red pixel at (5,5) and (6,5), the bottom-left pixel in the
+    // corner colour; marker at (12,12) 5x5.
+    for (uint corner : {0xFFFFFFu, 0xFF0000u}) {
+        const bool whiteKey = corner == 0xFFFFFFu;
+        const char* key = whiteKey ? "white key" : "red key";
+        QTest::addRow("%s: beyond both layers, form colour", key)
+            << corner << QPoint(35, 5) << 0xF0F0F0u;
+        QTest::addRow("%s: background only", key) << corner << QPoint(25, 5) << 0x0000FFu;
+        QTest::addRow("%s: red stroke", key)
+            << corner << QPoint(3, 2) << (whiteKey ? 0xFF0000u : 0x0000FFu);
+        QTest::addRow("%s: white pixel", key)
+            << corner << QPoint(5, 5) << (whiteKey ? 0x0000FFu : 0xFFFFFFu);
+        QTest::addRow("%s: red pixel", key)
+            << corner << QPoint(6, 5) << (whiteKey ? 0xFF0000u : 0x0000FFu);
+        QTest::addRow("%s: marker border", key) << corner << QPoint(12, 14) << 0x000000u;
+        QTest::addRow("%s: marker inside", key) << corner << QPoint(14, 14) << 0xFFFFFFu;
+    }
 }
 
 void Layers::composite() {
+    QFETCH(uint, corner);
     QFETCH(QPoint, at);
     QFETCH(uint, expected);
     TImageLayer back(30, 20, false), edit(20, 20, true);
     back.SetPicture(filled(30, 20, 0x0000FF));
-    edit.SetPicture(filled(20, 20, 0xFFFFFF));
-    edit.Canvas().Pen.SetColor(rgbColor(255, 0, 0));
-    edit.Canvas().MoveTo(0, 2);
-    edit.Canvas().LineTo(10, 2);
+    QImage picture = filled(20, 20, 0xFFFFFF);
+    for (int x = 0; x < 10; ++x)
+        picture.setPixel(x, 2, 0xFFFF0000u);
+    picture.setPixel(6, 5, 0xFFFF0000u);
+    picture.setPixel(0, 19, 0xFF000000u | corner);
+    edit.SetPicture(picture);
     QImage buffer(40, 25, QImage::Format_RGB32);
     buffer.fill(0xFF123456u);
     CompositeScene scene{&back, &edit, true, QRect(12, 12, 5, 5), 0xF0F0F0};
@@ -135,6 +144,22 @@ void Layers::compositeOnlyTouchesTheArea() {
     QCOMPARE(buffer.pixel(8, 7) & 0xFFFFFF, 0xF0F0F0u);
     QCOMPARE(buffer.pixel(9, 7) & 0xFFFFFF, 0x123456u);
     QCOMPARE(buffer.pixel(4, 5) & 0xFFFFFF, 0x123456u);
+}
+
+void Layers::untouchedCaptureIsShownAsItIs() {
+    const QImage capture = filled(30, 20, 0x336699);
+    TImageLayer back(30, 20, false), edit(30, 20, true);
+    back.SetPicture(capture);
+    edit.SetPicture(capture);
+    CompositeScene scene{&back, &edit, false, {}, 0xF0F0F0};
+    QCOMPARE(pictureShownAsIs(scene, QSize(30, 20)), &edit.Picture()->Image());
+    QCOMPARE(pictureShownAsIs(scene, QSize(31, 20)), nullptr); // a margin shows the form colour
+    scene.markerVisible = true;
+    QCOMPARE(pictureShownAsIs(scene, QSize(30, 20)), nullptr);
+    scene.markerVisible = false;
+    edit.Canvas().MoveTo(0, 0);
+    edit.Canvas().LineTo(3, 0); // the edit layer has its own pixels now
+    QCOMPARE(pictureShownAsIs(scene, QSize(30, 20)), nullptr);
 }
 
 QTEST_GUILESS_MAIN(Layers)

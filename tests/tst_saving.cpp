@@ -3,6 +3,7 @@
 
 #include "BmpFile.h"
 #include "NumberedPictures.h"
+#include "TestPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,15 +12,9 @@
 #include <QTest>
 #include <unistd.h>
 
-namespace {
+using testpic::gradient;
 
-QImage picture(int w, int h) {
-    QImage img(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img.setPixel(x, y, qRgb(x * 7 & 0xFF, y * 3 & 0xFF, (x ^ y) & 0xFF));
-    return img;
-}
+namespace {
 
 void touch(const QString& path) {
     QFile f(path);
@@ -80,7 +75,7 @@ void Saving::nextFreeNumber() {
     for (const QString& name : present)
         touch(folder + name);
     if (present.contains("0001.bmp")) QFile(folder + "0001.bmp").setPermissions(QFile::ReadOwner);
-    const QImage img = picture(8, 4);
+    const QImage img = gradient(8, 4);
     for (const QString& name : written) {
         const SaveResult r = saveNextPicture(folder, &img, 32);
         QCOMPARE(r.status, SaveResult::Saved);
@@ -104,7 +99,7 @@ void Saving::folderNamedLikeThePicture() {
     QTemporaryDir dir;
     const QString folder = dir.filePath("img/");
     QDir().mkpath(folder + "0001.bmp");
-    const QImage img = picture(4, 4);
+    const QImage img = gradient(4, 4);
     for (int i = 0; i < 2; ++i) {
         const SaveResult r = saveNextPicture(folder, &img, 32);
         QCOMPARE(r.status, SaveResult::Failed);
@@ -119,7 +114,7 @@ void Saving::folderThatCannotBeMade() {
     QTemporaryDir dir;
     touch(dir.filePath("prog")); // a file where the program's folder would be
     const QString folder = dir.filePath("prog/img/");
-    const QImage img = picture(4, 4);
+    const QImage img = gradient(4, 4);
     const SaveResult r = saveNextPicture(folder, &img, 32);
     QCOMPARE(r.status, SaveResult::Failed);
     QCOMPARE(r.message,
@@ -132,7 +127,7 @@ void Saving::unwritableFolder() {
     const QString folder = dir.filePath("img/");
     QDir().mkpath(folder);
     QFile(folder).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-    const QImage img = picture(4, 4);
+    const QImage img = gradient(4, 4);
     const SaveResult r = saveNextPicture(folder, &img, 32);
     QFile(folder).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(r.status, SaveResult::Failed);
@@ -147,7 +142,7 @@ void Saving::allNumbersTaken() {
     QDir().mkpath(folder);
     for (int i = 1; i <= 1000; ++i)
         touch(folder + pictureFileName(i));
-    const QImage img = picture(4, 4);
+    const QImage img = gradient(4, 4);
     const SaveResult r = saveNextPicture(folder, &img, 32);
     QCOMPARE(r.status, SaveResult::Failed);
     QVERIFY(r.message.contains(QStringLiteral("All 1000")));
@@ -164,7 +159,7 @@ void Saving::linkAtTheFreeNameIsNotFollowed() {
     // A dangling link and a link to a file, both planted at free names.
     QVERIFY(QFile::link(dir.filePath("nowhere"), folder + "0001.bmp"));
     QVERIFY(QFile::link(target, folder + "0002.bmp"));
-    const QImage img = picture(4, 4);
+    const QImage img = gradient(4, 4);
     const SaveResult r = saveNextPicture(folder, &img, 32);
     QCOMPARE(QFileInfo(r.path).fileName(), QStringLiteral("0003.bmp"));
     QVERIFY(!QFile::exists(dir.filePath("nowhere")));
@@ -174,7 +169,7 @@ void Saving::linkAtTheFreeNameIsNotFollowed() {
 void Saving::failedWriteLeavesNoFile() {
     QTemporaryDir dir;
     const QString folder = dir.filePath("img/");
-    const QImage img = picture(64, 64);
+    const QImage img = gradient(64, 64);
     int calls = 0;
     SaveHooks hooks;
     hooks.write = [&](int fd, const void* data, size_t size) -> ssize_t {
@@ -191,7 +186,7 @@ void Saving::failedWriteLeavesNoFile() {
 
 void Saving::headersAndSizes() {
     QCOMPARE(bmp::fileSize(1920, 1080, 32), 8294454);
-    const QByteArray f = bmp::encode(picture(1920, 1080), 32);
+    const QByteArray f = bmp::encode(gradient(1920, 1080), 32);
     QCOMPARE(f.size(), 8294454);
     QCOMPARE(f.left(2), QByteArray("BM"));
     QCOMPARE(u32(f, 2), 8294454u);
@@ -206,7 +201,7 @@ void Saving::headersAndSizes() {
     QCOMPARE(u32(f, 34), 1920u * 1080u * 4u);
     QCOMPARE(u32(f, 46), 0u);
     // The first row in the file is the bottom row of the picture: blue, green, red.
-    const QImage img = picture(1920, 1080);
+    const QImage img = gradient(1920, 1080);
     const QRgb bottomLeft = img.pixel(0, 1079);
     QCOMPARE(static_cast<std::uint8_t>(f[54]), qBlue(bottomLeft));
     QCOMPARE(static_cast<std::uint8_t>(f[55]), qGreen(bottomLeft));
@@ -215,7 +210,7 @@ void Saving::headersAndSizes() {
 
 void Saving::twentyFourBitRows() {
     QCOMPARE(bmp::rowStride(1366, 24), 4100);
-    const QByteArray f = bmp::encode(picture(1366, 3), 24);
+    const QByteArray f = bmp::encode(gradient(1366, 3), 24);
     QCOMPARE(f.size(), 54 + 3 * 4100);
     QCOMPARE(u32(f, 34), 3u * 4100u);
     QCOMPARE(static_cast<int>(f[28]), 24);
@@ -225,7 +220,7 @@ void Saving::independentReaderSeesTheSamePixels() {
     QTemporaryDir dir;
     const QString folder = dir.filePath("img/");
     for (int depth : {32, 24}) {
-        const QImage img = picture(37, 11); // odd width: padded rows at 24 bits
+        const QImage img = gradient(37, 11); // odd width: padded rows at 24 bits
         const SaveResult r = saveNextPicture(folder, &img, depth);
         QCOMPARE(r.status, SaveResult::Saved);
         QProcess py;

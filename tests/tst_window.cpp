@@ -1,8 +1,9 @@
-// The toolbar window on Qt's offscreen platform, with a fake capture: layout, button groups,
-// hints, the pointer-shape policy, both mode switches, a failed capture, the text box and
-// the font dialog.
+// The toolbar window on Qt's offscreen platform, with a fixed picture for the capture: the
+// layout, and the wiring of events to the Board and of the Board's changes to the repaint.
+// What the Board does with the events is tested without widgets (tst_board).
 
 #include "ErrorBox.h"
+#include "FixedPictureCapture.h"
 #include "FontDialog.h"
 #include "ScreenCursor.h"
 #include "UnitMain.h"
@@ -11,7 +12,9 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -61,6 +64,7 @@ private slots:
     void pointerShapeIsComparedBeforeItIsSet();
     void whiteboardModeAndBack();
     void failedCaptureReturnsToRest();
+    void strokeReachesTheBoardAndTheRepaint();
     void textBoxPaintsOnEnterOnly();
     void fontDialogShowsAndTakesOver();
     void errorBoxText_data();
@@ -74,8 +78,8 @@ void WindowTest::placeAndSize() {
     QCOMPARE(w.form->pos(), QPoint(screen.width() - 478, 30));
     QCOMPARE(w.form->windowTitle(), QStringLiteral("Tavrel白板 v1.0"));
     QCOMPARE(w.form->panel()->geometry(), QRect(5, 0, 468, 84));
-    QCOMPARE(w.form->currentTool(), 2);
-    QCOMPARE(w.form->currentThickness(), 2);
+    QCOMPARE(w.form->board().settings().tool, Tool::Pen);
+    QCOMPARE(w.form->board().settings().thickness, 2);
     QCOMPARE(w.form->startButton()->text(), QStringLiteral("开始"));
 }
 
@@ -172,9 +176,9 @@ void WindowTest::marginAtRestReachesTheEditLayer() {
     QTest::mousePress(w.form.get(), Qt::LeftButton, {}, QPoint(2, 20));
     QTest::mouseMove(w.form.get(), QPoint(2, 60));
     QTest::mouseRelease(w.form.get(), Qt::LeftButton, {}, QPoint(2, 70));
-    QVERIFY(w.form->editLayer().HasPicture());
-    QCOMPARE(w.form->editLayer().Picture()->Image().size(), QSize(209, 257));
-    QCOMPARE(w.form->editLayer().Picture()->Image().pixel(2, 40) & 0xFFFFFF, 0xFF0000u);
+    QVERIFY(w.form->board().edit().HasPicture());
+    QCOMPARE(w.form->board().edit().Picture()->Image().size(), QSize(209, 257));
+    QCOMPARE(w.form->board().edit().Picture()->Image().pixel(2, 40) & 0xFFFFFF, 0xFF0000u);
     QCOMPARE(w.form->pos(),
              QPoint(QGuiApplication::primaryScreen()->geometry().width() - 478, 30)); // not moved
 }
@@ -198,12 +202,12 @@ void WindowTest::buttonGroupsAndHints() {
         QVERIFY(thick->button(i)->toolTip().isEmpty()); // no hint shown
     QTest::mouseClick(tools->button(7), Qt::LeftButton);
     QCOMPARE(tools->checkedId(), 7);
-    QCOMPARE(w.form->currentTool(), 7);
+    QCOMPARE(w.form->board().settings().tool, Tool::FilledEllipse);
     QTest::mouseClick(tools->button(7), Qt::LeftButton); // stays down
     QCOMPARE(tools->checkedId(), 7);
     QTest::mouseClick(thick->button(4), Qt::LeftButton);
-    QCOMPARE(w.form->currentThickness(), 4);
-    QCOMPARE(w.form->drawingSettings().eraserSize(), 54);
+    QCOMPARE(w.form->board().settings().thickness, 4);
+    QCOMPARE(w.form->board().marker().size(), 54);
 }
 
 void WindowTest::pointerShapeIsComparedBeforeItIsSet() {
@@ -219,7 +223,7 @@ void WindowTest::pointerShapeIsComparedBeforeItIsSet() {
     QCOMPARE(ScreenCursor::changes(), before + 1);       // once, however many buttons
     QTest::mouseClick(tools->button(1), Qt::LeftButton); // the eraser hides the pointer
     QCOMPARE(ScreenCursor::Cursor(), crNone);
-    QVERIFY(w.form->drawingSettings().markerVisible);
+    QVERIFY(w.form->board().marker().isVisible());
     hover(w.form->panel()->childAt(100, 40)); // the palette
     QCOMPARE(ScreenCursor::Cursor(), crCross);
 }
@@ -236,11 +240,9 @@ void WindowTest::whiteboardModeAndBack() {
     QCOMPARE(w.form->panel()->pos(), QPoint(screen.width() - 468, 0));
     QCOMPARE(w.capture->grabs, 1);
     const QImage known = knownScreen();
-    QCOMPARE(w.form->backLayer().Picture()->Image(), known);
-    QCOMPARE(w.form->editLayer().Picture()->Image(), known);
-    QCOMPARE(w.form->editLayer().Picture()->Image().constBits(),
-             w.form->backLayer().Picture()->Image().constBits());
-    QCOMPARE(const_cast<TImageLayer&>(w.form->editLayer()).Canvas().Pen.Width(), 3);
+    QCOMPARE(w.form->board().background().Picture()->Image(), known);
+    QCOMPARE(w.form->board().edit().Picture()->Image(), known);
+    QCOMPARE(w.form->board().editCanvas()->Pen.Width(), 3);
     // A text box left open is hidden at the end, nothing of its text drawn.
     QTest::mouseClick(w.form.get(), Qt::LeftButton, {}, QPoint(100, 300));
     QVERIFY(w.form->textBox()->isVisible());
@@ -250,27 +252,72 @@ void WindowTest::whiteboardModeAndBack() {
     QCOMPARE(w.form->startButton()->text(), QStringLiteral("开始"));
     QCOMPARE(w.form->geometry(), QRect(300, 200, 478, 89));
     QCOMPARE(w.form->panel()->pos(), QPoint(5, 0));
-    QVERIFY(!w.form->backLayer().HasPicture());
-    QVERIFY(!w.form->editLayer().HasPicture());
+    QVERIFY(!w.form->board().background().HasPicture());
+    QVERIFY(!w.form->board().edit().HasPicture());
     QVERIFY(!w.form->textBox()->isVisible());
-    QCOMPARE(w.form->currentTool(), 10); // settings carry over
+    QCOMPARE(w.form->board().settings().tool, Tool::Text); // settings carry over
 }
 
 void WindowTest::failedCaptureReturnsToRest() {
     Window w;
     const QPoint rest = w.form->pos();
     w.capture->failNext = true;
-    bool reported = false;
-    try {
-        w.form->startButton()->click();
-    } catch (const CaptureError& e) {
-        reported = QString::fromUtf8(e.what()) == QStringLiteral("Out of system resources");
-    }
-    QVERIFY(reported);
+    QString shown;
+    QRect whileShown;
+    QTimer poll; // the box opens after the capture, inside the click
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        shown = box->windowTitle() + QLatin1Char('|') + box->text();
+        whileShown = w.form->geometry();
+        box->accept();
+    });
+    poll.start(10);
+    w.form->startButton()->click();
+    poll.stop();
+    QCOMPARE(whileShown, QRect(rest, QSize(478, 89))); // back at rest while the box shows
+    QCOMPARE(shown, QStringLiteral("Tavrel白板|Out of system resources."));
     QCOMPARE(w.form->mode(), 0);
     QCOMPARE(w.form->startButton()->text(), QStringLiteral("开始"));
     QCOMPARE(w.form->geometry(), QRect(rest, QSize(478, 89)));
     QVERIFY(w.form->isVisible());
+}
+
+// Collects the regions the window repaints.
+class PaintRecorder : public QObject {
+public:
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
+void WindowTest::strokeReachesTheBoardAndTheRepaint() {
+    Window w;
+    w.form->startButton()->click();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    QTest::qWait(50);
+    PaintRecorder recorder;
+    w.form->installEventFilter(&recorder);
+    const QImage before = w.form->board().edit().Picture()->Image().copy();
+    QTest::mousePress(w.form.get(), Qt::LeftButton, {}, QPoint(100, 300));
+    QTest::mouseMove(w.form.get(), QPoint(180, 340));
+    QTest::mouseRelease(w.form.get(), Qt::LeftButton, {}, QPoint(250, 340));
+    QTest::qWait(50);
+    const QImage after = w.form->board().edit().Picture()->Image();
+    int changed = 0;
+    for (int y = 280; y < 360; ++y)
+        for (int x = 90; x < 270; ++x)
+            if (after.pixel(x, y) != before.pixel(x, y)) {
+                ++changed;
+                QVERIFY(recorder.painted.contains(QPoint(x, y)));
+            }
+    QVERIFY(changed > 100); // the pen stroke reached the Board
+    // What the window shows there is the composite of the Board's layers.
+    const QImage shown = w.form->grab(QRect(90, 280, 180, 80)).toImage();
+    QCOMPARE(shown.pixel(180 - 90, 340 - 280) & 0xFFFFFF, 0xFF0000u);
+    QCOMPARE(shown.pixel(0, 0) & 0xFFFFFF, knownScreen().pixel(90, 280) & 0xFFFFFF);
 }
 
 void WindowTest::textBoxPaintsOnEnterOnly() {
@@ -287,10 +334,10 @@ void WindowTest::textBoxPaintsOnEnterOnly() {
     QTest::keyClicks(box, "Hi");
     QTest::keyClick(box, Qt::Key_Escape); // does not close
     QVERIFY(box->isVisible());
-    const QImage before = w.form->editLayer().Picture()->Image().copy();
+    const QImage before = w.form->board().edit().Picture()->Image().copy();
     QTest::keyClick(box, Qt::Key_Return);
     QVERIFY(!box->isVisible());
-    const QImage after = w.form->editLayer().Picture()->Image();
+    const QImage after = w.form->board().edit().Picture()->Image();
     int changed = 0;
     for (int y = 400; y < 440; ++y)
         for (int x = 200; x < 240; ++x)
@@ -303,7 +350,7 @@ void WindowTest::textBoxPaintsOnEnterOnly() {
 
 void WindowTest::fontDialogShowsAndTakesOver() {
     TFontDialog dialog;
-    TFont font = labelFontAtStart();
+    TFont font = DrawingSettings::labelFontAtStart();
     QTimer::singleShot(0, &dialog, [&] {
         auto* colours = dialog.findChild<QComboBox*>("colours");
         QCOMPARE(colours->currentText(), QStringLiteral("红色")); // opens with the label's colour
@@ -316,19 +363,19 @@ void WindowTest::fontDialogShowsAndTakesOver() {
     QCOMPARE(font.Height, -27);
     QCOMPARE(font.Charset, int(GB2312_CHARSET));
 
-    TFont kept = labelFontAtStart();
+    TFont kept = DrawingSettings::labelFontAtStart();
     QTimer::singleShot(0, &dialog, [&] { dialog.accept(); });
     QVERIFY(dialog.Execute(kept));
     QCOMPARE(kept.Color, clRed); // untouched colour list: the colour stays
     QCOMPARE(kept.Height, -27);
 
-    TFont cancelled = labelFontAtStart();
+    TFont cancelled = DrawingSettings::labelFontAtStart();
     QTimer::singleShot(0, &dialog, [&] {
         dialog.findChild<QComboBox*>("colours")->activated(2);
         dialog.reject();
     });
     QVERIFY(!dialog.Execute(cancelled));
-    QCOMPARE(cancelled, labelFontAtStart());
+    QCOMPARE(cancelled, DrawingSettings::labelFontAtStart());
 }
 
 void WindowTest::errorBoxText_data() {

@@ -1,28 +1,20 @@
+// Qt's own grab of the screen: slower than the shared-memory capture (the pixels pass
+// through a pixmap), but it works wherever Qt can read the screen.
+
 #include "ScreenCapture.h"
+#include "X11Connection.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
 
-QImage FixedPictureCapture::grab(const QRect& devicePixels) {
-    ++grabs;
-    if (failNext) {
-        failNext = false;
-        throw CaptureError("Out of system resources");
-    }
-    QImage out(devicePixels.size(), QImage::Format_RGB32);
-    out.fill(0xFFFFFFFFu);
-    const QImage part = picture_.copy(devicePixels).convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < part.height() && y < out.height(); ++y)
-        std::copy_n(part.constScanLine(y), 4 * std::min(part.width(), out.width()),
-                    out.scanLine(y));
-    return out;
-}
-
 namespace {
 
 class QtScreenCapture : public ScreenCapture {
 public:
+    void waitForWindowSystem() override {
+        if (xcb_connection_t* c = x11Connection()) x11RoundTrip(c);
+    }
     QImage grab(const QRect& devicePixels) override {
         QScreen* screen = QGuiApplication::primaryScreen();
         if (!screen) throw CaptureError("No screen to capture");
@@ -36,16 +28,10 @@ public:
             img = img.scaled(devicePixels.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         return img.convertToFormat(QImage::Format_RGB32);
     }
-    const char* name() const override { return "Qt screen grab"; }
 };
 
 } // namespace
 
 std::unique_ptr<ScreenCapture> makeQtScreenCapture() {
     return std::make_unique<QtScreenCapture>();
-}
-
-std::unique_ptr<ScreenCapture> makeScreenCapture() {
-    if (auto shm = makeXcbShmCapture()) return shm;
-    return makeQtScreenCapture();
 }

@@ -14,6 +14,16 @@ QRect shownRect(const TImageLayer* layer) {
 
 } // namespace
 
+const QImage* pictureShownAsIs(const CompositeScene& scene, QSize window) {
+    if (!scene.background || !scene.edit || !scene.background->HasPicture() ||
+        !scene.edit->HasPicture() || scene.markerVisible)
+        return nullptr;
+    const QImage& back = scene.background->Picture()->Image();
+    const QImage& edit = scene.edit->Picture()->Image();
+    if (back.constBits() != edit.constBits() || edit.size() != window) return nullptr;
+    return &edit;
+}
+
 void composeScene(QImage& buffer, const QRect& requested, const CompositeScene& scene) {
     const QRect area = requested & buffer.rect();
     if (area.isEmpty()) return;

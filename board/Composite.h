@@ -15,8 +15,12 @@ struct CompositeScene {
     const TImageLayer* edit = nullptr;
     bool markerVisible = false;
     QRect marker;
-    TColor formColor = 0xF0F0F0;
+    TColor formColor = clBtnFace;
 };
+
+// The picture the scene shows as it is over a window of the given size (right after the
+// capture, when both layers are still one picture and nothing lies over them), or nullptr.
+const QImage* pictureShownAsIs(const CompositeScene& scene, QSize window);
 
 // Writes the scene's pixels inside area (window coordinates) into buffer, which has the
 // window's size and Format_RGB32.

@@ -30,7 +30,6 @@ public:
     // The picture's canvas; an empty layer first gets a white picture of the control's size.
     TCanvas& Canvas();
 
-    bool IsTransparent() const { return transparent_; }
     // The colour that lets lower layers show through, or CLR_INVALID for none.
     TColor TransparentColor() const;
 

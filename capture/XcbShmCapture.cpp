@@ -3,9 +3,7 @@
 // shared segment when its last user lets go of it.
 
 #include "ScreenCapture.h"
-
-#include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
+#include "X11Connection.h"
 
 #include <cstring>
 #include <memory>
@@ -77,6 +75,8 @@ public:
     }
     ~XcbShmCapture() override { xcb_flush(connection_); }
 
+    void waitForWindowSystem() override { x11RoundTrip(connection_); }
+
     QImage grab(const QRect& r) override {
         if (r.isEmpty()) throw CaptureError("Out of system resources");
         const qsizetype stride = qsizetype{r.width()} * 4;
@@ -119,7 +119,6 @@ public:
         return QImage(static_cast<uchar*>(segment->address), r.width(), r.height(), stride,
                       QImage::Format_RGB32, returnSegment, ref);
     }
-    const char* name() const override { return "X11 shared memory"; }
 
 private:
     xcb_connection_t* connection_;
@@ -130,9 +129,8 @@ private:
 } // namespace
 
 std::unique_ptr<ScreenCapture> makeXcbShmCapture() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) return nullptr;
-    xcb_connection_t* c = x11->connection();
+    xcb_connection_t* c = x11Connection();
+    if (!c) return nullptr;
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_shm_id);
     if (!ext || !ext->present) return nullptr;
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -146,11 +144,4 @@ std::unique_ptr<ScreenCapture> makeXcbShmCapture() {
         if (it.data->depth == screen->root_depth) thirtyTwo = it.data->bits_per_pixel == 32;
     if (!thirtyTwo) return nullptr;
     return std::make_unique<XcbShmCapture>(c, screen);
-}
-
-void waitForWindowSystem() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection()) return;
-    xcb_connection_t* c = x11->connection();
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }

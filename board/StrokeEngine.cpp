@@ -5,103 +5,86 @@
 #include <cstdint>
 
 namespace {
-bool isOutlinedFigure(int tool) {
-    return tool == 4 || tool == 6;
-}
-bool isFilledFigure(int tool) {
-    return tool == 5 || tool == 7;
-}
-bool isLineTool(int tool) {
-    return tool == 3 || tool == 8 || tool == 9;
-}
-bool isShapeTool(int tool) {
-    return tool >= 3 && tool <= 9;
-}
-
 int truncated(double v) {
     return static_cast<int>(std::trunc(std::clamp(v, double(INT32_MIN), double(INT32_MAX))));
 }
 } // namespace
 
-bool StrokeEngine::MouseDown(int tool, QPoint at, const TFont& labelFont, int eraserSize) {
+bool StrokeEngine::MouseDown(const ToolSpec& tool, QPoint at, const TFont& labelFont,
+                             int eraserSize) {
     startPt = at;
     lastPt = at;
     TCanvas& c = edit_.Canvas();
     c.Font = labelFont;
     c.Pen.SetColor(labelFont.Color);
-    if (tool == 4 || tool == 6 || tool == 10) {
-        c.Brush.SetStyle(TBrushStyle::bsClear); // unfilled figures, text without background
+    if (tool.brush == PressBrush::Clear) {
+        c.Brush.SetStyle(TBrushStyle::bsClear);
     } else {
         c.Brush.SetStyle(TBrushStyle::bsSolid);
         c.Brush.SetColor(c.Pen.Color());
     }
-    if (tool == 10) return true;
+    if (tool.kind == StrokeKind::Text) return true;
     c.MoveTo(at.x(), at.y());
-    if (tool == 1) EraseAt(at.x(), at.y(), eraserSize);
+    if (tool.kind == StrokeKind::Erase) EraseAt(at.x(), at.y(), eraserSize);
     drawing = 1;
     return false;
 }
 
-void StrokeEngine::MouseMove(int tool, QPoint at, int eraserSize) {
+void StrokeEngine::MouseMove(const ToolSpec& tool, QPoint at, int eraserSize) {
     if (drawing == 0) return;
     const QPoint prev = lastPt;
     lastPt = at;
-    if (tool == 1)
+    if (tool.kind == StrokeKind::Erase)
         EraseAt(at.x(), at.y(), eraserSize);
-    else if (tool == 2)
+    else if (tool.kind == StrokeKind::Freehand)
         edit_.Canvas().LineTo(at.x(), at.y());
-    else if (isShapeTool(tool))
+    else if (isFigure(tool.kind))
         rubberBand(tool, prev);
 }
 
-void StrokeEngine::MouseUp(int tool, QPoint at, int eraserSize) {
+void StrokeEngine::MouseUp(const ToolSpec& tool, QPoint at, int eraserSize) {
     if (drawing == 0) return;
     drawing = 0;
-    if (tool == 1)
+    if (tool.kind == StrokeKind::Erase)
         EraseAt(at.x(), at.y(), eraserSize);
-    else if (tool == 2)
+    else if (tool.kind == StrokeKind::Freehand)
         edit_.Canvas().LineTo(at.x(), at.y());
-    else if (isShapeTool(tool))
+    else if (isFigure(tool.kind))
         commitFigure(tool); // ends at lastPt, not at the release point
 }
 
-// The figure from startPt to lastPt in the mode in force, then the figure to prev once more
-// in pmNotXor, which removes what the move before painted.
-void StrokeEngine::rubberBand(int tool, QPoint prev) {
+void StrokeEngine::figure(StrokeKind kind, QPoint end) {
     TCanvas& c = edit_.Canvas();
-    auto figure = [&](QPoint end) {
-        c.MoveTo(startPt.x(), startPt.y());
-        if (isLineTool(tool))
-            c.LineTo(end.x(), end.y());
-        else if (tool == 4 || tool == 5)
-            c.Rectangle(startPt.x(), startPt.y(), end.x(), end.y());
-        else
-            c.Ellipse(startPt.x(), startPt.y(), end.x(), end.y());
-    };
-    figure(lastPt);
-    c.Pen.SetMode(TPenMode::pmNotXor);
-    figure(prev);
+    c.MoveTo(startPt.x(), startPt.y());
+    if (kind == StrokeKind::Line)
+        c.LineTo(end.x(), end.y());
+    else if (kind == StrokeKind::Rectangle)
+        c.Rectangle(startPt.x(), startPt.y(), end.x(), end.y());
+    else
+        c.Ellipse(startPt.x(), startPt.y(), end.x(), end.y());
 }
 
-void StrokeEngine::commitFigure(int tool) {
+// The figure to lastPt in the mode in force, then the figure to prev once more in pmNotXor,
+// which removes what the move before painted. No arrowheads while the button is held.
+void StrokeEngine::rubberBand(const ToolSpec& tool, QPoint prev) {
+    figure(tool.kind, lastPt);
+    edit_.Canvas().Pen.SetMode(TPenMode::pmNotXor);
+    figure(tool.kind, prev);
+}
+
+// The figure from startPt to lastPt over the latest rubber band, in the tool's commit mode:
+// lines in pmCopy (through DrawLine) with their heads, rectangles and ellipses in pmMask.
+void StrokeEngine::commitFigure(const ToolSpec& tool) {
     TCanvas& c = edit_.Canvas();
-    if (isOutlinedFigure(tool)) {
-        c.Pen.SetMode(TPenMode::pmMask);
-    } else if (isFilledFigure(tool)) {
-        c.Pen.SetMode(TPenMode::pmMask);
-        c.Brush.SetColor(c.Pen.Color());
+    if (tool.kind == StrokeKind::Line) {
+        DrawLine(startPt.x(), startPt.y(), lastPt.x(), lastPt.y(), tool.commitMode);
+        if (tool.arrowHeads >= 1) DrawArrowHead(startPt.x(), startPt.y(), lastPt.x(), lastPt.y());
+        if (tool.arrowHeads >= 2) DrawArrowHead(lastPt.x(), lastPt.y(), startPt.x(), startPt.y());
+        return;
     }
-    if (isLineTool(tool)) {
-        DrawLine(startPt.x(), startPt.y(), lastPt.x(), lastPt.y(), TPenMode::pmCopy);
-        if (tool == 8 || tool == 9) DrawArrowHead(startPt.x(), startPt.y(), lastPt.x(), lastPt.y());
-        if (tool == 9) DrawArrowHead(lastPt.x(), lastPt.y(), startPt.x(), startPt.y());
-    } else if (tool == 4 || tool == 5) {
-        c.MoveTo(startPt.x(), startPt.y());
-        c.Rectangle(startPt.x(), startPt.y(), lastPt.x(), lastPt.y());
-    } else {
-        c.MoveTo(startPt.x(), startPt.y());
-        c.Ellipse(startPt.x(), startPt.y(), lastPt.x(), lastPt.y());
-    }
+    c.Pen.SetMode(tool.commitMode);
+    if (tool.filled) c.Brush.SetColor(c.Pen.Color());
+    figure(tool.kind, lastPt);
 }
 
 void StrokeEngine::EraseAt(int x, int y, int size) {

@@ -1,0 +1,91 @@
+#include "Board.h"
+
+Board::Board() = default;
+
+void Board::setLayerSize(QSize size) {
+    back_.SetSize(size.width(), size.height());
+    edit_.SetSize(size.width(), size.height());
+}
+
+void Board::start(const QImage& capture, int bitsPerPixel) {
+    back_.SetPicture(capture, bitsPerPixel);
+    edit_.SetPicture(capture, bitsPerPixel);
+    TCanvas& c = edit_.Canvas();
+    c.Pen.SetWidth(settings_.penWidth());
+    c.Pen.SetMode(TPenMode::pmCopy);
+    c.Pen.SetStyle(TPenStyle::psSolid);
+}
+
+void Board::end() {
+    back_.Clear();
+    edit_.Clear();
+}
+
+Board::ToolChoice Board::chooseTool(Tool tool, int parkX) {
+    settings_.tool = tool;
+    if (tool == Tool::Eraser) {
+        marker_.park(parkX);
+        return {true, false};
+    }
+    marker_.hide();
+    return {false, toolSpec(tool).closesTextBox};
+}
+
+void Board::chooseThickness(int thickness) {
+    settings_.thickness = thickness;
+    edit_.Canvas().Pen.SetWidth(settings_.penWidth());
+    marker_.resize(eraserSizeFor(settings_.penWidth()));
+}
+
+void Board::pickColour(TColor colour) {
+    settings_.labelFont.Color = colour;
+    edit_.Canvas().Pen.SetColor(settings_.labelFont.Color);
+}
+
+void Board::setLabelFont(const TFont& font) {
+    settings_.labelFont = font;
+}
+
+Board::Target Board::targetAt(QPoint p) const {
+    if (marker_.covers(p)) return Target::Marker;
+    if (QRect(QPoint(0, 0), layerSize()).contains(p)) return Target::Edit;
+    return Target::Surface;
+}
+
+bool Board::press(QPoint at) {
+    return engine_.MouseDown(tool(), at, settings_.labelFont, marker_.size());
+}
+
+PointerShape Board::move(QPoint at) {
+    PointerShape shape = PointerShape::Cross;
+    if (settings_.tool == Tool::Eraser) {
+        marker_.follow(at);
+        shape = PointerShape::Hidden;
+    }
+    engine_.MouseMove(tool(), at, marker_.size());
+    return shape;
+}
+
+void Board::release(QPoint at) {
+    engine_.MouseUp(tool(), at, marker_.size());
+}
+
+void Board::commitText(const QString& text) {
+    engine_.CommitText(text);
+}
+
+std::vector<QRect> Board::takeDirty() {
+    std::vector<QRect> dirty;
+    back_.takeChanges(dirty);
+    edit_.takeChanges(dirty);
+    marker_.takeChanges(dirty);
+    return dirty;
+}
+
+CompositeScene Board::scene() const {
+    return {&back_, &edit_, marker_.isVisible(), marker_.rect(), clBtnFace};
+}
+
+const TCanvas* Board::editCanvas() const {
+    return edit_.HasPicture() ? &edit_.Picture()->Canvas() : nullptr;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The whiteboard: both layers, the drawing settings, the stroke in progress, the eraser
+// marker and the text anchor. It takes plain data (a captured picture, pointer positions in
+// layer pixels, the user's choices) and gives the window what it shows: the areas to repaint
+// since the last paint, the scene to compose and the picture to save. It knows no widget.
+//
+// Layer pixels are window pixels: both layers lie at the window's origin.
+
+#include "Composite.h"
+#include "DrawingSettings.h"
+#include "EraserMarker.h"
+#include "Layer.h"
+#include "StrokeEngine.h"
+
+#include <QImage>
+#include <QSize>
+#include <vector>
+
+// The pointer shape a handler asks for.
+enum class PointerShape { Hidden, Cross };
+
+class Board {
+public:
+    Board();
+
+    // ---- Whiteboard mode
+    // The layer controls' size: an empty layer asked for its canvas gets a white picture of it.
+    void setLayerSize(QSize size);
+    QSize layerSize() const { return QSize(edit_.Width(), edit_.Height()); }
+    // Both layers take the captured picture, sharing its pixels until the edit layer first
+    // changes; the edit layer's pen gets the thickness's width, pmCopy and psSolid.
+    void start(const QImage& capture, int bitsPerPixel);
+    // Both layers drop their pictures.
+    void end();
+
+    // ---- Settings
+    struct ToolChoice {
+        bool hidePointer = false;  // the eraser hides the pointer at once
+        bool closeTextBox = false; // the text being typed is dropped
+    };
+    // parkX: where the eraser marker waits, outside the window's visible area.
+    ToolChoice chooseTool(Tool tool, int parkX);
+    // The pen width at once (an empty edit layer gets its white picture), and the eraser's size.
+    void chooseThickness(int thickness);
+    // The drawing colour and the edit layer's pen colour.
+    void pickColour(TColor colour);
+    // A font confirmed in the font dialog: the edit layer gets it at the next press.
+    void setLabelFont(const TFont& font);
+    const DrawingSettings& settings() const { return settings_; }
+
+    // ---- The pointer
+    // What a pointer event at p reaches, when no press holds the events for a control.
+    enum class Target { Surface, Edit, Marker };
+    Target targetAt(QPoint p) const;
+    // A press on the edit layer; true when the text box opens at the press point.
+    bool press(QPoint at);
+    // A move over the edit layer (or held for it); the pointer shape it asks for.
+    PointerShape move(QPoint at);
+    void release(QPoint at);
+    // Enter in the text box: its text at the text anchor.
+    void commitText(const QString& text);
+
+    // ---- What the window shows
+    // The window areas changed since the last call (layers and marker alike).
+    std::vector<QRect> takeDirty();
+    CompositeScene scene() const;
+    // What "存" saves: the edit layer's picture, or nothing when it has none.
+    const TBitmap* picture() const { return edit_.Picture(); }
+
+    const TImageLayer& background() const { return back_; }
+    const TImageLayer& edit() const { return edit_; }
+    const EraserMarker& marker() const { return marker_; }
+    const StrokeEngine& strokes() const { return engine_; }
+    // The edit layer's pen, brush and font as the next operation finds them.
+    const TCanvas* editCanvas() const;
+
+private:
+    const ToolSpec& tool() const { return toolSpec(settings_.tool); }
+
+    DrawingSettings settings_;
+    TImageLayer back_{289, 289, false};
+    TImageLayer edit_{209, 257, true};
+    StrokeEngine engine_{back_, edit_}; // drawing, startPt (the text anchor), lastPt
+    EraserMarker marker_;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// The stroke engine: what a press, a move and a release on the edit layer draw, for the
+// tool's entry in the tool table. The edit layer's pen mode carries over from stroke to
+// stroke: pmCopy from the start of whiteboard mode and after a line, arrow or double arrow;
+// pmNotXor during a rubber band; pmMask after a rectangle or ellipse. The pen and the first
+// rubber-band figure of a stroke draw in whatever mode is in force.
+
+#include "Font.h"
+#include "Layer.h"
+#include "Tools.h"
+
+#include <QPoint>
+#include <QString>
+
+struct ArrowBarbs {
+    bool painted = false; // false when tail and tip coincide
+    QPoint first, second;
+};
+
+class StrokeEngine {
+public:
+    StrokeEngine(TImageLayer& background, TImageLayer& edit) : back_(background), edit_(edit) {}
+
+    // The press: sets the edit layer's font, pen colour and brush; true when the text box is
+    // to open at the press point.
+    bool MouseDown(const ToolSpec& tool, QPoint at, const TFont& labelFont, int eraserSize);
+    void MouseMove(const ToolSpec& tool, QPoint at, int eraserSize);
+    void MouseUp(const ToolSpec& tool, QPoint at, int eraserSize);
+    // Paints the text of the text box at the latest press point.
+    void CommitText(const QString& text);
+
+    // Restores from the background layer the square of the given size whose bottom-right
+    // corner touches (x, y) from the upper left, cut at the layer's left and top edges.
+    void EraseAt(int x, int y, int size);
+    void DrawLine(int x1, int y1, int x2, int y2, TPenMode mode);
+    // The two barbs of a head at the tip (x2, y2) of the shaft from (x1, y1).
+    void DrawArrowHead(int x1, int y1, int x2, int y2);
+    static ArrowBarbs arrowBarbs(int x1, int y1, int x2, int y2);
+
+    int drawing = 0;
+    QPoint startPt;
+    QPoint lastPt;
+
+private:
+    // The figure of a rubber band or a commit, from the press point to end.
+    void figure(StrokeKind kind, QPoint end);
+    void rubberBand(const ToolSpec& tool, QPoint prev);
+    void commitFigure(const ToolSpec& tool);
+
+    TImageLayer& back_;
+    TImageLayer& edit_;
+};

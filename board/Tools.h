@@ -1,0 +1,95 @@
+#pragma once
+// The ten tools and the four thicknesses as data. The stroke engine reads what a tool does
+// on the edit layer; the window's layout reads how its button looks. Nothing else decides
+// by tool number.
+
+#include "PenMode.h"
+
+#include <array>
+
+// The tool numbers are the tool buttons' tags, 1 to 10.
+enum class Tool : int {
+    Eraser = 1,
+    Pen,
+    Line,
+    Rectangle,
+    FilledRectangle,
+    Ellipse,
+    FilledEllipse,
+    Arrow,
+    DoubleArrow,
+    Text,
+};
+
+// What a press, the moves and the release of a stroke do.
+enum class StrokeKind {
+    Erase,     // restores the capture in a square above and left of each position
+    Freehand,  // a polyline through every position
+    Line,      // rubber band, then committed from the press to the last move
+    Rectangle, // the same with a rectangle
+    Ellipse,   // the same with an ellipse
+    Text,      // the press opens the text box; moves and the release do nothing
+};
+
+// The brush every press sets: clear (outlines, text without background), or solid in the pen
+// colour.
+enum class PressBrush { Clear, PenColour };
+
+struct ToolSpec {
+    Tool tool;
+    StrokeKind kind;
+    PressBrush brush;
+    TPenMode commitMode; // figures: the mode the commit paints in, which stays for later strokes
+    bool filled;         // figures: the commit fills with the pen colour
+    int arrowHeads;      // lines: 0, 1 (at the last move), 2 (there, then at the press)
+    bool closesTextBox;  // choosing the tool drops the text being typed
+    const char* hint;
+    const char* icon;       // name of the button's picture
+    const char* objectName; // the button's name
+};
+
+inline constexpr std::array<ToolSpec, 10> toolTable = {{
+    // clang-format off
+    // tool                  kind                   brush                  commit mode       filled heads closes hint       icon                objectName
+    {Tool::Eraser,          StrokeKind::Erase,     PressBrush::PenColour, TPenMode::pmCopy, false, 0, false, "橡皮擦",   "eraser",           "SchwammBtn"},
+    {Tool::Pen,             StrokeKind::Freehand,  PressBrush::PenColour, TPenMode::pmCopy, false, 0, true,  "笔",       "pen",              "StiftBtn"},
+    {Tool::Line,            StrokeKind::Line,      PressBrush::PenColour, TPenMode::pmCopy, false, 0, true,  "直线",     "line",             "LinieBtn"},
+    {Tool::Rectangle,       StrokeKind::Rectangle, PressBrush::Clear,     TPenMode::pmMask, false, 0, true,  "矩形",     "rectangle",        "RechteckBtn"},
+    {Tool::FilledRectangle, StrokeKind::Rectangle, PressBrush::PenColour, TPenMode::pmMask, true,  0, true,  "填充矩形", "filled-rectangle", "RechteckGefuelltBtn"},
+    {Tool::Ellipse,         StrokeKind::Ellipse,   PressBrush::Clear,     TPenMode::pmMask, false, 0, true,  "椭圆",     "ellipse",          "EllipseBtn"},
+    {Tool::FilledEllipse,   StrokeKind::Ellipse,   PressBrush::PenColour, TPenMode::pmMask, true,  0, true,  "填充椭圆", "filled-ellipse",   "EllipseGefuelltBtn"},
+    {Tool::Arrow,           StrokeKind::Line,      PressBrush::PenColour, TPenMode::pmCopy, false, 1, true,  "箭头",     "arrow",            "PfeilBtn"},
+    {Tool::DoubleArrow,     StrokeKind::Line,      PressBrush::PenColour, TPenMode::pmCopy, false, 2, true,  "双向箭头", "double-arrow",     "DoppelpfeilBtn"},
+    {Tool::Text,            StrokeKind::Text,      PressBrush::Clear,     TPenMode::pmCopy, false, 0, false, "文本",     "text",             "TextBtn"},
+    // clang-format on
+}};
+
+constexpr const ToolSpec& toolSpec(Tool tool) {
+    return toolTable[static_cast<std::size_t>(tool) - 1];
+}
+
+constexpr bool isFigure(StrokeKind kind) {
+    return kind == StrokeKind::Line || kind == StrokeKind::Rectangle || kind == StrokeKind::Ellipse;
+}
+
+// Pen width per thickness index 1..4 (there is no entry 0).
+inline constexpr std::array<int, 5> PenWidths = {0, 1, 3, 6, 9};
+
+// The eraser square is six pen widths on each side.
+constexpr int eraserSizeFor(int penWidth) {
+    return 6 * penWidth;
+}
+
+struct ThicknessSpec {
+    int thickness; // the button's tag, 1 to 4
+    const char* hint;
+    const char* icon;
+    const char* objectName;
+};
+
+inline constexpr std::array<ThicknessSpec, 4> thicknessTable = {{
+    {1, "1号", "thickness1", "ToolButton2"},
+    {2, "2号", "thickness2", "ToolButton3"},
+    {3, "3号", "thickness3", "ToolButton4"},
+    {4, "4号", "thickness4", "ToolButton5"},
+}};

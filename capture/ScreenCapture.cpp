@@ -1,0 +1,6 @@
+#include "ScreenCapture.h"
+
+std::unique_ptr<ScreenCapture> makeScreenCapture() {
+    if (auto shm = makeXcbShmCapture()) return shm;
+    return makeQtScreenCapture();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Taking the primary screen's pixels, behind one interface so that the window does not care
+// how: on X11 through the shared-memory extension straight into the new picture, elsewhere
+// (or where that extension is missing) through Qt's screen grab.
+
+#include <QImage>
+#include <QRect>
+#include <memory>
+#include <stdexcept>
+
+class ScreenCapture {
+public:
+    virtual ~ScreenCapture() = default;
+    // Waits until the window system has carried out every request sent so far, so that a
+    // window taken out of view is really gone before the screen is read.
+    virtual void waitForWindowSystem() {}
+    // The pixels of the given rectangle of the desktop, in device pixels, Format_RGB32.
+    // Throws CaptureError when the pixels cannot be had.
+    virtual QImage grab(const QRect& devicePixels) = 0;
+    // The screen's depth in bits per pixel, which pictures are saved at.
+    virtual int bitsPerPixel() const { return 32; }
+};
+
+class CaptureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The best capture this desktop offers.
+std::unique_ptr<ScreenCapture> makeScreenCapture();
+
+// Qt's own grab of the primary screen.
+std::unique_ptr<ScreenCapture> makeQtScreenCapture();
+
+// The X11 shared-memory capture, or nullptr where it cannot work here.
+std::unique_ptr<ScreenCapture> makeXcbShmCapture();

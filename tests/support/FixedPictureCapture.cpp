@@ -1,0 +1,19 @@
+#include "FixedPictureCapture.h"
+
+#include <algorithm>
+
+QImage FixedPictureCapture::grab(const QRect& devicePixels) {
+    ++grabs;
+    lastRect = devicePixels;
+    if (failNext) {
+        failNext = false;
+        throw CaptureError("Out of system resources");
+    }
+    QImage out(devicePixels.size(), QImage::Format_RGB32);
+    out.fill(0xFFFFFFFFu);
+    const QImage part = picture_.copy(devicePixels).convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < part.height() && y < out.height(); ++y)
+        std::copy_n(part.constScanLine(y), 4 * std::min(part.width(), out.width()),
+                    out.scanLine(y));
+    return out;
+}

@@ -1,0 +1,886 @@
+// The Board over plain data: the settings and what choosing them does, every tool's stroke
+// from press to release on known pictures, the pen mode carried from stroke to stroke, the
+// eraser, the text anchor, and what the Board reports for repainting. No widgets.
+
+#include "Board.h"
+#include "TestPictures.h"
+
+#include <QSet>
+#include <QTest>
+
+using namespace testpic;
+
+Q_DECLARE_METATYPE(Tool)
+Q_DECLARE_METATYPE(FontDialogChoice)
+Q_DECLARE_METATYPE(TFont)
+
+namespace {
+
+constexpr std::uint32_t white = 0xFFFFFF, black = 0x000000;
+constexpr QSize boardSize(60, 40);
+
+// One pointer event on the edit layer.
+struct Event {
+    enum Kind { Press, Move, Release } kind;
+    QPoint at;
+};
+Event press(int x, int y) {
+    return {Event::Press, {x, y}};
+}
+Event move(int x, int y) {
+    return {Event::Move, {x, y}};
+}
+Event release(int x, int y) {
+    return {Event::Release, {x, y}};
+}
+
+// A board in whiteboard mode over a capture.
+struct Whiteboard {
+    Board board;
+    QImage capture;
+    explicit Whiteboard(const QImage& picture = gradient(boardSize.width(), boardSize.height()))
+        : capture(picture) {
+        board.setLayerSize(picture.size());
+        board.start(picture, 32);
+    }
+    void use(Tool tool, int thickness = 1, std::uint32_t rrggbb = 0xFF0000) {
+        board.chooseTool(tool, 10000);
+        board.chooseThickness(thickness);
+        board.pickColour(colorFromRgbHex(rrggbb));
+    }
+    void run(std::initializer_list<Event> events) {
+        for (const Event& e : events) {
+            if (e.kind == Event::Press)
+                board.press(e.at);
+            else if (e.kind == Event::Move)
+                board.move(e.at);
+            else
+                board.release(e.at);
+        }
+    }
+    const QImage& image() const { return board.edit().Picture()->Image(); }
+    std::uint32_t at(int x, int y) const { return rgb(image(), x, y); }
+    std::uint32_t was(int x, int y) const { return rgb(capture, x, y); }
+    TPenMode penMode() const { return board.editCanvas()->Pen.Mode(); }
+};
+
+// The pixels a drawing covers, found by drawing it in black on white.
+using Pixels = QSet<std::pair<int, int>>;
+Pixels coveredBy(const std::function<void(TCanvas&)>& draw, QSize size = boardSize) {
+    TBitmap bmp(filled(size.width(), size.height(), white));
+    bmp.Canvas().Pen.SetColor(clBlack);
+    bmp.Canvas().Brush.SetColor(clBlack);
+    draw(bmp.Canvas());
+    Pixels out;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (rgb(bmp.Image(), x, y) == black) out.insert({x, y});
+    return out;
+}
+
+// The figure a tool paints from a to b at pen width 1, with the heads when asked: how many
+// times each pixel is mixed (a one-pixel ellipse outline is mixed over its own fill).
+struct Figure {
+    Pixels outline, fill;
+    bool contains(int x, int y) const { return outline.contains({x, y}) || fill.contains({x, y}); }
+    int mixes(int x, int y) const {
+        return int(outline.contains({x, y})) + int(fill.contains({x, y}));
+    }
+};
+Figure figureOf(Tool tool, QPoint a, QPoint b, bool heads) {
+    const ToolSpec& spec = toolSpec(tool);
+    auto shape = [&](TCanvas& c) {
+        if (spec.kind == StrokeKind::Rectangle)
+            c.Rectangle(a.x(), a.y(), b.x(), b.y());
+        else if (spec.kind == StrokeKind::Ellipse)
+            c.Ellipse(a.x(), a.y(), b.x(), b.y());
+    };
+    Figure f;
+    if (spec.kind != StrokeKind::Line) {
+        f.outline = coveredBy([&](TCanvas& c) {
+            c.Brush.SetStyle(TBrushStyle::bsClear);
+            shape(c);
+        });
+        if (spec.filled)
+            f.fill = coveredBy([&](TCanvas& c) {
+                c.Pen.SetStyle(TPenStyle::psClear);
+                shape(c);
+            });
+        return f;
+    }
+    f.outline = coveredBy([&](TCanvas& c) {
+        c.MoveTo(a.x(), a.y());
+        c.LineTo(b.x(), b.y());
+        auto head = [&](QPoint tail, QPoint tip) {
+            const ArrowBarbs barbs = StrokeEngine::arrowBarbs(tail.x(), tail.y(), tip.x(), tip.y());
+            for (QPoint end : {barbs.first, barbs.second}) {
+                c.MoveTo(tip.x(), tip.y());
+                c.LineTo(end.x(), end.y());
+            }
+        };
+        if (heads && spec.arrowHeads >= 1) head(a, b);
+        if (heads && spec.arrowHeads >= 2) head(b, a);
+    });
+    return f;
+}
+
+std::uint32_t notXor(std::uint32_t pen, std::uint32_t d) {
+    return ~(pen ^ d) & 0xFFFFFF;
+}
+
+QString where(int x, int y) {
+    return QStringLiteral("(%1,%2)").arg(x).arg(y);
+}
+
+} // namespace
+
+class BoardTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Settings
+    void startValues();
+    void chooseTool_data();
+    void chooseTool();
+    void chooseThickness_data();
+    void chooseThickness();
+    void pickColourAtRestChangesNothingOnScreen();
+    void fontDialogTakeOver_data();
+    void fontDialogTakeOver();
+    void labelFontReachesTheNextPressOnly();
+
+    // Whiteboard mode
+    void startSharesTheCaptureAndSetsThePen_data();
+    void startSharesTheCaptureAndSetsThePen();
+    void endDropsTheDrawing();
+
+    // Strokes
+    void penStrokeByThicknessAndColour_data();
+    void penStrokeByThicknessAndColour();
+    void penIsOnePolylineThroughEveryPosition();
+    void penModeCarriesOver_data();
+    void penModeCarriesOver();
+    void eraserSquare_data();
+    void eraserSquare();
+    void eraserPressAndReleaseEachRestoreTheirSquare();
+    void eraserSizeBeforeAndAfterTheFirstThicknessClick();
+    void rubberBandShowsOnlyTheLatestFigure_data();
+    void rubberBandShowsOnlyTheLatestFigure();
+    void firstRubberBandFigureLeavesAMark();
+    void commitPaintsTheFigureToTheLastMove_data();
+    void commitPaintsTheFigureToTheLastMove();
+    void filledRectangleFiltersTheScreen();
+    void clickWithoutMovement_data();
+    void clickWithoutMovement();
+    void arrowBarbs_data();
+    void arrowBarbs();
+    void releaseWithoutStrokeChangesNothing();
+    void secondPressStartsANewStroke();
+    void extremeInputIsClipped();
+
+    // Text
+    void textPaintsInTheFontColourWhateverThePenMode_data();
+    void textPaintsInTheFontColourWhateverThePenMode();
+    void emptyTextPaintsNothing();
+    void eraserPressWhileTextBoxOpenMovesThePaintPoint();
+    void textIsCutAtTheLayersEdge();
+
+    // At rest
+    void pressAtRestGivesAWhitePicture();
+
+    // What the window repaints
+    void markerChangesAreReported();
+    void strokeChangesCoverWhatWasDrawn();
+    void startAndEndRepaintTheWholeLayer();
+};
+
+// ---------------------------------------------------------------------------------------
+// Settings
+
+void BoardTest::startValues() {
+    Board b;
+    QCOMPARE(b.settings().tool, Tool::Pen);
+    QCOMPARE(b.settings().thickness, 2);
+    QCOMPARE(b.settings().labelFont.Color, clRed);
+    QCOMPARE(b.settings().labelFont.Height, -27);
+    QCOMPARE(b.settings().labelFont.Charset, int(GB2312_CHARSET));
+    QCOMPARE(b.settings().labelFont.Name, QStringLiteral("新宋体"));
+    QCOMPARE(b.marker().rect(), QRect(333, 128, 12, 12)); // 12 x 12 until the first thickness click
+    QVERIFY(!b.marker().isVisible());
+    QCOMPARE(b.layerSize(), QSize(209, 257));
+    QVERIFY(!b.edit().HasPicture());
+    QVERIFY(!b.background().HasPicture());
+    QCOMPARE(b.picture(), nullptr);
+}
+
+void BoardTest::chooseTool_data() {
+    QTest::addColumn<QList<int>>("clicks");
+    QTest::addColumn<bool>("markerVisible");
+    QTest::addColumn<bool>("hidesPointer");
+    QTest::addColumn<bool>("closesTextBox");
+    QTest::newRow("eraser") << QList<int>{1} << true << true << false;
+    QTest::newRow("eraser twice") << QList<int>{1, 1} << true << true << false;
+    QTest::newRow("pen after eraser") << QList<int>{1, 2} << false << false << true;
+    QTest::newRow("eraser again") << QList<int>{1, 2, 1} << true << true << false;
+    QTest::newRow("text tool") << QList<int>{10} << false << false << false;
+    QTest::newRow("text tool after eraser") << QList<int>{1, 10} << false << false << false;
+    for (int t = 2; t <= 9; ++t)
+        QTest::addRow("tool %d", t) << QList<int>{t} << false << false << true;
+}
+
+void BoardTest::chooseTool() {
+    QFETCH(QList<int>, clicks);
+    QFETCH(bool, markerVisible);
+    QFETCH(bool, hidesPointer);
+    QFETCH(bool, closesTextBox);
+    Board b;
+    Board::ToolChoice choice;
+    for (int tag : clicks) {
+        b.move({700, 400}); // a pointer move leaves the marker elsewhere
+        choice = b.chooseTool(static_cast<Tool>(tag), 1920);
+    }
+    QCOMPARE(static_cast<int>(b.settings().tool), clicks.last());
+    QCOMPARE(b.marker().isVisible(), markerVisible);
+    QCOMPARE(choice.hidePointer, hidesPointer);
+    QCOMPARE(choice.closeTextBox, closesTextBox);
+    if (markerVisible) QCOMPARE(b.marker().rect().topLeft(), QPoint(1920, 0)); // out of view
+}
+
+void BoardTest::chooseThickness_data() {
+    QTest::addColumn<int>("thickness");
+    QTest::addColumn<int>("penWidth");
+    QTest::addColumn<int>("eraser");
+    QTest::newRow("1号") << 1 << 1 << 6;
+    QTest::newRow("2号, already down") << 2 << 3 << 18;
+    QTest::newRow("3号") << 3 << 6 << 36;
+    QTest::newRow("4号") << 4 << 9 << 54;
+}
+
+void BoardTest::chooseThickness() {
+    QFETCH(int, thickness);
+    QFETCH(int, penWidth);
+    QFETCH(int, eraser);
+    Board b; // at rest: the click gives the edit layer its picture
+    b.chooseThickness(thickness);
+    QCOMPARE(b.settings().thickness, thickness);
+    QCOMPARE(b.editCanvas()->Pen.Width(), penWidth);
+    QCOMPARE(b.marker().rect(), QRect(333, 128, eraser, eraser)); // keeps its top-left corner
+    QCOMPARE(b.edit().Picture()->Image().size(), QSize(209, 257));
+    QVERIFY(!b.background().HasPicture());
+}
+
+void BoardTest::pickColourAtRestChangesNothingOnScreen() {
+    Board b;
+    b.takeDirty();
+    b.pickColour(rgbColor(0x2E, 0x01, 0x39));
+    QCOMPARE(b.settings().labelFont.Color, rgbColor(0x2E, 0x01, 0x39));
+    QCOMPARE(b.editCanvas()->Pen.Color(), rgbColor(0x2E, 0x01, 0x39));
+    QCOMPARE(b.settings().labelFont.Name, QStringLiteral("新宋体")); // the font stays
+    // A white picture, all of it see-through: the composite shows the form colour as before.
+    QImage shown(209, 257, QImage::Format_RGB32);
+    composeScene(shown, shown.rect(), b.scene());
+    QVERIFY(samePixels(shown, filled(209, 257, clBtnFace & 0xFFFFFF)));
+}
+
+void BoardTest::fontDialogTakeOver_data() {
+    QTest::addColumn<FontDialogChoice>("choice");
+    QTest::addColumn<TFont>("expected");
+    const TFont opened = DrawingSettings::labelFontAtStart(); // red, 新宋体, -27, GB2312
+    FontDialogChoice same{opened.Name, -27,          400,   false, false,
+                          false,       ANSI_CHARSET, false, false, clBlack};
+    QTest::newRow("confirmed untouched: colour and script stay") << same << opened;
+
+    FontDialogChoice colour = same;
+    colour.colourPicked = true;
+    colour.colour = rgbColor(0, 0, 128);
+    TFont navy = opened;
+    navy.Color = rgbColor(0, 0, 128);
+    QTest::newRow("a picked colour is taken") << colour << navy;
+
+    FontDialogChoice bold = same;
+    bold.weight = 700;
+    bold.italic = bold.underline = bold.strikeOut = true;
+    bold.height = -32;
+    TFont styled = opened;
+    styled.Bold = styled.Italic = styled.Underline = styled.StrikeOut = true;
+    styled.Height = -32;
+    QTest::newRow("styles and size") << bold << styled;
+
+    FontDialogChoice semibold = same;
+    semibold.weight = 401;
+    TFont heavier = opened;
+    heavier.Bold = true;
+    QTest::newRow("bold above 400") << semibold << heavier;
+
+    FontDialogChoice dejavu = same;
+    dejavu.face = QStringLiteral("DejaVu Sans");
+    TFont western = opened;
+    western.Name = QStringLiteral("DejaVu Sans");
+    western.Charset = ANSI_CHARSET;
+    QTest::newRow("new face: its character set") << dejavu << western;
+
+    FontDialogChoice script = same;
+    script.scriptPicked = true;
+    script.charset = CHINESEBIG5_CHARSET;
+    TFont big5 = opened;
+    big5.Charset = CHINESEBIG5_CHARSET;
+    QTest::newRow("a picked script is taken") << script << big5;
+
+    TFont tahoma = opened;
+    tahoma.Name = QStringLiteral("Tahoma");
+    tahoma.Charset = DEFAULT_CHARSET;
+    FontDialogChoice upper = same;
+    upper.face = QStringLiteral("TAHOMA");
+    TFont renamed = tahoma;
+    renamed.Name = QStringLiteral("TAHOMA");
+    QTest::newRow("face differing in letter case only: character set stays") << upper << renamed;
+}
+
+void BoardTest::fontDialogTakeOver() {
+    QFETCH(FontDialogChoice, choice);
+    QFETCH(TFont, expected);
+    TFont opened = DrawingSettings::labelFontAtStart();
+    if (choice.face.compare(QStringLiteral("tahoma"), Qt::CaseInsensitive) == 0) {
+        opened.Name = QStringLiteral("Tahoma");
+        opened.Charset = DEFAULT_CHARSET;
+    }
+    QCOMPARE(fontAfterDialog(opened, choice), expected);
+}
+
+void BoardTest::labelFontReachesTheNextPressOnly() {
+    Whiteboard w;
+    w.use(Tool::Pen);
+    TFont font = w.board.settings().labelFont;
+    font.Color = rgbColor(0, 0x80, 0);
+    font.Height = -14;
+    w.board.setLabelFont(font);
+    QCOMPARE(w.board.editCanvas()->Pen.Color(), rgbColor(255, 0, 0)); // not yet
+    w.run({press(5, 5)});
+    QCOMPARE(w.board.editCanvas()->Pen.Color(), rgbColor(0, 0x80, 0));
+    QCOMPARE(w.board.editCanvas()->Font, font);
+}
+
+// ---------------------------------------------------------------------------------------
+// Whiteboard mode
+
+void BoardTest::startSharesTheCaptureAndSetsThePen_data() {
+    QTest::addColumn<int>("thickness");
+    QTest::addColumn<int>("penWidth");
+    QTest::newRow("thickness 2") << 2 << 3;
+    QTest::newRow("thickness 4") << 4 << 9;
+}
+
+void BoardTest::startSharesTheCaptureAndSetsThePen() {
+    QFETCH(int, thickness);
+    QFETCH(int, penWidth);
+    Board b;
+    b.chooseThickness(thickness);
+    // A stroke at rest leaves pmMask behind; the start gives a fresh pen in pmCopy.
+    b.chooseTool(Tool::Rectangle, 2000);
+    b.press({2, 2});
+    b.move({4, 4});
+    b.release({4, 4});
+    QCOMPARE(b.editCanvas()->Pen.Mode(), TPenMode::pmMask);
+    const QImage capture = gradient(80, 50);
+    b.setLayerSize(capture.size());
+    b.start(capture, 24);
+    QCOMPARE(b.editCanvas()->Pen.Width(), penWidth);
+    QCOMPARE(b.editCanvas()->Pen.Mode(), TPenMode::pmCopy);
+    QCOMPARE(b.editCanvas()->Pen.Style(), TPenStyle::psSolid);
+    QCOMPARE(b.editCanvas()->Pen.Color(), clBlack); // a fresh canvas; the press sets the colour
+    QCOMPARE(b.edit().Picture()->Image().constBits(),
+             b.background().Picture()->Image().constBits());
+    QCOMPARE(b.picture()->BitsPerPixel(), 24);
+    QVERIFY(samePixels(b.picture()->Image(), capture));
+}
+
+void BoardTest::endDropsTheDrawing() {
+    Whiteboard w;
+    w.use(Tool::Pen);
+    w.run({press(1, 1), move(30, 30), release(30, 31)});
+    w.board.end();
+    QVERIFY(!w.board.edit().HasPicture());
+    QVERIFY(!w.board.background().HasPicture());
+    QCOMPARE(w.board.picture(), nullptr);
+    QCOMPARE(w.board.settings().tool, Tool::Pen); // the settings stay
+    QCOMPARE(w.board.layerSize(), boardSize);     // and so does the controls' size
+}
+
+// ---------------------------------------------------------------------------------------
+// Strokes
+
+void BoardTest::penStrokeByThicknessAndColour_data() {
+    QTest::addColumn<int>("thickness");
+    QTest::addColumn<uint>("colour");
+    QTest::addColumn<int>("bandTop");
+    QTest::addColumn<int>("rows");
+    // A horizontal stroke along y = 20 covers rows 20 - w/2 to 20 - w/2 + w - 1.
+    QTest::newRow("1号 red") << 1 << 0xFF0000u << 20 << 1;
+    QTest::newRow("2号 blue") << 2 << 0x0000FFu << 19 << 3;
+    QTest::newRow("3号 grey") << 3 << 0x909090u << 17 << 6;
+    QTest::newRow("4号 black") << 4 << 0x000000u << 16 << 9;
+}
+
+void BoardTest::penStrokeByThicknessAndColour() {
+    QFETCH(int, thickness);
+    QFETCH(uint, colour);
+    QFETCH(int, bandTop);
+    QFETCH(int, rows);
+    Whiteboard w;
+    w.use(Tool::Pen, thickness, colour);
+    w.run({press(15, 20), move(30, 20), release(45, 20)});
+    for (int y = 0; y < boardSize.height(); ++y) {
+        const bool inBand = y >= bandTop && y < bandTop + rows;
+        QCOMPARE(w.at(30, y), inBand ? colour : w.was(30, y));
+    }
+}
+
+void BoardTest::penIsOnePolylineThroughEveryPosition() {
+    Whiteboard w(filled(40, 30, white));
+    w.use(Tool::Pen);
+    w.run({press(2, 2), move(10, 2), move(10, 8), release(20, 8)});
+    QImage expected = filled(40, 30, white);
+    for (int x = 2; x <= 9; ++x)
+        expected.setPixel(x, 2, 0xFFFF0000u);
+    for (int y = 2; y <= 7; ++y)
+        expected.setPixel(10, y, 0xFFFF0000u);
+    for (int x = 10; x <= 19; ++x) // to the release point, which itself is left out
+        expected.setPixel(x, 8, 0xFFFF0000u);
+    QVERIFY2(samePixels(w.image(), expected), qPrintable(differences(w.image(), expected)));
+    QCOMPARE(w.board.strokes().drawing, 0);
+}
+
+void BoardTest::penModeCarriesOver_data() {
+    QTest::addColumn<int>("before"); // the tool of the stroke before, 0 for none
+    QTest::addColumn<int>("mode");
+    QTest::newRow("right after the start: copy") << 0 << int(TPenMode::pmCopy);
+    for (int t : {3, 8, 9})
+        QTest::addRow("after tool %d: copy", t) << t << int(TPenMode::pmCopy);
+    for (int t : {4, 5, 6, 7})
+        QTest::addRow("after tool %d: mask", t) << t << int(TPenMode::pmMask);
+    QTest::newRow("after the eraser: what was before") << 1 << int(TPenMode::pmCopy);
+}
+
+void BoardTest::penModeCarriesOver() {
+    QFETCH(int, before);
+    QFETCH(int, mode);
+    Whiteboard w;
+    if (before != 0) {
+        w.use(static_cast<Tool>(before));
+        w.run({press(40, 30), move(44, 33), move(50, 36), release(50, 36)});
+    }
+    QCOMPARE(int(w.penMode()), mode);
+    const std::uint32_t pen = 0x3366CC;
+    w.use(Tool::Pen, 1, pen);
+    w.run({press(2, 5), release(30, 5)});
+    for (int x = 2; x < 30; ++x) {
+        const std::uint32_t d = w.was(x, 5);
+        QCOMPARE(w.at(x, 5), mode == int(TPenMode::pmMask) ? (pen & d) : pen);
+    }
+}
+
+void BoardTest::eraserSquare_data() {
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("thickness");
+    QTest::addColumn<QRect>("restored");
+    QTest::newRow("(5,5), 18: clipped at left and top") << QPoint(5, 5) << 2 << QRect(0, 0, 5, 5);
+    QTest::newRow("inside, 6") << QPoint(20, 20) << 1 << QRect(14, 14, 6, 6);
+    QTest::newRow("beyond right and bottom, 18") << QPoint(65, 43) << 2 << QRect(47, 25, 13, 15);
+    // The square lies left of the layer: after the cut at 0 the copy runs backwards from
+    // column 0, which is all of it on the layer.
+    QTest::newRow("left of the layer: column 0") << QPoint(-3, 20) << 1 << QRect(0, 14, 1, 6);
+}
+
+void BoardTest::eraserSquare() {
+    QFETCH(QPoint, at);
+    QFETCH(int, thickness);
+    QFETCH(QRect, restored);
+    Whiteboard w;
+    w.use(Tool::FilledRectangle, 1, black); // black over everything first
+    w.run({press(-5, -5), move(100, 100), release(100, 100)});
+    w.use(Tool::Eraser, thickness);
+    w.run({press(at.x(), at.y())}); // held: only the press's square
+    for (int y = 0; y < boardSize.height(); ++y)
+        for (int x = 0; x < boardSize.width(); ++x)
+            QCOMPARE(w.at(x, y), restored.contains(x, y) ? w.was(x, y) : black);
+}
+
+void BoardTest::eraserPressAndReleaseEachRestoreTheirSquare() {
+    Whiteboard w;
+    w.use(Tool::FilledRectangle, 1, black);
+    w.run({press(-5, -5), move(100, 100), release(100, 100)});
+    w.use(Tool::Eraser, 1); // 6 x 6
+    // No move between: the press restores its square, the release its own.
+    w.run({press(10, 10), release(40, 30)});
+    const QRect first(4, 4, 6, 6), second(34, 24, 6, 6);
+    for (int y = 0; y < boardSize.height(); ++y)
+        for (int x = 0; x < boardSize.width(); ++x) {
+            const bool erased = first.contains(x, y) || second.contains(x, y);
+            QVERIFY2(w.at(x, y) == (erased ? w.was(x, y) : black), qPrintable(where(x, y)));
+        }
+    // Squares at reported positions only: nothing in between.
+    QCOMPARE(w.at(20, 18), black);
+}
+
+void BoardTest::eraserSizeBeforeAndAfterTheFirstThicknessClick() {
+    Whiteboard w;
+    w.board.chooseTool(Tool::Pen, 1000);
+    w.board.pickColour(clBlack);
+    w.board.chooseTool(Tool::FilledRectangle, 1000);
+    w.run({press(-5, -5), move(100, 100), release(100, 100)});
+    w.board.chooseTool(Tool::Eraser, 1000);
+    w.run({press(30, 30), release(30, 30)});
+    QCOMPARE(w.at(18, 29), w.was(18, 29)); // 12 wide: x 18 to 29
+    QCOMPARE(w.at(17, 29), black);
+    w.board.chooseThickness(2); // already down, but now 18
+    w.run({press(50, 30), release(50, 30)});
+    QCOMPARE(w.at(32, 29), w.was(32, 29)); // x 32 to 49
+    QCOMPARE(w.at(31, 29), black);
+}
+
+void BoardTest::rubberBandShowsOnlyTheLatestFigure_data() {
+    QTest::addColumn<Tool>("tool");
+    for (int t = 3; t <= 9; ++t)
+        QTest::addRow("tool %d", t) << static_cast<Tool>(t);
+}
+
+void BoardTest::rubberBandShowsOnlyTheLatestFigure() {
+    QFETCH(Tool, tool);
+    Whiteboard w;
+    const std::uint32_t pen = 0x00FF00;
+    w.use(tool, 1, pen);
+    const QPoint a(8, 6), b(9, 7), c(30, 20), e(50, 34);
+    w.run({press(a.x(), a.y()), move(b.x(), b.y()), move(c.x(), c.y()), move(e.x(), e.y())});
+    QCOMPARE(w.penMode(), TPenMode::pmNotXor);
+    // The first figure (to b) stays as a mark; the one to c is gone; the one to e shows in
+    // pmNotXor (a pixel mixed twice comes back), without arrowheads.
+    const Figure mark = figureOf(tool, a, b, false);
+    const Figure latest = figureOf(tool, a, e, false);
+    int shown = 0;
+    for (int y = 0; y < boardSize.height(); ++y)
+        for (int x = 0; x < boardSize.width(); ++x) {
+            if (mark.contains(x, y)) continue;
+            const bool odd = latest.mixes(x, y) % 2 == 1;
+            shown += odd;
+            const std::uint32_t want = odd ? notXor(pen, w.was(x, y)) : w.was(x, y);
+            QVERIFY2(w.at(x, y) == want, qPrintable(where(x, y)));
+        }
+    QVERIFY(shown > 20);
+}
+
+void BoardTest::firstRubberBandFigureLeavesAMark() {
+    // Right after the start (pmCopy in force) the first figure is painted in plain colour and
+    // the repaint on the second move does not remove it.
+    Whiteboard w(filled(40, 30, black));
+    w.use(Tool::Line, 1, 0xFF0000);
+    w.run({press(2, 2), move(6, 2)}); // first figure: (2..5, 2) red in pmCopy
+    w.run({move(2, 20)});             // now pmNotXor
+    // (3..5, 2): red, then NOT(red XOR red) = white.
+    for (int x = 3; x <= 5; ++x)
+        QCOMPARE(w.at(x, 2), white);
+    w.run({release(2, 20)});
+    for (int x = 3; x <= 5; ++x)
+        QCOMPARE(w.at(x, 2), white); // the mark stays
+}
+
+void BoardTest::commitPaintsTheFigureToTheLastMove_data() {
+    QTest::addColumn<Tool>("tool");
+    for (int t = 3; t <= 9; ++t)
+        QTest::addRow("tool %d", t) << static_cast<Tool>(t);
+}
+
+void BoardTest::commitPaintsTheFigureToTheLastMove() {
+    QFETCH(Tool, tool);
+    const ToolSpec& spec = toolSpec(tool);
+    Whiteboard w;
+    const std::uint32_t pen = 0x00FF00;
+    w.use(tool, 1, pen);
+    // The release lies far from the last move: the figure must end at the last move.
+    const QPoint a(30, 8), b(31, 9), c(44, 30), release_(8, 36);
+    w.run({press(a.x(), a.y()), move(b.x(), b.y()), move(c.x(), c.y()),
+           release(release_.x(), release_.y())});
+    QCOMPARE(w.penMode(), spec.commitMode);
+    const Figure mark = figureOf(tool, a, b, false);
+    const Figure committed = figureOf(tool, a, c, true);
+    int painted = 0;
+    for (int y = 0; y < boardSize.height(); ++y)
+        for (int x = 0; x < boardSize.width(); ++x) {
+            if (mark.contains(x, y) && !committed.contains(x, y)) continue;
+            const std::uint32_t d = w.was(x, y);
+            std::uint32_t want = d;
+            if (committed.contains(x, y)) {
+                // Lines and heads in plain pen colour; rectangles and ellipses filter (mask).
+                want = spec.commitMode == TPenMode::pmCopy ? pen : (pen & d);
+                ++painted;
+            }
+            QVERIFY2(
+                w.at(x, y) == want,
+                qPrintable(where(x, y) +
+                           QStringLiteral(" %1 want %2").arg(w.at(x, y), 6, 16).arg(want, 6, 16)));
+        }
+    QVERIFY(painted > 20);
+}
+
+void BoardTest::filledRectangleFiltersTheScreen() {
+    QImage capture = filled(40, 30, white);
+    for (int x = 10; x < 14; ++x)
+        capture.setPixel(x, 12, 0xFF000000u); // black text on white
+    Whiteboard w(capture);
+    w.use(Tool::FilledRectangle, 2, 0xFFFF00); // yellow
+    w.run({press(5, 5), move(8, 8), move(30, 20), release(30, 20)});
+    QCOMPARE(w.at(20, 15), 0xFFFF00u); // white turned yellow
+    QCOMPARE(w.at(11, 12), black);     // the text stays black
+}
+
+void BoardTest::clickWithoutMovement_data() {
+    QTest::addColumn<Tool>("tool");
+    QTest::addColumn<int>("mode");
+    for (int t : {3, 8, 9})
+        QTest::addRow("tool %d: a zero-length line, no head", t)
+            << static_cast<Tool>(t) << int(TPenMode::pmCopy);
+    for (int t : {4, 5, 6, 7})
+        QTest::addRow("tool %d: the degenerate figure in mask", t)
+            << static_cast<Tool>(t) << int(TPenMode::pmMask);
+}
+
+void BoardTest::clickWithoutMovement() {
+    QFETCH(Tool, tool);
+    QFETCH(int, mode);
+    Whiteboard w;
+    w.use(tool, 1);
+    w.run({press(20, 20), release(20, 20)});
+    QVERIFY(samePixels(w.image(), w.capture));
+    QCOMPARE(int(w.penMode()), mode);
+}
+
+void BoardTest::arrowBarbs_data() {
+    QTest::addColumn<QPoint>("tail");
+    QTest::addColumn<QPoint>("tip");
+    QTest::addColumn<bool>("painted");
+    QTest::addColumn<QPoint>("first");
+    QTest::addColumn<QPoint>("second");
+    QTest::newRow("right") << QPoint(100, 100) << QPoint(200, 100) << true << QPoint(180, 110)
+                           << QPoint(180, 90);
+    QTest::newRow("left") << QPoint(200, 100) << QPoint(100, 100) << true << QPoint(120, 90)
+                          << QPoint(120, 110);
+    QTest::newRow("3-4-5") << QPoint(0, 0) << QPoint(30, 40) << true << QPoint(10, 30)
+                           << QPoint(26, 18);
+    QTest::newRow("sloped") << QPoint(10, 10) << QPoint(50, 30) << true << QPoint(27, 30)
+                            << QPoint(36, 12);
+    QTest::newRow("truncated toward zero")
+        << QPoint(40, 0) << QPoint(0, 3) << true << QPoint(19, -8) << QPoint(20, 11);
+    QTest::newRow("shorter than the head")
+        << QPoint(100, 100) << QPoint(101, 100) << true << QPoint(81, 110) << QPoint(81, 90);
+    QTest::newRow("tail on tip") << QPoint(100, 100) << QPoint(100, 100) << false << QPoint()
+                                 << QPoint();
+    // Beyond the 46,340 pixels a 32-bit square would hold: same head, no overflow.
+    QTest::newRow("far apart") << QPoint(-60000, 100) << QPoint(60000, 100) << true
+                               << QPoint(59980, 110) << QPoint(59980, 90);
+}
+
+void BoardTest::arrowBarbs() {
+    QFETCH(QPoint, tail);
+    QFETCH(QPoint, tip);
+    QFETCH(bool, painted);
+    QFETCH(QPoint, first);
+    QFETCH(QPoint, second);
+    const ArrowBarbs b = StrokeEngine::arrowBarbs(tail.x(), tail.y(), tip.x(), tip.y());
+    QCOMPARE(b.painted, painted);
+    if (!painted) return;
+    QCOMPARE(b.first, first);
+    QCOMPARE(b.second, second);
+}
+
+void BoardTest::releaseWithoutStrokeChangesNothing() {
+    Whiteboard w;
+    w.use(Tool::Pen);
+    w.run({release(10, 10)});
+    w.use(Tool::Text);
+    w.run({press(5, 5)});
+    QCOMPARE(w.board.strokes().drawing, 0);
+    w.run({move(20, 20), release(20, 20)});
+    QVERIFY(samePixels(w.image(), w.capture));
+}
+
+void BoardTest::secondPressStartsANewStroke() {
+    // A second button pressed while the first is held: a new stroke from the new point; the
+    // interrupted rubber band stays as drawn, and so does the pen mode it left (pmNotXor).
+    Whiteboard w;
+    w.use(Tool::Line, 1, 0xFF0000);
+    w.run({press(2, 30), move(3, 30), move(20, 30)});
+    w.use(Tool::Pen, 1, 0x0000FF);
+    w.run({press(2, 10), move(20, 10), release(30, 10), release(30, 10)});
+    for (int x = 3; x < 20; ++x) {
+        QCOMPARE(w.at(x, 30), notXor(0xFF0000, w.was(x, 30))); // the rubber band stays
+        QCOMPARE(w.at(x, 10), notXor(0x0000FF, w.was(x, 10))); // the pen in pmNotXor
+    }
+    QCOMPARE(w.board.strokes().drawing, 0);
+}
+
+void BoardTest::extremeInputIsClipped() {
+    Whiteboard w(filled(40, 30, white));
+    for (int tool = 1; tool <= 9; ++tool) {
+        w.use(static_cast<Tool>(tool), 4);
+        w.run({press(-5, -5), move(-30000, 20), move(30000, -30000), move(-100, 31000),
+               release(-7, -9)});
+        w.run({press(100000, 100000), move(-100000, -100000), release(0, 0)});
+    }
+    QVERIFY(!samePixels(w.image(), filled(40, 30, white)));
+}
+
+// ---------------------------------------------------------------------------------------
+// Text
+
+void BoardTest::textPaintsInTheFontColourWhateverThePenMode_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("blackBackground");
+    for (bool dark : {false, true}) {
+        const char* bg = dark ? "black" : "gradient";
+        QTest::addRow("pmCopy over %s", bg) << int(TPenMode::pmCopy) << dark;
+        QTest::addRow("pmMask over %s", bg) << int(TPenMode::pmMask) << dark;
+        QTest::addRow("pmNotXor over %s", bg) << int(TPenMode::pmNotXor) << dark;
+    }
+}
+
+void BoardTest::textPaintsInTheFontColourWhateverThePenMode() {
+    QFETCH(int, mode);
+    QFETCH(bool, blackBackground);
+    Whiteboard w(blackBackground ? filled(200, 60, black) : gradient(200, 60));
+    // Leave the wanted pen mode behind with a stroke far from the text.
+    if (mode == int(TPenMode::pmMask)) {
+        w.use(Tool::Rectangle);
+        w.run({press(180, 50), move(182, 52), release(182, 52)});
+    } else if (mode == int(TPenMode::pmNotXor)) {
+        w.use(Tool::Line); // a rubber band whose release never comes
+        w.run({press(180, 50), move(181, 50), move(185, 50)});
+    }
+    QCOMPARE(int(w.penMode()), mode);
+    const QImage before = w.image().copy();
+    w.use(Tool::Text, 1, 0x2080F0);
+    QVERIFY(w.board.press({10, 8}));
+    w.board.commitText(QStringLiteral("白板"));
+    int glyphs = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x) {
+            if (w.at(x, y) == rgb(before, x, y)) continue;
+            QVERIFY2(w.at(x, y) == 0x2080F0u, qPrintable(where(x, y)));
+            QVERIFY2(x >= 10 && y >= 8 && x < 10 + 2 * 27 + 4, qPrintable(where(x, y)));
+            ++glyphs;
+        }
+    QVERIFY(glyphs > 50);
+}
+
+void BoardTest::emptyTextPaintsNothing() {
+    Whiteboard w;
+    w.use(Tool::Text);
+    QVERIFY(w.board.press({10, 8}));
+    w.board.commitText(QString());
+    QVERIFY(samePixels(w.image(), w.capture));
+}
+
+void BoardTest::eraserPressWhileTextBoxOpenMovesThePaintPoint() {
+    Whiteboard w(filled(200, 80, white));
+    w.use(Tool::Text);
+    QVERIFY(w.board.press({10, 10}));
+    // The eraser leaves the box open; its press takes the paint point, and a solid brush.
+    w.board.chooseTool(Tool::Eraser, 1000);
+    w.run({press(120, 30), release(120, 30)});
+    w.board.commitText(QStringLiteral("A"));
+    QCOMPARE(w.board.strokes().startPt, QPoint(120, 30));
+    QCOMPARE(w.at(120, 30), 0xFF0000u); // the cell painted in the brush colour
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x)
+            QCOMPARE(w.at(x, y), white);
+}
+
+void BoardTest::textIsCutAtTheLayersEdge() {
+    Whiteboard w(filled(100, 40, white));
+    w.use(Tool::Text);
+    w.board.press({80, 5});
+    w.board.commitText(QStringLiteral("白板白板白板"));
+    int painted = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 80; x < 100; ++x)
+            painted += w.at(x, y) == 0xFF0000u;
+    QVERIFY(painted > 10); // what fits is painted; the rest is cut by the layer
+    QCOMPARE(w.image().width(), 100);
+}
+
+// ---------------------------------------------------------------------------------------
+// At rest
+
+void BoardTest::pressAtRestGivesAWhitePicture() {
+    Board b;
+    b.press({2, 100});
+    b.move({2, 120});
+    b.release({3, 130});
+    QVERIFY(b.edit().HasPicture());
+    QCOMPARE(b.edit().Picture()->Image().size(), QSize(209, 257));
+    QCOMPARE(rgb(b.edit().Picture()->Image(), 2, 110), 0xFF0000u);
+    QCOMPARE(rgb(b.edit().Picture()->Image(), 100, 100), white);
+    QVERIFY(!b.background().HasPicture());
+    b.chooseTool(Tool::Eraser, 1920);
+    b.press({4, 4}); // the eraser asks for the background too
+    QVERIFY(b.background().HasPicture());
+    QCOMPARE(b.background().Picture()->Image().size(), QSize(289, 289));
+}
+
+// ---------------------------------------------------------------------------------------
+// What the window repaints
+
+void BoardTest::markerChangesAreReported() {
+    Whiteboard w;
+    w.board.takeDirty();
+    w.board.chooseTool(Tool::Eraser, 60);
+    w.board.move({30, 20});
+    std::vector<QRect> dirty = w.board.takeDirty();
+    QRegion region;
+    for (const QRect& r : dirty)
+        region += r;
+    QVERIFY(region.contains(QRect(60, 0, 12, 12))); // where it waited
+    QVERIFY(region.contains(QRect(18, 8, 12, 12))); // where it is now
+    w.board.chooseThickness(4);                     // grows from its top-left corner
+    dirty = w.board.takeDirty();
+    region = QRegion();
+    for (const QRect& r : dirty)
+        region += r;
+    QVERIFY(region.contains(QRect(18, 8, 54, 54) & QRect(0, 0, 60, 40)));
+    w.board.chooseTool(Tool::Pen, 60); // hidden: its last place is repainted
+    dirty = w.board.takeDirty();
+    QVERIFY(!dirty.empty());
+    QVERIFY(!w.board.scene().markerVisible);
+}
+
+void BoardTest::strokeChangesCoverWhatWasDrawn() {
+    Whiteboard w;
+    w.board.takeDirty();
+    w.use(Tool::Ellipse, 3, 0x123456);
+    w.board.takeDirty();
+    w.run({press(3, 3), move(4, 4), move(50, 30), move(55, 35), release(55, 35)});
+    QRegion region;
+    for (const QRect& r : w.board.takeDirty())
+        region += r;
+    for (int y = 0; y < boardSize.height(); ++y)
+        for (int x = 0; x < boardSize.width(); ++x)
+            if (w.at(x, y) != w.was(x, y))
+                QVERIFY2(region.contains(QPoint(x, y)), qPrintable(where(x, y)));
+    QVERIFY(w.board.takeDirty().empty()); // taken once
+}
+
+void BoardTest::startAndEndRepaintTheWholeLayer() {
+    Board b;
+    b.takeDirty();
+    b.setLayerSize(boardSize);
+    b.start(gradient(boardSize.width(), boardSize.height()), 32);
+    QRegion region;
+    for (const QRect& r : b.takeDirty())
+        region += r;
+    QVERIFY(region.contains(QRect(QPoint(0, 0), boardSize)));
+    b.end();
+    region = QRegion();
+    for (const QRect& r : b.takeDirty())
+        region += r;
+    QVERIFY(region.contains(QRect(QPoint(0, 0), boardSize)));
+}
+
+QTEST_MAIN(BoardTest)
+#include "tst_board.moc"
