@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <tuple>
 
 static void loadArtwork() {
     Q_INIT_RESOURCE(resources);
@@ -94,14 +95,20 @@ void TfrmMain::buildLayout() {
     btnStart->setGeometry(319, 35, 46, 30);
     connect(btnStart, &QPushButton::clicked, this, &TfrmMain::btnStartClick);
 
-    ToolBar1 = new QWidget(Panel1);
-    ToolBar1->setGeometry(216, 0, 361, 33);
-    tools_ = new QButtonGroup(this);
-    tools_->setExclusive(true);
-    for (const ToolSpec& t : toolTable)
-        addToolbarButton(ToolBar1, tools_, static_cast<int>(t.tool), t.hint, t.icon, t.objectName,
-                         true);
-    tools_->button(static_cast<int>(board_.settings().tool))->setChecked(true);
+    // A toolbar of grouped check buttons, one per table row; the settings' button is down.
+    auto buttonBar = [&](QRect geometry, const auto& table, int down, bool showHints) {
+        auto* bar = new QWidget(Panel1);
+        bar->setGeometry(geometry);
+        auto* group = new QButtonGroup(this);
+        group->setExclusive(true);
+        for (const auto& b : table)
+            addToolbarButton(bar, group, static_cast<int>(b.tag), b.hint, b.icon, b.objectName,
+                             showHints);
+        group->button(down)->setChecked(true);
+        return std::pair(bar, group);
+    };
+    std::tie(ToolBar1, tools_) = buttonBar(QRect(216, 0, 361, 33), toolTable,
+                                           static_cast<int>(board_.settings().tool), true);
     connect(tools_, &QButtonGroup::idClicked, this, &TfrmMain::StiftBtnClick);
 
     btnClose = new QPushButton(QStringLiteral("关"), Panel1);
@@ -109,14 +116,9 @@ void TfrmMain::buildLayout() {
     btnClose->setToolTip(QStringLiteral("关闭软件"));
     connect(btnClose, &QPushButton::clicked, this, &TfrmMain::btnCloseClick);
 
-    ToolBar2 = new QWidget(Panel1);
-    ToolBar2->setGeometry(216, 32, 105, 33);
-    thicknesses_ = new QButtonGroup(this);
-    thicknesses_->setExclusive(true);
-    for (const ThicknessSpec& t : thicknessTable)
-        addToolbarButton(ToolBar2, thicknesses_, t.thickness, t.hint, t.icon, t.objectName,
-                         false); // their hints are not shown
-    thicknesses_->button(board_.settings().thickness)->setChecked(true);
+    // The thickness buttons' hints are set but not shown.
+    std::tie(ToolBar2, thicknesses_) =
+        buttonBar(QRect(216, 32, 105, 33), thicknessTable, board_.settings().thickness, false);
     connect(thicknesses_, &QButtonGroup::idClicked, this, &TfrmMain::Dicke1BtnClick);
 
     btnSave = new QPushButton(QStringLiteral("存"), Panel1);

@@ -36,7 +36,7 @@ enum class StrokeKind {
 enum class PressBrush { Clear, PenColour };
 
 struct ToolSpec {
-    Tool tool;
+    Tool tag;
     StrokeKind kind;
     PressBrush brush;
     TPenMode commitMode; // figures: the mode the commit paints in, which stays for later strokes
@@ -50,7 +50,7 @@ struct ToolSpec {
 
 inline constexpr std::array<ToolSpec, 10> toolTable = {{
     // clang-format off
-    // tool                  kind                   brush                  commit mode       filled heads closes hint       icon                objectName
+    // tag                   kind                   brush                  commit mode       filled heads closes hint       icon                objectName
     {Tool::Eraser,          StrokeKind::Erase,     PressBrush::PenColour, TPenMode::pmCopy, false, 0, false, "橡皮擦",   "eraser",           "SchwammBtn"},
     {Tool::Pen,             StrokeKind::Freehand,  PressBrush::PenColour, TPenMode::pmCopy, false, 0, true,  "笔",       "pen",              "StiftBtn"},
     {Tool::Line,            StrokeKind::Line,      PressBrush::PenColour, TPenMode::pmCopy, false, 0, true,  "直线",     "line",             "LinieBtn"},
@@ -81,7 +81,7 @@ constexpr int eraserSizeFor(int penWidth) {
 }
 
 struct ThicknessSpec {
-    int thickness; // the button's tag, 1 to 4
+    int tag; // the thickness, 1 to 4
     const char* hint;
     const char* icon;
     const char* objectName;

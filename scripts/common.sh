@@ -6,12 +6,12 @@ BUILD="$ROOT/build"
 
 # Debian packages the program, its build, its tests and its demonstration need.
 PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config clang-format
   qt6-base-dev libgl-dev libxcb1-dev libxcb-shm0-dev
-  libgtest-dev libbenchmark-dev
+  libbenchmark-dev
   fonts-arphic-uming fonts-dejavu-core
-  xvfb xauth openbox xdotool x11-utils x11-xserver-utils
-  dbus-x11 imagemagick python3-pil xclip
+  xvfb xauth openbox xdotool x11-utils
+  dbus-daemon imagemagick python3-pil xclip
 )
 
 log() { printf '\033[1m==> %s\033[0m\n' "$*"; }
@@ -30,6 +30,15 @@ install_missing() {
   log "Installing: ${missing[*]}"
   as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# check_format: every C++ file of the tree as .clang-format has it.
+check_format() {
+  log "Format check (clang-format)"
+  local files
+  mapfile -t files < <(cd "$ROOT" && git ls-files --cached --others --exclude-standard '*.cpp' '*.h' '*.inl' 2>/dev/null ||
+    find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' -o -name '*.inl' \) -print)
+  (cd "$ROOT" && clang-format --dry-run --Werror "${files[@]}")
 }
 
 # build DIR [cmake options...]

@@ -219,15 +219,20 @@ void CanvasRules::copyRectFromItself() {
             QCOMPARE(bmp.Image().pixel(x, y), before.pixel(x - 2, y - 2));
 }
 
+// The program's Song face at a character height, in a colour.
+static TFont songFont(int height, TColor colour) {
+    TFont f;
+    f.Name = QStringLiteral("新宋体");
+    f.Height = height;
+    f.Charset = GB2312_CHARSET;
+    f.Color = colour;
+    return f;
+}
+
 void CanvasRules::textOutPaintsGlyphsAndAdvances() {
-    QImage img(200, 60, QImage::Format_RGB32);
-    img.fill(0xFFFFFFFFu);
-    TBitmap bmp(img);
+    TBitmap bmp(testpic::filled(200, 60, 0xFFFFFF));
     TCanvas& c = bmp.Canvas();
-    c.Font.Name = QStringLiteral("新宋体");
-    c.Font.Height = -27;
-    c.Font.Charset = GB2312_CHARSET;
-    c.Font.Color = rgbColor(0, 0, 255);
+    c.Font = songFont(-27, rgbColor(0, 0, 255));
     c.Brush.SetStyle(TBrushStyle::bsClear);
     c.Pen.SetMode(TPenMode::pmMask); // never applies to text
     c.TextOut(10, 5, QStringLiteral("白板字"));
@@ -253,13 +258,9 @@ void CanvasRules::textOutPaintsGlyphsAndAdvances() {
 }
 
 void CanvasRules::textOutSolidBrushFillsCell() {
-    QImage img(100, 40, QImage::Format_RGB32);
-    img.fill(0xFFFFFFFFu);
-    TBitmap bmp(img);
+    TBitmap bmp(testpic::filled(100, 40, 0xFFFFFF));
     TCanvas& c = bmp.Canvas();
-    c.Font.Name = QStringLiteral("新宋体");
-    c.Font.Height = -12;
-    c.Font.Color = clBlack;
+    c.Font = songFont(-12, clBlack);
     c.Brush.SetColor(rgbColor(255, 255, 0));
     c.TextOut(5, 5, QStringLiteral("A"));
     const int advance = c.PenPos.x() - 5;

@@ -239,6 +239,7 @@ void WindowTest::whiteboardModeAndBack() {
     QCOMPARE(w.form->geometry(), QRect(QPoint(0, 0), screen.size()));
     QCOMPARE(w.form->panel()->pos(), QPoint(screen.width() - 468, 0));
     QCOMPARE(w.capture->grabs, 1);
+    QCOMPARE(w.capture->lastRect, QRect(QPoint(0, 0), screen.size())); // the primary, 1:1
     const QImage known = knownScreen();
     QCOMPARE(w.form->board().background().Picture()->Image(), known);
     QCOMPARE(w.form->board().edit().Picture()->Image(), known);

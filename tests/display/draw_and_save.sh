@@ -5,36 +5,35 @@
 # independent reader (Python's imaging library).
 set -euo pipefail
 build="${1:?build folder}"
-source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/../../scripts/display-driver.sh"
 work=$WORK; sw=$SCREEN_WIDTH
 # The program saves beside its own file: run a copy from a fresh folder.
 cp "$build/tavrel-whiteboard" "$work/"
 show_known_picture "$work/known.png"
 start_program "$work/tavrel-whiteboard"
-click $((X + 5 + 319 + 20)) $((Y + 35 + 15))            # 开始
-sleep 1.5
-px=$((sw - 468)) # the panel in whiteboard mode
-tool() { click $((px + 216 + 25 * ($1 - 1) + 12)) 17; }
-click $((px + 4 * 12 + 5)) 5                             # palette: blue 0000FF
-tool 2; drag 100 200 300 200                             # pen
-tool 3; drag 100 300 400 360                             # line
-tool 8; drag 100 450 400 450                             # arrow
-tool 5; drag 500 200 700 300                             # filled rectangle
-tool 10; click 100 600                                   # text
-xdotool type --delay 50 "Hello"; xdotool key Return; sleep 0.3
+start_whiteboard
+pick_colour 1 5                                          # blue 0000FF
+choose_tool 2; drag 100 200 300 200                      # pen
+choose_tool 3; drag 100 300 400 360                      # line
+choose_tool 8; drag 100 450 400 450                      # arrow
+choose_tool 5; drag 500 200 700 300                      # filled rectangle
+choose_tool 10; click 100 600                            # text
+xdotool type --delay 50 "Hello"; xdotool key Return
 click 100 700
-xdotool type --delay 80 "白板"; xdotool key Return; sleep 0.5
+xdotool type --delay 80 "白板"; xdotool key Return
 click 100 800                                            # a pasted line
 printf '%s' "粘贴的文字" > "$work/paste.txt"
 xclip -quiet -selection clipboard -i "$work/paste.txt" >/dev/null 2>&1 &
-clip=$!; sleep 0.3
-xdotool key ctrl+v; sleep 0.3; xdotool key Return; sleep 0.5
+clip=$!
+for _ in $(seq 30); do xclip -selection clipboard -o 2>/dev/null | grep -q "粘贴" && break; sleep 0.1; done
+xdotool key ctrl+v; sleep 0.2; xdotool key Return
 kill "$clip" 2>/dev/null || true; wait "$clip" 2>/dev/null || true
-xdotool mousemove 5 5; sleep 0.3                         # pointer out of the way
-import -window root "$work/screen.png"
-click $((px + 367 + 12)) 50                              # 存
-click $((px + 367 + 12)) 50                              # 存 again
-sleep 0.5
+xdotool mousemove 5 5                                    # pointer out of the way
+wait_for_stable_screen
+screenshot "$work/screen.png"
+press save
+press save
+for _ in $(seq 50); do [ -s "$work/img/0002.bmp" ] && break; sleep 0.1; done
 ls -l "$work/img"
 cp "$work/screen.png" "${DEMO_SCREENSHOT:-/dev/null}" 2>/dev/null || true
 

@@ -4,45 +4,40 @@
 # and the window's place show the result.
 set -euo pipefail
 build="${1:?build folder}"
-source "$(dirname "$0")/common.sh"
-work=$WORK
+source "$(dirname "$0")/../../scripts/display-driver.sh"
 start_program "$build/tavrel-whiteboard"
-app=$APP; wid=$WID
-shot() { import -window root "$work/$1.png"; }
-px=$((X + 5)); py=$Y
+px=$PX; py=$PY
 
-click $((px + 53)) $((py + 5))                 # palette: blue
-click $((px + 216 + 25 * 5 + 12)) $((py + 17)) # ellipse tool (position 6)
-click $((px + 216 + 25 * 3 + 12)) $((py + 32 + 17)) # thickness 4
-xdotool mousemove $((px + 300)) $((py + 75)); sleep 0.3
-shot picked
+pick_colour 1 5      # blue
+choose_tool 6        # ellipse
+choose_thickness 4
+xdotool mousemove $((PX + 300)) $((PY + 75))
+wait_for_stable_screen
+screenshot "$WORK/picked.png"
 
 # The font dialog: open it on "字" and confirm it unchanged with Enter.
-click $((px + 445)) $((py + 50))
+press label
 dialog="$(other_window)"
-[ -n "$dialog" ] || { echo "FAIL: the font dialog did not open"; exit 1; }
-shot dialog
-xdotool key Return; sleep 0.5
-[ -z "$(xdotool search --pid "$app" --onlyvisible 2>/dev/null | grep -vx "$wid" || true)" ] || { echo "FAIL: dialog still open"; exit 1; }
-shot confirmed
+[ -n "$dialog" ] || fail "the font dialog did not open"
+xdotool key Return
+no_other_window
+wait_for_stable_screen
+screenshot "$WORK/confirmed.png"
 
 # Drag the toolbar by its bare band below the buttons.
-xdotool mousemove --sync $((px + 300)) $((py + 75)) mousedown 1; sleep 0.2
-xdotool mousemove --sync $((px + 200)) $((py + 175)); sleep 0.2
-xdotool mousemove --sync $((px + 100)) $((py + 275)); sleep 0.2
-xdotool mouseup 1; sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+xdotool mousemove --sync $((PX + 300)) $((PY + 75)) mousedown 1; sleep 0.1
+xdotool mousemove --sync $((PX + 200)) $((PY + 175)); sleep 0.1
+xdotool mousemove --sync $((PX + 100)) $((PY + 275)); sleep 0.1
+xdotool mouseup 1
+wait_for_geometry $((px - 5 - 200)) $((py + 200)) 478 89
 echo "after the drag: ($X, $Y)"
-[ "$X" = $((px - 5 - 200)) ] && [ "$Y" = $((py + 200)) ] || { echo "FAIL: the window did not follow the drag"; exit 1; }
 movedX=$X; movedY=$Y
+panel_at_rest
 # The next whiteboard mode starts from there and returns there.
-click $((X + 5 + 319 + 20)) $((Y + 35 + 15)); sleep 1.2
-sw=$SCREEN_WIDTH
-click $((sw - 468 + 319 + 20)) 50; sleep 0.8
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-[ "$X,$Y,$WIDTH,$HEIGHT" = "$movedX,$movedY,478,89" ] || { echo "FAIL: not back at the dragged place ($X,$Y)"; exit 1; }
+start_whiteboard
+end_whiteboard "$movedX" "$movedY"
 
-/usr/bin/python3 - "$work" "$px" "$py" <<'PY'
+/usr/bin/python3 - "$WORK" "$px" "$py" <<'PY'
 import sys
 from PIL import Image
 work, px, py = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])

@@ -3,19 +3,14 @@
 # toolbar panel at the top right on top of it; "退出" puts the toolbar back where it was.
 set -euo pipefail
 build="${1:?build folder}"
-source "$(dirname "$0")/common.sh"
-work=$WORK; sw=$SCREEN_WIDTH; sh=$SCREEN_HEIGHT
-show_known_picture "$work/known.png"
+source "$(dirname "$0")/../../scripts/display-driver.sh"
+show_known_picture "$WORK/known.png"
 start_program "$build/tavrel-whiteboard"
-wid=$WID
 restX=$X; restY=$Y
-xdotool mousemove --sync $((X + 5 + 319 + 20)) $((Y + 35 + 15)) click 1   # 开始
-sleep 1.5
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+start_whiteboard
 echo "whiteboard mode: ($X, $Y) ${WIDTH}x${HEIGHT}"
-[ "$X,$Y,$WIDTH,$HEIGHT" = "0,0,$sw,$sh" ] || { echo "FAIL: not full screen"; exit 1; }
-import -window root "$work/board.png"
-/usr/bin/python3 - "$work/known.png" "$work/board.png" "$sw" <<'PY'
+screenshot "$WORK/board.png"
+/usr/bin/python3 - "$WORK/known.png" "$WORK/board.png" "$SCREEN_WIDTH" <<'PY'
 import sys
 from PIL import Image
 known = Image.open(sys.argv[1]).convert("RGB")
@@ -27,9 +22,6 @@ bad = [(x, y) for y in range(board.height) for x in range(board.width)
 print("pixels differing from the known picture outside the panel:", len(bad), bad[:5])
 sys.exit(1 if bad else 0)
 PY
-xdotool mousemove --sync $((sw - 468 + 319 + 20)) $((35 + 15)) click 1   # 退出
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+end_whiteboard "$restX" "$restY"
 echo "at rest again: ($X, $Y) ${WIDTH}x${HEIGHT}"
-[ "$X,$Y,$WIDTH,$HEIGHT" = "$restX,$restY,478,89" ] || { echo "FAIL: not back at rest"; exit 1; }
 echo "1 passed, 0 failed"
