@@ -31,8 +31,9 @@ void TfrmMain::imgColorMouseMove() {
 }
 
 void TfrmMain::StiftBtnClick(int tag) {
+    // The eraser marker waits just beyond the layers' right edge.
     const Board::ToolChoice choice =
-        board_.chooseTool(static_cast<Tool>(tag), primaryScreen().width());
+        board_.chooseTool(static_cast<Tool>(tag), board_.layerSize().width());
     if (choice.hidePointer) ScreenCursor::SetCursor(crNone);
     if (choice.closeTextBox) etIn->hide();
     repaintChanges();
@@ -83,20 +84,20 @@ void TfrmMain::btnSaveClick() {
 // The edit layer
 
 void TfrmMain::mousePressEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = toDevice(event->position());
     // Every button's press keeps the later events up to its release for the same target.
     if (event->buttons() == event->button()) pressed_ = board_.targetAt(at);
     if (pressed_ == Board::Target::Edit) imgEditMouseDown(at);
 }
 
 void TfrmMain::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = toDevice(event->position());
     const Board::Target target = event->buttons() ? pressed_ : board_.targetAt(at);
     if (target == Board::Target::Edit) imgEditMouseMove(at);
 }
 
 void TfrmMain::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = toDevice(event->position());
     if (pressed_ == Board::Target::Edit) imgEditMouseUp(at);
     if (!event->buttons()) pressed_ = Board::Target::Surface;
 }
@@ -121,7 +122,7 @@ void TfrmMain::imgEditMouseUp(QPoint at) {
 
 void TfrmMain::openTextBox(QPoint at) {
     const TFont& font = board_.settings().labelFont;
-    etIn->move(at);
+    etIn->move(QPoint(qRound(at.x() / board_.scale()), qRound(at.y() / board_.scale())));
     etIn->clear();
     etIn->setFont(toQFont(font));
     QPalette pal = etIn->palette();

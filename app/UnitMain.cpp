@@ -3,6 +3,7 @@
 
 #include "UnitMain.h"
 
+#include "DevicePixels.h"
 #include "Palette.h"
 #include "ScreenCursor.h"
 
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <tuple>
 
 static void loadArtwork() {
@@ -43,14 +45,34 @@ QFont fontOf(const QString& face, int height) {
 
 } // namespace
 
+namespace {
+qreal primaryScale() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->devicePixelRatio() : 1.0;
+}
+} // namespace
+
 TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint), capture_(std::move(capture)) {
+    : QWidget(parent, Qt::FramelessWindowHint), board_(primaryScale()),
+      capture_(std::move(capture)) {
     loadArtwork();
     setWindowTitle(QStringLiteral("Tavrel白板 v1.0"));
     setFont(fontOf(QStringLiteral("新宋体"), -12));
     setAttribute(Qt::WA_OpaquePaintEvent);
     buildLayout();
     FormCreate();
+    // Screens come and go, and change, while the program runs.
+    auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, &TfrmMain::keepToolbarOnScreen);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        keepToolbarOnScreen();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, &TfrmMain::keepToolbarOnScreen);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &TfrmMain::keepToolbarOnScreen);
 }
 
 QToolButton* TfrmMain::addToolbarButton(QWidget* bar, QButtonGroup* group, int tag,
@@ -159,9 +181,41 @@ QSize TfrmMain::toolbarSize() const {
     return QSize(Panel1->width() + 10, Panel1->height() + 5);
 }
 
+QPoint TfrmMain::restPlace() const {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const QRect primary = s ? s->geometry() : QRect(0, 0, 1920, 1080);
+    return QPoint(primary.x() + primary.width() - toolbarSize().width(), primary.y() + 30);
+}
+
+void TfrmMain::keepToolbarOnScreen() {
+    if (btnStartTag != 0) return; // whiteboard mode keeps the screen it started on
+    for (const QScreen* s : QGuiApplication::screens())
+        if (s->geometry().intersects(geometry())) return;
+    move(restPlace());
+}
+
+QPoint TfrmMain::toDevice(QPointF logical) const {
+    return toDevicePixel(logical, board_.scale());
+}
+
+void TfrmMain::setWindowSize(QSize size) {
+    setFixedSize(size);
+    // Qt scales an unset size increment (1) with the screen: at 150 % the window manager allows
+    // only sizes in steps of 2 from the base size. The base is the size itself, which keeps an
+    // odd size (717 pixels for the toolbar at 150 %) reachable.
+    if (QWindow* w = windowHandle()) w->setBaseSize(size);
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    // The window system's window exists from the first show on (made before then, it would
+    // take its position without the frame, which the window manager's move mishandles).
+    if (QWindow* w = windowHandle()) w->setBaseSize(size());
+    QWidget::showEvent(event);
+}
+
 void TfrmMain::FormCreate() {
-    resize(toolbarSize());
-    move(primaryScreen().width() - width(), 30);
+    setWindowSize(toolbarSize());
+    move(restPlace());
     // The tool and the thickness start at 2: the Board's settings start there.
 }
 
@@ -231,23 +285,30 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmMain::repaintChanges() {
     for (const QRect& r : board_.takeDirty())
-        update(r);
+        update(logicalCover(r, board_.scale()));
 }
 
+// Every device pixel of the layers lands on one device pixel of the window: the composed
+// pixels are drawn at the logical rectangle that covers exactly them.
 void TfrmMain::paintEvent(QPaintEvent* event) {
+    const qreal s = board_.scale();
+    const QRect window = deviceCover(rect(), s);
     const CompositeScene scene = board_.scene();
     QPainter painter(this);
-    if (const QImage* picture = pictureShownAsIs(scene, size())) {
-        for (const QRect& r : event->region())
-            painter.drawImage(r.topLeft(), *picture, r);
+    if (const QImage* picture = pictureShownAsIs(scene, window.size())) {
+        for (const QRect& r : event->region()) {
+            const QRect d = deviceCover(r, s) & window;
+            painter.drawImage(logicalRect(d, s), *picture, d);
+        }
         return;
     }
     // The buffer only grows: a screen-sized one is kept for the next whiteboard mode, whose
     // start would otherwise wait for fresh memory.
-    if (buffer_.width() < width() || buffer_.height() < height())
-        buffer_ = QImage(buffer_.size().expandedTo(size()), QImage::Format_RGB32);
+    if (buffer_.width() < window.width() || buffer_.height() < window.height())
+        buffer_ = QImage(buffer_.size().expandedTo(window.size()), QImage::Format_RGB32);
     for (const QRect& r : event->region()) {
-        composeScene(buffer_, r, scene);
-        painter.drawImage(r.topLeft(), buffer_, r);
+        const QRect d = deviceCover(r, s) & window;
+        composeScene(buffer_, d, scene);
+        painter.drawImage(logicalRect(d, s), buffer_, d);
     }
 }

@@ -35,6 +35,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -45,9 +46,18 @@ private:
     void buildLayout();
     QToolButton* addToolbarButton(QWidget* bar, QButtonGroup* group, int tag, const char* hint,
                                   const char* icon, const char* objectName, bool showHint);
-    // The window at rest: the panel with its margins.
+    // The window at rest: the panel with its margins. The window's size is fixed in either
+    // mode (equal minimum and maximum), so that no window manager stretches or trims it.
     QSize toolbarSize() const;
-    QRect primaryScreen() const;
+    void setWindowSize(QSize size);
+    // Where the toolbar rests: its right edge on the primary screen's right edge, 30 below its
+    // top.
+    QPoint restPlace() const;
+    // A toolbar left outside every screen (a monitor unplugged, the primary switched) comes
+    // back to its rest place.
+    void keepToolbarOnScreen();
+    // A point of the window in the layers' device pixels.
+    QPoint toDevice(QPointF logical) const;
     // The mode flag and the start button's caption.
     void setMode(int tag);
 
@@ -80,7 +90,7 @@ private:
     int savedLeft = 0;
     int savedTop = 0;
     int btnStartTag = 0; // the mode flag: 0 at rest, 1 in whiteboard mode
-    Board board_;
+    Board board_;        // sized and scaled for the primary screen at start
 
     // Pointer events on the window's own surface: the target a press holds them for.
     Board::Target pressed_ = Board::Target::Surface;

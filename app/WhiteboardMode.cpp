@@ -2,6 +2,7 @@
 // and the window covers the screen with the toolbar panel in its top-right corner; the same
 // button puts everything back.
 
+#include "DevicePixels.h"
 #include "ErrorBox.h"
 #include "UnitMain.h"
 
@@ -9,11 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
-
-QRect TfrmMain::primaryScreen() const {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->geometry() : QRect(0, 0, 1920, 1080);
-}
+#include <QWindow>
 
 void TfrmMain::setMode(int tag) {
     btnStartTag = tag;
@@ -29,18 +26,26 @@ void TfrmMain::btnStartClick() {
     update();
 }
 
+// Whiteboard mode covers the primary screen as it is at the press: wherever it lies on the
+// desktop, its device pixels shown one to one.
 void TfrmMain::startWhiteboardMode() {
-    const QRect screen = primaryScreen();
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary) {
+        showErrorBox(QStringLiteral("No screen to capture"));
+        return;
+    }
+    const QRect screen = primary->geometry(); // logical size, device top-left
     setMode(1);
     savedLeft = x();
     savedTop = y();
-    move(screen.width(), y());
-    resize(screen.size());
-    board_.setLayerSize(screen.size());
-    QCoreApplication::processEvents();
-    // A window manager may pull the window back on screen: take it out of view for sure,
-    // and make certain the window system has done so before the screen is read.
+    // Out of view at once, on this monitor and its neighbours, before it grows to the screen's
+    // size; the window system must have done so before the screen is read.
     hide();
+    QCoreApplication::processEvents(); // what the window system said of the old geometry
+    if (QWindow* w = windowHandle()) w->setScreen(primary);
+    setWindowSize(screen.size());
+    board_.setScale(primary->devicePixelRatio());
+    board_.setLayerSize(deviceGeometry(primary).size());
     QCoreApplication::processEvents();
     capture_->waitForWindowSystem();
     QThread::msleep(200);
@@ -49,13 +54,13 @@ void TfrmMain::startWhiteboardMode() {
     } catch (const std::exception& e) {
         // Nothing may stay out of view: back to rest, then report.
         setMode(0);
-        resize(toolbarSize());
+        setWindowSize(toolbarSize());
         move(savedLeft, savedTop);
         show();
         showErrorBox(QString::fromUtf8(e.what()));
         return;
     }
-    move(0, 0);
+    move(screen.topLeft());
     Panel1->move(screen.width() - Panel1->width(), 0);
     show();
     raise();
@@ -66,14 +71,12 @@ void TfrmMain::endWhiteboardMode() {
     move(savedLeft, savedTop);
     Panel1->move(5, 0);
     board_.end();
-    resize(toolbarSize());
+    setWindowSize(toolbarSize());
     etIn->hide();
     setMode(0);
 }
 
 void TfrmMain::CaptureScreen() {
-    const QRect screen = primaryScreen();
-    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
-    const QRect devicePixels(QPoint(0, 0), screen.size() * ratio);
-    board_.start(capture_->grab(devicePixels), capture_->bitsPerPixel());
+    const QRect device = deviceGeometry(QGuiApplication::primaryScreen());
+    board_.start(capture_->grab(device), capture_->bitsPerPixel());
 }

@@ -1,6 +1,23 @@
 #include "Board.h"
 
-Board::Board() = default;
+#include <cmath>
+
+// At rest the layer controls have the sizes of the form's layout.
+Board::Board(qreal scale)
+    : scale_(scale), back_(scaled(289), scaled(289), false), edit_(scaled(209), scaled(257), true),
+      marker_(QRect(scaled(333), scaled(128), scaled(12), scaled(12))) {
+    setScale(scale);
+}
+
+int Board::scaled(int pixels) const {
+    return static_cast<int>(std::lround(pixels * scale_));
+}
+
+void Board::setScale(qreal scale) {
+    scale_ = scale;
+    engine_.arrowLength = 20 * scale;
+    marker_.resize(scaled(markerSize_));
+}
 
 void Board::setLayerSize(QSize size) {
     back_.SetSize(size.width(), size.height());
@@ -11,7 +28,7 @@ void Board::start(const QImage& capture, int bitsPerPixel) {
     back_.SetPicture(capture, bitsPerPixel);
     edit_.SetPicture(capture, bitsPerPixel);
     TCanvas& c = edit_.Canvas();
-    c.Pen.SetWidth(settings_.penWidth());
+    c.Pen.SetWidth(penWidth());
     c.Pen.SetMode(TPenMode::pmCopy);
     c.Pen.SetStyle(TPenStyle::psSolid);
 }
@@ -33,8 +50,9 @@ Board::ToolChoice Board::chooseTool(Tool tool, int parkX) {
 
 void Board::chooseThickness(int thickness) {
     settings_.thickness = thickness;
-    edit_.Canvas().Pen.SetWidth(settings_.penWidth());
-    marker_.resize(eraserSizeFor(settings_.penWidth()));
+    edit_.Canvas().Pen.SetWidth(penWidth());
+    markerSize_ = eraserSizeFor(settings_.penWidth());
+    marker_.resize(scaled(markerSize_));
 }
 
 void Board::pickColour(TColor colour) {
@@ -53,7 +71,10 @@ Board::Target Board::targetAt(QPoint p) const {
 }
 
 bool Board::press(QPoint at) {
-    return engine_.MouseDown(tool(), at, settings_.labelFont, marker_.size());
+    // The text is painted at the scale's height (a height of 0 stands for 13 pixels).
+    TFont font = settings_.labelFont;
+    font.Height = font.Height == 0 ? -scaled(13) : scaled(font.Height);
+    return engine_.MouseDown(tool(), at, font, marker_.size());
 }
 
 PointerShape Board::move(QPoint at) {

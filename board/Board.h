@@ -4,7 +4,10 @@
 // layer pixels, the user's choices) and gives the window what it shows: the areas to repaint
 // since the last paint, the scene to compose and the picture to save. It knows no widget.
 //
-// Layer pixels are window pixels: both layers lie at the window's origin.
+// Layer pixels are the window's device pixels: both layers lie at the window's origin. On a
+// screen scaled by s, the sizes given in pixels for drawing (pen widths, the eraser square and
+// its marker, arrowheads, the text height) are drawn s times larger, rounded, so that a drawing
+// looks as it does at 100%; at s = 1 every pixel is as given.
 
 #include "Composite.h"
 #include "DrawingSettings.h"
@@ -21,7 +24,13 @@ enum class PointerShape { Hidden, Cross };
 
 class Board {
 public:
-    Board();
+    explicit Board(qreal scale = 1);
+
+    // The screen's device pixels per logical pixel (see above).
+    void setScale(qreal scale);
+    qreal scale() const { return scale_; }
+    // A size given in pixels, as drawn at this scale.
+    int scaled(int pixels) const;
 
     // ---- Whiteboard mode
     // The layer controls' size: an empty layer asked for its canvas gets a white picture of it.
@@ -73,13 +82,17 @@ public:
     const StrokeEngine& strokes() const { return engine_; }
     // The edit layer's pen, brush and font as the next operation finds them.
     const TCanvas* editCanvas() const;
+    // The pen width of the thickness, at this scale.
+    int penWidth() const { return scaled(settings_.penWidth()); }
 
 private:
     const ToolSpec& tool() const { return toolSpec(settings_.tool); }
 
+    qreal scale_;
     DrawingSettings settings_;
-    TImageLayer back_{289, 289, false};
-    TImageLayer edit_{209, 257, true};
+    TImageLayer back_;
+    TImageLayer edit_;
     StrokeEngine engine_{back_, edit_}; // drawing, startPt (the text anchor), lastPt
     EraserMarker marker_;
+    int markerSize_ = 12; // the marker's size as the settings give it, before scaling
 };

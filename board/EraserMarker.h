@@ -13,6 +13,8 @@
 
 class EraserMarker {
 public:
+    explicit EraserMarker(QRect atStart) : rect_(atStart) {}
+
     QRect rect() const { return rect_; }
     bool isVisible() const { return visible_; }
     int size() const { return rect_.width(); }
@@ -31,7 +33,7 @@ public:
 private:
     void set(QRect rect, bool visible);
 
-    QRect rect_{333, 128, 12, 12};
+    QRect rect_;
     bool visible_ = false;
     std::vector<QRect> changes_;
 };

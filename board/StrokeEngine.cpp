@@ -102,24 +102,24 @@ void StrokeEngine::DrawLine(int x1, int y1, int x2, int y2, TPenMode mode) {
     c.LineTo(x2, y2);
 }
 
-// Barbs from the tip to tip + 20u + 10n and tip + 20u - 10n, u the unit vector towards the
-// tail: each value as written in double precision, then cut toward zero. The squared length
-// is formed in 64 bits, so tail and tip may lie any distance apart.
-ArrowBarbs StrokeEngine::arrowBarbs(int x1, int y1, int x2, int y2) {
+// Barbs from the tip to tip + Lu + (L/2)n and tip + Lu - (L/2)n, u the unit vector towards
+// the tail, L = 20 at 100%: each value as written in double precision, then cut toward zero.
+// The squared length is formed in 64 bits, so tail and tip may lie any distance apart.
+ArrowBarbs StrokeEngine::arrowBarbs(int x1, int y1, int x2, int y2, double length) {
     const std::int64_t a = x1, b = y1, c = x2, d = y2;
     const std::int64_t s = (c - a) * (c - a) + (d - b) * (d - b);
     const double len = std::sqrt(static_cast<double>(s));
     if (!(len > 0)) return {};
     const double ac = static_cast<double>(a - c), bd = static_cast<double>(b - d);
-    const double p1x = static_cast<double>(c) + (ac + bd / 2) * 20 / len;
-    const double p1y = static_cast<double>(d) + (bd - ac / 2) * 20 / len;
-    const double p2x = static_cast<double>(c) + (ac - bd / 2) * 20 / len;
-    const double p2y = static_cast<double>(d) + (bd + ac / 2) * 20 / len;
+    const double p1x = static_cast<double>(c) + (ac + bd / 2) * length / len;
+    const double p1y = static_cast<double>(d) + (bd - ac / 2) * length / len;
+    const double p2x = static_cast<double>(c) + (ac - bd / 2) * length / len;
+    const double p2y = static_cast<double>(d) + (bd + ac / 2) * length / len;
     return {true, QPoint(truncated(p1x), truncated(p1y)), QPoint(truncated(p2x), truncated(p2y))};
 }
 
 void StrokeEngine::DrawArrowHead(int x1, int y1, int x2, int y2) {
-    const ArrowBarbs barbs = arrowBarbs(x1, y1, x2, y2);
+    const ArrowBarbs barbs = arrowBarbs(x1, y1, x2, y2, arrowLength);
     if (!barbs.painted) return;
     TCanvas& c = edit_.Canvas();
     c.MoveTo(x2, y2);

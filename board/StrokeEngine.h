@@ -35,8 +35,10 @@ public:
     void DrawLine(int x1, int y1, int x2, int y2, TPenMode mode);
     // The two barbs of a head at the tip (x2, y2) of the shaft from (x1, y1).
     void DrawArrowHead(int x1, int y1, int x2, int y2);
-    static ArrowBarbs arrowBarbs(int x1, int y1, int x2, int y2);
+    // The barbs' ends: length along the shaft, half that across it.
+    static ArrowBarbs arrowBarbs(int x1, int y1, int x2, int y2, double length = 20);
 
+    double arrowLength = 20; // how far the barbs reach back along the shaft
     int drawing = 0;
     QPoint startPt;
     QPoint lastPt;

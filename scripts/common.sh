@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev libxcb1-dev libxcb-shm0-dev
   libbenchmark-dev
   fonts-arphic-uming fonts-dejavu-core
-  xvfb xauth openbox xdotool x11-utils
+  xvfb xauth openbox xdotool x11-utils x11-xserver-utils
   dbus-daemon imagemagick python3-pil xclip
 )
 

@@ -1,16 +1,92 @@
 # The display-test driver, sourced by the display tests and scripts/demo: starts the program on
 # the X server in DISPLAY, finds its window, presses its controls by name, drags, and waits
-# by polling the window's geometry or the screen. The program is stopped when the script ends.
+# by polling the window's geometry or the screen. The program, and a display a test brought
+# up itself, are stopped when the script ends.
+#
+# Coordinates given to xdotool are the X server's device pixels. The program's toolbar keeps its
+# logical layout, which a scale factor s (Xft.dpi / 96) makes s times larger on the screen.
 
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-read -r SCREEN_WIDTH SCREEN_HEIGHT < <(xdpyinfo | awk '/dimensions:/ {split($2, a, "x"); print a[1], a[2]}')
 WORK="$(mktemp -d)"
 APP=""
-trap 'if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; fi; rm -rf "$WORK"' EXIT
+DRIVER_PIDS=()
+driver_cleanup() {
+  if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; wait "$APP" 2>/dev/null || true; fi
+  local pid
+  for pid in "${DRIVER_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${DRIVER_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  DRIVER_PIDS=()
+  rm -rf "$WORK"
+}
+trap driver_cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# ---- Where the controls lie, relative to the toolbar panel's top-left corner.
+# ---- The screen: its size, the primary monitor (device pixels) and the scale factor.
+
+# read_screen: SCREEN_WIDTH, SCREEN_HEIGHT; PRIMARY_X, PRIMARY_Y, PRIMARY_W, PRIMARY_H (the
+# monitor marked '*', or the whole screen); SCALE.
+read_screen() {
+  read -r SCREEN_WIDTH SCREEN_HEIGHT < <(xdpyinfo | awk '/dimensions:/ {split($2, a, "x"); print a[1], a[2]}')
+  PRIMARY_X=0; PRIMARY_Y=0; PRIMARY_W=$SCREEN_WIDTH; PRIMARY_H=$SCREEN_HEIGHT
+  local g
+  g="$(xrandr --listmonitors 2>/dev/null | awk '$2 ~ /^\+?\*/ {print $3}' | head -n1)"
+  if [ -n "$g" ]; then # W/mmxH/mm+X+Y
+    read -r PRIMARY_W PRIMARY_H PRIMARY_X PRIMARY_Y < <(echo "$g" | sed -E 's|([0-9]+)/[0-9]+x([0-9]+)/[0-9]+\+([0-9]+)\+([0-9]+)|\1 \2 \3 \4|')
+  fi
+  SCALE="$(xrdb -query 2>/dev/null | awk '/^Xft.dpi:/ {print $2 / 96; exit}')"
+  SCALE=${SCALE:-1}
+}
+read_screen
+
+# scaled N: N logical pixels in device pixels, rounded as Qt rounds.
+scaled() { awk -v n="$1" -v s="$SCALE" 'BEGIN {v = n * s; print (v < 0 ? -int(-v + 0.5) : int(v + 0.5))}'; }
+# The primary's width in logical pixels.
+primary_logical_width() { awk -v w="$PRIMARY_W" -v s="$SCALE" 'BEGIN {print int(w / s + 0.5)}'; }
+
+# own_display WxHxDEPTH [DPI]: a display of this test's own (Xvfb -noreset, a session bus,
+# openbox), with Xft.dpi merged before anything starts; replaces DISPLAY.
+own_display() {
+  local size="$1" dpi="${2:-}" n=110
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 "$size" -noreset -nolisten tcp >/dev/null 2>&1 &
+  DRIVER_PIDS+=($!)
+  export DISPLAY=":$n"
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+  [ -z "$dpi" ] || echo "Xft.dpi: $dpi" | xrdb -merge
+  local bus
+  bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile)"
+  export DBUS_SESSION_BUS_ADDRESS="$(echo "$bus" | head -n1)"
+  DRIVER_PIDS+=("$(echo "$bus" | sed -n 2p)")
+  openbox >/dev/null 2>&1 &
+  DRIVER_PIDS+=($!)
+  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+  read_screen
+}
+
+# stop_own_display: ends the program and the display own_display started.
+stop_own_display() {
+  if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; wait "$APP" 2>/dev/null || true; fi
+  APP=""
+  local pid
+  for pid in "${DRIVER_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${DRIVER_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  DRIVER_PIDS=()
+}
+
+# set_monitors "NAME WxH+X+Y" ...: RandR monitors; a leading '*' marks the primary.
+set_monitors() {
+  local m name geo w h x y
+  for m in "$@"; do
+    read -r name geo <<< "$m"
+    read -r w h x y < <(echo "$geo" | sed -E 's/([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)/\1 \2 \3 \4/')
+    xrandr --setmonitor "$name" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$x+$y" none
+  done
+  read_screen
+}
+
+# ---- Where the controls lie, in logical pixels from the toolbar panel's top-left corner.
 PANEL_WIDTH=468
 declare -A BUTTON=(
   [start]="339 50" [save]="379 50" [close]="408 50" [label]="445 50" [bare]="300 75"
@@ -19,10 +95,19 @@ tool_offset() { echo "$((216 + 25 * ($1 - 1) + 12)) 17"; }      # tool button N 
 thickness_offset() { echo "$((216 + 25 * ($1 - 1) + 12)) 49"; } # thickness button N (1 to 4)
 palette_offset() { echo "$((12 * ($2 - 1) + 5)) $((12 * ($1 - 1) + 5))"; } # cell ROW COL
 
-# The panel's corner: PX, PY. At rest the panel lies 5 pixels into the window; in whiteboard
-# mode at the top right of the screen.
-panel_at_rest() { window_geometry; PX=$((X + 5)); PY=$Y; }
-panel_in_whiteboard() { PX=$((SCREEN_WIDTH - PANEL_WIDTH)); PY=0; }
+# The panel's corner in device pixels: PX, PY. At rest the panel lies 5 pixels into the
+# window; in whiteboard mode at the top right of the primary screen.
+panel_at_rest() { window_geometry; PX=$((X + $(scaled 5))); PY=$Y; }
+panel_in_whiteboard() {
+  PX=$((PRIMARY_X + $(scaled $(( $(primary_logical_width) - PANEL_WIDTH )))))
+  PY=$PRIMARY_Y
+}
+# Where the toolbar rests: REST_X, REST_Y, REST_W, REST_H.
+rest_place() {
+  REST_W=$(scaled 478); REST_H=$(scaled 89)
+  REST_X=$((PRIMARY_X + $(scaled $(( $(primary_logical_width) - 478 )))))
+  REST_Y=$((PRIMARY_Y + $(scaled 30)))
+}
 
 # ---- The program and its window.
 
@@ -37,7 +122,7 @@ start_program() {
     [ -n "$WID" ] && break; sleep 0.1
   done
   [ -n "$WID" ] || fail "the program's window did not appear"
-  wait_for_geometry "" "" 478 89
+  wait_for_geometry "" "" "$(scaled 478)" "$(scaled 89)"
   panel_at_rest
 }
 
@@ -100,11 +185,13 @@ no_other_window() {
 # The program takes a moment to handle a click; the pause keeps clicks apart as a user's are.
 click() { xdotool mousemove --sync "$1" "$2" click 1; sleep 0.15; }
 
+# at_panel DX DY: clicks the panel's point at these logical offsets.
+at_panel() { click $((PX + $(scaled "$1"))) $((PY + $(scaled "$2"))); }
 # press NAME: clicks a control of the panel (start, save, close, label, bare).
-press() { local o; read -r -a o <<< "${BUTTON[$1]}"; click $((PX + o[0])) $((PY + o[1])); }
-choose_tool() { local o; read -r -a o <<< "$(tool_offset "$1")"; click $((PX + o[0])) $((PY + o[1])); }
-choose_thickness() { local o; read -r -a o <<< "$(thickness_offset "$1")"; click $((PX + o[0])) $((PY + o[1])); }
-pick_colour() { local o; read -r -a o <<< "$(palette_offset "$1" "$2")"; click $((PX + o[0])) $((PY + o[1])); }
+press() { at_panel ${BUTTON[$1]}; }
+choose_tool() { at_panel $(tool_offset "$1"); }
+choose_thickness() { at_panel $(thickness_offset "$1"); }
+pick_colour() { at_panel $(palette_offset "$1" "$2"); }
 
 # drag X0 Y0 X1 Y1: press, three moves on the way, release.
 drag() {
@@ -115,10 +202,10 @@ drag() {
   xdotool mouseup 1; sleep 0.15
 }
 
-# start_whiteboard: "开始", then waits for the full-screen window and its picture.
+# start_whiteboard: "开始", then waits for the window over the primary screen and its picture.
 start_whiteboard() {
   press start
-  wait_for_geometry 0 0 "$SCREEN_WIDTH" "$SCREEN_HEIGHT"
+  wait_for_geometry "$PRIMARY_X" "$PRIMARY_Y" "$PRIMARY_W" "$PRIMARY_H"
   wait_for_stable_screen
   panel_in_whiteboard
 }
@@ -126,7 +213,7 @@ start_whiteboard() {
 # end_whiteboard RESTX RESTY: "退出", then waits for the toolbar at its place.
 end_whiteboard() {
   press start
-  wait_for_geometry "$1" "$2" 478 89
+  wait_for_geometry "$1" "$2" "$(scaled 478)" "$(scaled 89)"
   panel_at_rest
 }
 

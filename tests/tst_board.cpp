@@ -187,6 +187,12 @@ private slots:
     // At rest
     void pressAtRestGivesAWhitePicture();
 
+    // Scaled screens
+    void scaledSizes_data();
+    void scaledSizes();
+    void scaledStrokes_data();
+    void scaledStrokes();
+
     // What the window repaints
     void markerChangesAreReported();
     void strokeChangesCoverWhatWasDrawn();
@@ -822,6 +828,95 @@ void BoardTest::pressAtRestGivesAWhitePicture() {
     b.press({4, 4}); // the eraser asks for the background too
     QVERIFY(b.background().HasPicture());
     QCOMPARE(b.background().Picture()->Image().size(), QSize(289, 289));
+}
+
+// ---------------------------------------------------------------------------------------
+// Scaled screens: the sizes given in pixels, drawn s times larger and rounded
+
+void BoardTest::scaledSizes_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QList<int>>("penWidths");   // thickness 1 to 4
+    QTest::addColumn<QList<int>>("eraserSizes"); // before any thickness click, then 1 to 4
+    QTest::addColumn<int>("textHeight");         // the label's 27 pixels
+    QTest::newRow("100 %") << 1.0 << QList<int>{1, 3, 6, 9} << QList<int>{12, 6, 18, 36, 54} << 27;
+    QTest::newRow("125 %") << 1.25 << QList<int>{1, 4, 8, 11} << QList<int>{15, 8, 23, 45, 68}
+                           << 34;
+    QTest::newRow("150 %") << 1.5 << QList<int>{2, 5, 9, 14} << QList<int>{18, 9, 27, 54, 81} << 41;
+    QTest::newRow("175 %") << 1.75 << QList<int>{2, 5, 11, 16} << QList<int>{21, 11, 32, 63, 95}
+                           << 47;
+    QTest::newRow("200 %") << 2.0 << QList<int>{2, 6, 12, 18} << QList<int>{24, 12, 36, 72, 108}
+                           << 54;
+}
+
+void BoardTest::scaledSizes() {
+    QFETCH(double, scale);
+    QFETCH(QList<int>, penWidths);
+    QFETCH(QList<int>, eraserSizes);
+    QFETCH(int, textHeight);
+    Board b;
+    b.setScale(scale);
+    QCOMPARE(b.marker().size(), eraserSizes[0]);
+    b.setLayerSize(boardSize);
+    b.start(gradient(boardSize.width(), boardSize.height()), 32);
+    QCOMPARE(b.editCanvas()->Pen.Width(), penWidths[1]); // thickness 2 from the start
+    for (int t = 1; t <= 4; ++t) {
+        b.chooseThickness(t);
+        QCOMPARE(b.editCanvas()->Pen.Width(), penWidths[t - 1]);
+        QCOMPARE(b.marker().size(), eraserSizes[t]);
+    }
+    b.press({5, 5});
+    QCOMPARE(b.editCanvas()->Font.Height, -textHeight);
+    QCOMPARE(b.settings().labelFont.Height, -27); // the label itself keeps its size
+    // A board made for a scaled screen sizes its layers at rest by the scale too.
+    const Board atRest(scale);
+    QCOMPARE(atRest.layerSize(), QSize(qRound(209 * scale), qRound(257 * scale)));
+}
+
+void BoardTest::scaledStrokes_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("penRows");
+    QTest::addColumn<int>("eraser");
+    QTest::addColumn<QPoint>("barb1");
+    QTest::addColumn<QPoint>("barb2");
+    // The arrow from (100, 60) to (200, 60): barbs 20 s back along the shaft, 10 s across.
+    QTest::newRow("100 %") << 1.0 << 3 << 18 << QPoint(180, 70) << QPoint(180, 50);
+    QTest::newRow("150 %") << 1.5 << 5 << 27 << QPoint(170, 75) << QPoint(170, 45);
+    QTest::newRow("200 %") << 2.0 << 6 << 36 << QPoint(160, 80) << QPoint(160, 40);
+}
+
+void BoardTest::scaledStrokes() {
+    QFETCH(double, scale);
+    QFETCH(int, penRows);
+    QFETCH(int, eraser);
+    QFETCH(QPoint, barb1);
+    QFETCH(QPoint, barb2);
+    const QImage capture = gradient(240, 120);
+    Whiteboard w(capture);
+    w.board.setScale(scale);
+    w.use(Tool::Pen, 2, 0x0000FF);
+    w.run({press(10, 20), move(60, 20), release(90, 20)});
+    int rows = 0;
+    for (int y = 0; y < 120; ++y)
+        rows += w.at(40, y) == 0x0000FFu;
+    QCOMPARE(rows, penRows);
+    w.use(Tool::Arrow, 1, 0x0000FF); // thickness 1: a one-pixel pen at 100 %, two at 150 %
+    w.run({press(100, 60), move(101, 60), move(200, 60), release(200, 60)});
+    const ArrowBarbs barbs = StrokeEngine::arrowBarbs(100, 60, 200, 60, 20 * scale);
+    QCOMPARE(barbs.first, barb1);
+    QCOMPARE(barbs.second, barb2);
+    // The barb lines reach their ends (a one-pixel line leaves out its end point itself).
+    const QPoint nearEnd1 = barb1 + (QPoint(200, 60) - barb1) / 10;
+    QCOMPARE(w.at(nearEnd1.x(), nearEnd1.y()), 0x0000FFu);
+    w.use(Tool::FilledRectangle, 1, black);
+    w.run({press(120, 60), move(121, 61), move(240, 120), release(240, 120)});
+    w.use(Tool::Eraser, 2);
+    w.run({press(230, 110), release(230, 110)});
+    for (int x = 125; x < 240; ++x) {
+        const bool erased = x >= 230 - eraser && x < 230;
+        QCOMPARE(w.at(x, 109), erased ? w.was(x, 109) : black);
+        QCOMPARE(w.at(x, 110 - eraser), erased ? w.was(x, 110 - eraser) : black);
+        QCOMPARE(w.at(x, 109 - eraser), black);
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // layout, and the wiring of events to the Board and of the Board's changes to the repaint.
 // What the Board does with the events is tested without widgets (tst_board).
 
+#include "DevicePixels.h"
 #include "ErrorBox.h"
 #include "FixedPictureCapture.h"
 #include "FontDialog.h"
@@ -69,6 +70,8 @@ private slots:
     void fontDialogShowsAndTakesOver();
     void errorBoxText_data();
     void errorBoxText();
+    void devicePixels_data();
+    void devicePixels();
 };
 
 void WindowTest::placeAndSize() {
@@ -396,6 +399,36 @@ void WindowTest::errorBoxText() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(::errorBoxText(message), shown);
+}
+
+void WindowTest::devicePixels_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QPointF>("pointer");     // as Qt reports it: the device position / scale
+    QTest::addColumn<QPoint>("devicePixel");  // the pixel under the hot spot
+    QTest::addColumn<QRect>("logical");       // a repaint rectangle
+    QTest::addColumn<QRect>("deviceCovered"); // the device pixels it covers
+    QTest::newRow("100 %") << 1.0 << QPointF(301, 17) << QPoint(301, 17) << QRect(10, 20, 5, 5)
+                           << QRect(10, 20, 5, 5);
+    QTest::newRow("150 %") << 1.5 << QPointF(301 / 1.5, 17 / 1.5) << QPoint(301, 17)
+                           << QRect(11, 21, 5, 5) << QRect(16, 31, 8, 8);
+    QTest::newRow("200 %") << 2.0 << QPointF(150.5, 8.5) << QPoint(301, 17) << QRect(11, 21, 5, 5)
+                           << QRect(22, 42, 10, 10);
+}
+
+void WindowTest::devicePixels() {
+    QFETCH(double, scale);
+    QFETCH(QPointF, pointer);
+    QFETCH(QPoint, devicePixel);
+    QFETCH(QRect, logical);
+    QFETCH(QRect, deviceCovered);
+    QCOMPARE(toDevicePixel(pointer, scale), devicePixel);
+    QCOMPARE(deviceCover(logical, scale), deviceCovered);
+    // Back: the logical rectangle covers at least the device pixels, and logicalRect of them
+    // maps onto them exactly.
+    QVERIFY(deviceCover(logicalCover(deviceCovered, scale), scale).contains(deviceCovered));
+    const QRectF exact = logicalRect(deviceCovered, scale);
+    QCOMPARE(exact.x() * scale, double(deviceCovered.x()));
+    QCOMPARE(exact.width() * scale, double(deviceCovered.width()));
 }
 
 QTEST_MAIN(WindowTest)

@@ -1,0 +1,35 @@
+#include "DevicePixels.h"
+
+#include <QScreen>
+#include <QtMath>
+
+QPoint toDevicePixel(QPointF logical, qreal scale) {
+    return QPoint(qRound(logical.x() * scale), qRound(logical.y() * scale));
+}
+
+QRect deviceCover(const QRect& logical, qreal scale) {
+    if (logical.isEmpty()) return {};
+    const int l = qFloor(logical.x() * scale), t = qFloor(logical.y() * scale);
+    const int r = qCeil((logical.x() + logical.width()) * scale);
+    const int b = qCeil((logical.y() + logical.height()) * scale);
+    return QRect(l, t, r - l, b - t);
+}
+
+QRect logicalCover(const QRect& device, qreal scale) {
+    if (device.isEmpty()) return {};
+    const int l = qFloor(device.x() / scale), t = qFloor(device.y() / scale);
+    const int r = qCeil((device.x() + device.width()) / scale);
+    const int b = qCeil((device.y() + device.height()) / scale);
+    return QRect(l, t, r - l, b - t);
+}
+
+QRectF logicalRect(const QRect& device, qreal scale) {
+    return QRectF(device.x() / scale, device.y() / scale, device.width() / scale,
+                  device.height() / scale);
+}
+
+QRect deviceGeometry(const QScreen* screen) {
+    const QRect g = screen->geometry();
+    const qreal s = screen->devicePixelRatio();
+    return QRect(g.topLeft(), QSize(qRound(g.width() * s), qRound(g.height() * s)));
+}
