@@ -1,6 +1,5 @@
 #include "DevicePixels.h"
 
-#include <QScreen>
 #include <QtMath>
 
 QPoint toDevicePixel(QPointF logical, qreal scale) {
@@ -26,10 +25,4 @@ QRect logicalCover(const QRect& device, qreal scale) {
 QRectF logicalRect(const QRect& device, qreal scale) {
     return QRectF(device.x() / scale, device.y() / scale, device.width() / scale,
                   device.height() / scale);
-}
-
-QRect deviceGeometry(const QScreen* screen) {
-    const QRect g = screen->geometry();
-    const qreal s = screen->devicePixelRatio();
-    return QRect(g.topLeft(), QSize(qRound(g.width() * s), qRound(g.height() * s)));
 }

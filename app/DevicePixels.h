@@ -7,14 +7,8 @@
 #include <QPointF>
 #include <QRect>
 
-class QScreen;
-
 QPoint toDevicePixel(QPointF logical, qreal scale);
 QRect deviceCover(const QRect& logical, qreal scale);
 QRect logicalCover(const QRect& device, qreal scale);
 // The rectangle, in logical coordinates, whose device pixels are exactly device.
 QRectF logicalRect(const QRect& device, qreal scale);
-
-// A screen's part of the desktop in device pixels: Qt keeps a screen's top-left corner at
-// its device position and divides only the size by the scale.
-QRect deviceGeometry(const QScreen* screen);

@@ -2,8 +2,8 @@
 // and the window covers the screen with the toolbar panel in its top-right corner; the same
 // button puts everything back.
 
-#include "DevicePixels.h"
 #include "ErrorBox.h"
+#include "ScreenGeometry.h"
 #include "UnitMain.h"
 
 #include <QCoreApplication>
@@ -62,12 +62,16 @@ void TfrmMain::startWhiteboardMode() {
     }
     move(screen.topLeft());
     Panel1->move(screen.width() - Panel1->width(), 0);
+    // Full screen on the primary's output: window managers and compositors put it above panels
+    // and docks, without decorations.
+    setWindowState(windowState() | Qt::WindowFullScreen);
     show();
     raise();
     activateWindow();
 }
 
 void TfrmMain::endWhiteboardMode() {
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
     move(savedLeft, savedTop);
     Panel1->move(5, 0);
     board_.end();

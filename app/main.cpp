@@ -1,7 +1,25 @@
 #include "ErrorBox.h"
+#include "ScreenGeometry.h"
 #include "UnitMain.h"
 
+#include <cstring>
+
+namespace {
+// In a Wayland session the program runs on XWayland, where it can place and move its toolbar
+// itself, unless the user chose a platform.
+void chooseXWayland(int argc, char** argv) {
+    if (!isWaylandSession() || qEnvironmentVariableIsSet("QT_QPA_PLATFORM") ||
+        !qEnvironmentVariableIsSet("DISPLAY"))
+        return;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
+} // namespace
+
 int main(int argc, char** argv) {
+    chooseXWayland(argc, argv);
     WhiteboardApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrel白板"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tavrel白板"));

@@ -11,7 +11,8 @@ PACKAGES=(
   libbenchmark-dev
   fonts-arphic-uming fonts-dejavu-core
   xvfb xauth openbox xdotool x11-utils x11-xserver-utils
-  dbus-daemon imagemagick python3-pil xclip
+  dbus-daemon libglib2.0-bin imagemagick python3-pil xclip
+  sway xwayland pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk grim
 )
 
 log() { printf '\033[1m==> %s\033[0m\n' "$*"; }

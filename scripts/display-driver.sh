@@ -9,6 +9,7 @@
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
 WORK="$(mktemp -d)"
 APP=""
+PROGRAM_RUNNER=() # what the program is started with (the session's user, in a Wayland session)
 DRIVER_PIDS=()
 driver_cleanup() {
   if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; wait "$APP" 2>/dev/null || true; fi
@@ -114,7 +115,7 @@ rest_place() {
 # start_program EXECUTABLE: starts it and waits for its window; sets APP, WID and the
 # window's geometry (X, Y, WIDTH, HEIGHT), and the panel's corner.
 start_program() {
-  "$1" &
+  "${PROGRAM_RUNNER[@]}" "$1" &
   APP=$!
   WID=""
   for _ in $(seq 100); do
@@ -147,7 +148,7 @@ wait_for_geometry() {
 wait_for_stable_screen() {
   local before="" now
   for _ in $(seq 30); do
-    now="$(import -window root rgb:- 2>/dev/null | md5sum)"
+    now="$(grab_screen | md5sum)"
     [ "$now" = "$before" ] && return 0
     before=$now; sleep 0.05
   done
@@ -232,4 +233,10 @@ show_known_picture() {
   kill "$shower" 2>/dev/null || true; wait "$shower" 2>/dev/null || true
 }
 
-screenshot() { import -window root "$1"; }
+# The screen's picture: from the X server's root window, or in a Wayland session from the
+# compositor (grim), where the root window holds no picture of the desktop.
+SCREENSHOT_TOOL=import
+grab_screen() {
+  if [ "$SCREENSHOT_TOOL" = grim ]; then as_user grim -t ppm -; else import -window root ppm:- 2>/dev/null; fi
+}
+screenshot() { grab_screen | convert ppm:- "$1"; }

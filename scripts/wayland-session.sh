@@ -1,0 +1,121 @@
+# A Wayland session for display tests, sourced after scripts/display-driver.sh: headless sway
+# (pixman renderer, XWayland) with a known picture as the output's background, its own session
+# bus, pipewire and the desktop portal (xdg-desktop-portal with the wlr back end), all run as
+# an unprivileged user, since sway refuses to run as root. Everything is stopped when the
+# script ends (through the driver's cleanup).
+#
+# After wayland_session: DISPLAY is XWayland's (root may use it: xdotool reaches the program's
+# X11 windows), as_user runs a command in the session, swaytree prints sway's window tree.
+
+SESSION_USER=tavrel-test
+SESSION_RUNTIME=""
+SESSION_ENV=()
+PORTAL_PID=""
+
+# as_user COMMAND...: runs it as the session's user, in the session's environment.
+as_user() { "${AS_USER[@]}" "$@"; }
+AS_USER=()
+
+# session_start NAME COMMAND...: starts a service of the session in the background.
+session_start() {
+  local name="$1"; shift
+  "${AS_USER[@]}" "$@" >"$SESSION_RUNTIME/$name.log" 2>&1 & # the service's own pid
+  DRIVER_PIDS+=($!)
+  eval "${name//-/_}_PID=$!"
+}
+
+# wayland_session WxH PICTURE: the session, with PICTURE (WxH pixels) as the background.
+wayland_session() {
+  local size="$1" picture="$2"
+  [ "$(id -u)" = 0 ] || { echo "a Wayland session needs root (to run it as another user): skipped"; exit 77; }
+  id "$SESSION_USER" >/dev/null 2>&1 || useradd --create-home --shell /bin/sh "$SESSION_USER"
+  SESSION_RUNTIME="$(mktemp -d /tmp/tavrel-session.XXXXXX)"
+  chown "$SESSION_USER:" "$SESSION_RUNTIME"; chmod 0700 "$SESSION_RUNTIME"
+  chmod 0755 "$WORK"; chmod 0644 "$picture"
+  # A bus of its own that starts no services: what the test does not start is not there.
+  cat > "$WORK/session-bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$SESSION_RUNTIME</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+  cat > "$WORK/sway.conf" <<EOF
+output HEADLESS-1 resolution ${size} position 0 0 bg $picture fill
+xwayland force
+default_border none
+exec sh -c 'echo \$DISPLAY > $SESSION_RUNTIME/display'
+EOF
+  chmod 0644 "$WORK/session-bus.conf" "$WORK/sway.conf"
+  SESSION_ENV=(HOME="$(getent passwd "$SESSION_USER" | cut -d: -f6)" USER="$SESSION_USER"
+               PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$SESSION_RUNTIME" XDG_SESSION_TYPE=wayland
+               XDG_CURRENT_DESKTOP=sway)
+  as_user_is_set
+  local bus
+  bus="$(as_user dbus-daemon --config-file="$WORK/session-bus.conf" --fork --print-address=1 --print-pid=1)"
+  DRIVER_PIDS+=("$(echo "$bus" | sed -n 2p)")
+  SESSION_ENV+=(DBUS_SESSION_BUS_ADDRESS="$(echo "$bus" | head -n1)")
+  as_user_is_set
+  session_start sway env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    sway -c "$WORK/sway.conf"
+  for _ in $(seq 100); do [ -s "$SESSION_RUNTIME/display" ] && break; sleep 0.1; done
+  [ -s "$SESSION_RUNTIME/display" ] || { cat "$SESSION_RUNTIME/sway.log"; fail "sway did not start"; }
+  SESSION_ENV+=(WAYLAND_DISPLAY=wayland-1 DISPLAY="$(cat "$SESSION_RUNTIME/display")")
+  as_user_is_set
+  export DISPLAY="$(cat "$SESSION_RUNTIME/display")"
+  for _ in $(seq 100); do as_user xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
+  session_start pipewire pipewire
+  # The wlr back end gives up at once when pipewire does not answer yet.
+  for _ in $(seq 100); do [ -S "$SESSION_RUNTIME/pipewire-0" ] && break; sleep 0.1; done
+  session_start portal-wlr /usr/libexec/xdg-desktop-portal-wlr
+  # The portal looks for its back ends when it starts: after the wlr back end is on the bus.
+  for _ in $(seq 100); do bus_has org.freedesktop.impl.portal.desktop.wlr && break; sleep 0.1; done
+  portal_start
+  read_screen
+  SCREENSHOT_TOOL=grim
+  PROGRAM_RUNNER=("${AS_USER[@]}") # a command, not a function: the program keeps its pid
+}
+
+# The command prefix that runs a program as the session's user with the environment so far.
+as_user_is_set() {
+  AS_USER=(setpriv --reuid="$SESSION_USER" --regid="$SESSION_USER" --init-groups --reset-env
+           env "${SESSION_ENV[@]}")
+}
+
+# bus_has NAME: whether a name is owned on the session's bus.
+bus_has() {
+  as_user gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null | grep -q true
+}
+
+portal_start() {
+  session_start portal /usr/libexec/xdg-desktop-portal
+  for _ in $(seq 100); do bus_has org.freedesktop.portal.Desktop && return 0; sleep 0.1; done
+  cat "$SESSION_RUNTIME/portal.log"; fail "xdg-desktop-portal did not start"
+}
+portal_stop() {
+  kill "$portal_PID"; wait "$portal_PID" 2>/dev/null || true
+  for _ in $(seq 50); do bus_has org.freedesktop.portal.Desktop || return 0; sleep 0.1; done
+  fail "xdg-desktop-portal did not stop"
+}
+
+# swaytree: the program's windows as sway sees them, one a line: kind x y width height.
+swaytree() {
+  as_user env SWAYSOCK="$(ls "$SESSION_RUNTIME"/sway-ipc.*.sock)" swaymsg -t get_tree |
+    /usr/bin/python3 -c '
+import json, sys
+def walk(n):
+    if "Tavrel" in (n.get("name") or ""):
+        r = n["rect"]
+        print(n["type"], r["x"], r["y"], r["width"], r["height"], n.get("fullscreen_mode", 0))
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        walk(c)
+walk(json.load(sys.stdin))'
+}

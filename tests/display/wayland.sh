@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# As a user of a Wayland desktop would: a headless sway session with a known picture as its
+# background; the program runs on XWayland and captures through the desktop portal. The
+# toolbar floats at its size; "开始" freezes the known picture; a pen line lands under the
+# pointer; "存" saves it; the portal's picture file is gone. With the portal stopped, "开始"
+# shows an error box and the toolbar is back at rest.
+set -euo pipefail
+build="${1:?build folder}"
+source "$(dirname "$0")/../../scripts/display-driver.sh"
+source "$(dirname "$0")/../../scripts/wayland-session.sh"
+for tool in sway Xwayland grim pipewire /usr/libexec/xdg-desktop-portal /usr/libexec/xdg-desktop-portal-wlr; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
+done
+
+convert -size 1920x1080 gradient:'#e8f0ff'-'#8098b8' -depth 8 "$WORK/known.png"
+wayland_session 1920x1080 "$WORK/known.png"
+mkdir "$WORK/prog"; cp "$build/tavrel-whiteboard" "$WORK/prog/"; chown -R "$SESSION_USER:" "$WORK/prog"
+
+# Files the portal may leave: they must all be gone after each capture.
+leftovers() {
+  local home; home="$(getent passwd "$SESSION_USER" | cut -d: -f6)"
+  find /tmp "$home" "$SESSION_RUNTIME" -maxdepth 3 -newer "$WORK/prog/tavrel-whiteboard" \
+    \( -name '*.png' -o -name '*.jpg' -o -name '*.ppm' \) 2>/dev/null | grep -v "^$WORK/" || true
+}
+
+start_program "$WORK/prog/tavrel-whiteboard"
+echo "toolbar: ($X, $Y) ${WIDTH}x${HEIGHT}; sway: $(swaytree)"
+read -r kind _ _ w h _ < <(swaytree)
+[ "$kind $w $h" = "floating_con 478 89" ] || fail "the toolbar does not float at 478x89: $kind ${w}x$h"
+restX=$X; restY=$Y
+
+start_whiteboard
+echo "whiteboard mode: sway: $(swaytree)"
+panx=$PX; pany=$PY
+screenshot "$WORK/frozen.png"
+[ -z "$(leftovers)" ] || fail "the portal's picture is left: $(leftovers)"
+drag 200 300 700 300
+wait_for_stable_screen
+screenshot "$WORK/drawn.png"
+press save
+for _ in $(seq 50); do [ -s "$WORK/prog/img/0001.bmp" ] && break; sleep 0.1; done
+/usr/bin/python3 - "$WORK" "$panx" "$pany" <<'PY'
+import sys
+from PIL import Image, ImageChops
+work, panx, pany = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+known = Image.open(work + "/known.png").convert("RGB")
+frozen = Image.open(work + "/frozen.png").convert("RGB")
+drawn = Image.open(work + "/drawn.png").convert("RGB")
+saved = Image.open(work + "/prog/img/0001.bmp").convert("RGB")
+fails = []
+def check(what, ok):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok: fails.append(what)
+def differing(a, b, hole):
+    d = ImageChops.difference(a, b).convert("L").point(lambda v: 255 if v else 0)
+    d.paste(0, hole)
+    return d.histogram()[255]
+panel = (panx, pany, panx + 468, pany + 84)
+check("the frozen screen equals the known picture outside the panel",
+      differing(frozen, known, panel) == 0)
+red = (255, 0, 0)
+column = [drawn.getpixel((450, y)) for y in range(297, 304)]
+check("the pen line lies under the pointer: %s" % column,
+      column[0] != red and all(c == red for c in column[2:5]) and column[-1] != red)
+check("the saved picture is the screen's, with the line", saved.size == (1920, 1080) and
+      differing(saved, drawn, panel) == 0)
+sys.exit(1 if fails else 0)
+PY
+end_whiteboard "$restX" "$restY"
+
+# Without the portal: an error box, and the toolbar back at rest.
+portal_stop
+press start
+box="$(other_window)"
+[ -n "$box" ] || fail "no error box without the portal"
+echo "error box: '$(xdotool getwindowname "$box")'"
+[ "$(xdotool getwindowname "$box")" = "Tavrel白板" ] || fail "the error box's caption"
+xdotool key Return
+no_other_window
+wait_for_geometry "" "" 478 89
+read -r kind _ _ w h fullscreen < <(swaytree)
+[ "$kind $w $h $fullscreen" = "floating_con 478 89 0" ] || fail "not back at rest: $kind ${w}x$h"
+kill -0 "$APP" || fail "the program ended"
+echo "1 passed, 0 failed"
