@@ -3,14 +3,18 @@
 
 #include "ErrorBox.h"
 #include "FontDialog.h"
+#include "KeyCharacter.h"
 #include "NumberedPictures.h"
 #include "Palette.h"
 #include "ScreenCursor.h"
 #include "UnitMain.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 void TfrmMain::Panel1MouseDown(QMouseEvent* event) {
     QWindow* w = windowHandle();
@@ -18,6 +22,39 @@ void TfrmMain::Panel1MouseDown(QMouseEvent* event) {
     // The window system cannot move it: follow the pointer until the button is released.
     manualMove_ = true;
     moveGrab_ = event->globalPosition().toPoint() - pos();
+}
+
+void TfrmMain::followManualMove(QPoint pointer) {
+    move(keepPanelOnScreen(pointer - moveGrab_));
+}
+
+QPoint TfrmMain::keepPanelOnScreen(QPoint windowPos) const {
+    const QRect panel = Panel1->geometry().translated(windowPos);
+    const QScreen* nearest = nullptr;
+    qint64 best = -1;
+    for (const QScreen* s : QGuiApplication::screens()) {
+        const QRect g = s->geometry();
+        // How far the panel's centre lies outside the screen (0 when inside), squared.
+        const QPoint c = panel.center();
+        const qint64 dx = std::max({0, g.left() - c.x(), c.x() - g.right()});
+        const qint64 dy = std::max({0, g.top() - c.y(), c.y() - g.bottom()});
+        if (best < 0 || dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = s;
+        }
+    }
+    if (!nearest) return windowPos;
+    const QRect g = nearest->geometry();
+    const int x =
+        std::clamp(panel.x(), g.left(), std::max(g.left(), g.right() + 1 - panel.width()));
+    const int y =
+        std::clamp(panel.y(), g.top(), std::max(g.top(), g.bottom() + 1 - panel.height()));
+    return windowPos + QPoint(x - panel.x(), y - panel.y());
+}
+
+void TfrmMain::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (isVisible() && !manualMove_) moveSettled_->start(); // the check waits for the move's end
 }
 
 void TfrmMain::Panel1MouseMove() {
@@ -35,7 +72,7 @@ void TfrmMain::StiftBtnClick(int tag) {
     const Board::ToolChoice choice =
         board_.chooseTool(static_cast<Tool>(tag), board_.layerSize().width());
     if (choice.hidePointer) ScreenCursor::SetCursor(crNone);
-    if (choice.closeTextBox) etIn->hide();
+    if (choice.closeTextBox) hideTextBox();
     repaintChanges();
 }
 
@@ -66,6 +103,7 @@ void TfrmMain::showLabelFont() {
 void TfrmMain::lbFontClick() {
     TFont font = board_.settings().labelFont;
     TFontDialog FontDialog1(this);
+    const ScreenCursor::Suspended ownPointers; // the dialog shows its own
     if (FontDialog1.Execute(font)) {
         board_.setLabelFont(font);
         showLabelFont();
@@ -76,7 +114,7 @@ void TfrmMain::btnSaveClick() {
     const TBitmap* picture = board_.picture();
     const SaveResult result =
         saveNextPicture(saveFolderBesideProgram(), picture ? &picture->Image() : nullptr,
-                        picture ? picture->BitsPerPixel() : 32);
+                        picture ? picture->Format() : PixelFormat::trueColour());
     if (result.status == SaveResult::Failed) showErrorBox(result.message);
 }
 
@@ -93,6 +131,13 @@ void TfrmMain::mousePressEvent(QMouseEvent* event) {
 void TfrmMain::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = toDevice(event->position());
     const Board::Target target = event->buttons() ? pressed_ : board_.targetAt(at);
+    if (!event->buttons()) {
+        // The window's own pointer: the layers' cross where a layer control lies, the arrow
+        // on the bare surface and the eraser marker. It shows while no screen cursor is set.
+        const bool layer = target == Board::Target::Edit || target == Board::Target::Background;
+        const Qt::CursorShape own = layer ? Qt::CrossCursor : Qt::ArrowCursor;
+        if (cursor().shape() != own) setCursor(own);
+    }
     if (target == Board::Target::Edit) imgEditMouseMove(at);
 }
 
@@ -137,8 +182,15 @@ void TfrmMain::openTextBox(QPoint at) {
     etIn->setFocus();
 }
 
-void TfrmMain::etInKeyPress() {
-    etIn->hide();
+bool TfrmMain::etInKeyPress(QKeyEvent* key) {
+    if (!typesCarriageReturn(key->key(), key->modifiers())) return false;
+    hideTextBox();
     board_.commitText(etIn->text());
     repaintChanges();
+    return true; // consumed: the box never sees it
+}
+
+void TfrmMain::hideTextBox() {
+    if (focusWidget() == etIn) setFocus(Qt::OtherFocusReason);
+    etIn->hide();
 }

@@ -1,5 +1,7 @@
 #include "ErrorBox.h"
 
+#include "ScreenCursor.h"
+
 #include <QMessageBox>
 #include <exception>
 
@@ -9,6 +11,7 @@ QString errorBoxText(const QString& message) {
 }
 
 void showErrorBox(const QString& message) {
+    const ScreenCursor::Suspended ownPointers; // the box shows its own
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Tavrel白板"), errorBoxText(message),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.exec();

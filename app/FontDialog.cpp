@@ -41,6 +41,9 @@ const Script scripts[] = {
     {"OEM/DOS", OEM_CHARSET},           {"默认", DEFAULT_CHARSET},
 };
 const int pointSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
+// Qt draws text through FreeType, which takes sizes of at most 65535 pixels; larger fonts
+// come out as boxes. 49151 points are 65535 pixels at 96 pixels per inch.
+constexpr int maxPoints = maxFontPixels * 72 / 96;
 
 // Points at 96 pixels per inch, as the classic dialog converts them.
 int heightFromPoints(int points) {
@@ -70,8 +73,8 @@ TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent) {
                        QStringLiteral("粗偏斜体")});
     sizes_ = new QComboBox(this);
     sizes_->setObjectName(QStringLiteral("sizes"));
-    sizes_->setEditable(true); // any typed size
-    sizes_->setValidator(new QIntValidator(1, 1638, sizes_));
+    sizes_->setEditable(true); // any typed size, up to the largest text Qt can draw
+    sizes_->setValidator(new QIntValidator(1, maxPoints, sizes_));
     for (int p : pointSizes)
         sizes_->addItem(QString::number(p));
     strikeOut_ = new QCheckBox(QStringLiteral("删除线(&K)"), this);

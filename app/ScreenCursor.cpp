@@ -5,6 +5,7 @@
 
 TCursor ScreenCursor::current_ = crDefault;
 int ScreenCursor::changes_ = 0;
+int ScreenCursor::suspended_ = 0;
 
 namespace {
 Qt::CursorShape shapeOf(TCursor c) {
@@ -29,10 +30,22 @@ void ScreenCursor::SetCursor(TCursor cursor) {
     const TCursor previous = current_;
     current_ = cursor;
     ++changes_;
-    if (cursor == crDefault)
+    if (suspended_ == 0) apply(previous, cursor);
+}
+
+void ScreenCursor::apply(TCursor from, TCursor to) {
+    if (to == crDefault)
         QGuiApplication::restoreOverrideCursor();
-    else if (previous == crDefault)
-        QGuiApplication::setOverrideCursor(QCursor(shapeOf(cursor)));
+    else if (from == crDefault)
+        QGuiApplication::setOverrideCursor(QCursor(shapeOf(to)));
     else
-        QGuiApplication::changeOverrideCursor(QCursor(shapeOf(cursor)));
+        QGuiApplication::changeOverrideCursor(QCursor(shapeOf(to)));
+}
+
+ScreenCursor::Suspended::Suspended() {
+    if (suspended_++ == 0 && current_ != crDefault) apply(current_, crDefault);
+}
+
+ScreenCursor::Suspended::~Suspended() {
+    if (--suspended_ == 0 && current_ != crDefault) apply(crDefault, current_);
 }

@@ -59,7 +59,15 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
     setWindowTitle(QStringLiteral("Tavrel白板 v1.0"));
     setFont(fontOf(QStringLiteral("新宋体"), -12));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    board_.setDisplayFormat(capture_->pixelFormat());
     buildLayout();
+    moveSettled_ = new QTimer(this);
+    moveSettled_->setSingleShot(true);
+    moveSettled_->setInterval(150);
+    connect(moveSettled_, &QTimer::timeout, this, [this] {
+        const QPoint kept = keepPanelOnScreen(pos());
+        if (kept != pos()) move(kept);
+    });
     FormCreate();
     // Screens come and go, and change, while the program runs.
     auto watch = [this](QScreen* screen) {
@@ -85,6 +93,8 @@ QToolButton* TfrmMain::addToolbarButton(QWidget* bar, QButtonGroup* group, int t
     b->setAutoRaise(true);
     b->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(icon))));
     b->setIconSize(QSize(18, 18));
+    b->setFocusPolicy(Qt::NoFocus); // the tool and thickness buttons take no keyboard focus
+    b->setCursor(Qt::ArrowCursor);  // their own pointer, not the panel's
     if (showHint) b->setToolTip(QString::fromUtf8(hint));
     b->setMouseTracking(true);
     b->installEventFilter(this);
@@ -99,7 +109,7 @@ void TfrmMain::buildLayout() {
     Panel1->setAutoFillBackground(true);
     QPalette face = Panel1->palette();
     face.setColor(QPalette::Window, QColor::fromRgb(pixelFromColor(clBtnFace)));
-    Panel1->setPalette(face);
+    Panel1->setPalette(face); // the toolbars inherit the face
     Panel1->setCursor(Qt::SizeAllCursor);
     Panel1->installEventFilter(this);
 
@@ -121,6 +131,9 @@ void TfrmMain::buildLayout() {
     auto buttonBar = [&](QRect geometry, const auto& table, int down, bool showHints) {
         auto* bar = new QWidget(Panel1);
         bar->setGeometry(geometry);
+        // A toolbar paints its face: the thickness bar covers the two left columns of "开始".
+        bar->setAutoFillBackground(true);
+        bar->setCursor(Qt::ArrowCursor);
         auto* group = new QButtonGroup(this);
         group->setExclusive(true);
         for (const auto& b : table)
@@ -165,6 +178,16 @@ void TfrmMain::buildLayout() {
     }
     lbFont->installEventFilter(this);
     setMouseTracking(true);
+
+    // The push buttons show their own pointer and take the keyboard focus by Tab only, in the
+    // order "开始", "关", "存"; a click leaves the focus where it was, so that keys typed after
+    // it reach no button.
+    for (QPushButton* b : {btnStart, btnClose, btnSave}) {
+        b->setCursor(Qt::ArrowCursor);
+        b->setFocusPolicy(Qt::TabFocus);
+    }
+    setTabOrder(btnStart, btnClose);
+    setTabOrder(btnClose, btnSave);
 
     // The components' names, as the rest of the program and its tests call them.
     const std::pair<QObject*, const char*> names[] = {
@@ -237,49 +260,45 @@ void TfrmMain::btnCloseClick() {
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == etIn && type == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            etInKeyPress();
-            return true; // consumed: the box never sees it
-        }
-        return false;
-    }
+    if (watched == etIn) // no pointer handler: over the box the pointer stays as it was
+        return type == QEvent::KeyPress && etInKeyPress(static_cast<QKeyEvent*>(event));
+    // The second press of a double click is a press.
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    const bool mouse = press || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease;
     if (watched == Panel1) {
         // Events that a child left unhandled come up to the panel: only its bare surface counts.
-        const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
-                           type == QEvent::MouseButtonRelease;
         if (mouse && !manualMove_ &&
             Panel1->childAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
             return false;
-        if (type == QEvent::MouseButtonPress) {
+        if (press) {
             Panel1MouseDown(static_cast<QMouseEvent*>(event));
             return true;
         }
         if (type == QEvent::MouseMove) {
             const auto* m = static_cast<QMouseEvent*>(event);
-            if (manualMove_ && m->buttons()) move(m->globalPosition().toPoint() - moveGrab_);
+            if (manualMove_ && m->buttons()) followManualMove(m->globalPosition().toPoint());
             Panel1MouseMove();
         }
         if (type == QEvent::MouseButtonRelease) manualMove_ = false;
         return false;
     }
     if (watched == imgColor) {
-        if (type == QEvent::MouseButtonPress) {
+        if (press) {
             imgColorMouseDown(static_cast<QMouseEvent*>(event)->position().toPoint());
             return true;
         }
         if (type == QEvent::MouseMove) imgColorMouseMove();
         return false;
     }
-    if (watched == lbFont) {
+    if (watched == lbFont) { // no pointer handler either
         if (type == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
             lbFont->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
             lbFontClick();
         return false;
     }
-    if (type == QEvent::MouseMove) ToolBar1MouseMove(); // toolbars, their buttons, 开始 存 关
+    // What is left: the toolbars, their buttons, "开始", "存" and "关".
+    if (type == QEvent::MouseMove) ToolBar1MouseMove();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -291,6 +310,10 @@ void TfrmMain::repaintChanges() {
 // Every device pixel of the layers lands on one device pixel of the window: the composed
 // pixels are drawn at the logical rectangle that covers exactly them.
 void TfrmMain::paintEvent(QPaintEvent* event) {
+    if (repaintAfterFirstPaint_) {
+        repaintAfterFirstPaint_ = false;
+        QTimer::singleShot(0, this, [this] { repaint(); });
+    }
     const qreal s = board_.scale();
     const QRect window = deviceCover(rect(), s);
     const CompositeScene scene = board_.scene();

@@ -13,9 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <memory>
+
+class QKeyEvent;
 
 class TfrmMain : public QWidget {
     Q_OBJECT
@@ -41,6 +44,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildLayout();
@@ -80,8 +84,16 @@ private:
     void imgEditMouseDown(QPoint at);
     void imgEditMouseMove(QPoint at);
     void imgEditMouseUp(QPoint at);
-    void etInKeyPress();
+    // A key typed in the text box; true when it was the Enter that paints the text.
+    bool etInKeyPress(QKeyEvent* key);
     void openTextBox(QPoint at);
+    // Hides the text box; the keyboard goes back to the window, with no control focused.
+    void hideTextBox();
+    // The window moved by hand (no window manager to do it), the panel kept on a screen.
+    void followManualMove(QPoint pointer);
+    // Where the window may lie so that the whole panel (its bare surface and its buttons)
+    // stays on a screen: held at the edge of the screen nearest to it.
+    QPoint keepPanelOnScreen(QPoint windowPos) const;
     void showLabelFont();
     // Asks for a repaint of what the Board changed since the last call.
     void repaintChanges();
@@ -96,6 +108,7 @@ private:
     Board::Target pressed_ = Board::Target::Surface;
     bool manualMove_ = false;
     QPoint moveGrab_;
+    QTimer* moveSettled_ = nullptr; // a window manager's move has ended: check the panel's place
 
     // Child widgets, in creation order.
     QWidget* Panel1 = nullptr;
@@ -112,4 +125,5 @@ private:
 
     std::unique_ptr<ScreenCapture> capture_;
     QImage buffer_; // the off-screen buffer every repaint goes through
+    bool repaintAfterFirstPaint_ = false;
 };

@@ -68,6 +68,10 @@ void TfrmMain::startWhiteboardMode() {
     show();
     raise();
     activateWindow();
+    setFocus(Qt::OtherFocusReason); // keys reach no button in whiteboard mode
+    // On screens of fewer than 24 bits Qt's first flush of the grown window leaves stray copies
+    // of the toolbar's captions on it: the window is painted once more after that flush.
+    repaintAfterFirstPaint_ = primary->depth() < 24;
 }
 
 void TfrmMain::endWhiteboardMode() {
@@ -76,11 +80,11 @@ void TfrmMain::endWhiteboardMode() {
     Panel1->move(5, 0);
     board_.end();
     setWindowSize(toolbarSize());
-    etIn->hide();
+    hideTextBox();
     setMode(0);
 }
 
 void TfrmMain::CaptureScreen() {
     const QRect device = deviceGeometry(QGuiApplication::primaryScreen());
-    board_.start(capture_->grab(device), capture_->bitsPerPixel());
+    board_.start(capture_->grab(device), capture_->pixelFormat());
 }

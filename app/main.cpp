@@ -21,8 +21,9 @@ void chooseXWayland(int argc, char** argv) {
 int main(int argc, char** argv) {
     chooseXWayland(argc, argv);
     WhiteboardApplication app(argc, argv);
+    // The name the desktop lists the program under. No display name: Qt would append it to
+    // every window's title.
     QApplication::setApplicationName(QStringLiteral("Tavrel白板"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tavrel白板"));
     TfrmMain frmMain;
     frmMain.show();
     return QApplication::exec();

@@ -171,7 +171,7 @@ struct Whiteboard {
     QImage buffer;
     explicit Whiteboard(QSize s) : buffer(s, QImage::Format_RGB32) {
         board.setLayerSize(s);
-        board.start(screenPicture(s), 32);
+        board.start(screenPicture(s), PixelFormat::trueColour());
         buffer.fill(0u);
         board.chooseThickness(4); // pen width 9, eraser 54
         board.press({0, 0});

@@ -28,21 +28,22 @@ void BM_SaveNextPicture(benchmark::State& state) {
     const QString folder = dir.filePath("img/");
     const QImage picture = screenPicture(sizeOf(state.range(0)));
     for (auto _ : state) {
-        const SaveResult r = saveNextPicture(folder, &picture, 32);
+        const SaveResult r = saveNextPicture(folder, &picture, PixelFormat::trueColour());
         if (r.status != SaveResult::Saved) state.SkipWithError("save failed");
         state.PauseTiming();
         QFile::remove(r.path);
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(state.iterations() *
-                            bmp::fileSize(picture.width(), picture.height(), 32));
+    state.SetBytesProcessed(state.iterations() * bmp::fileSize(picture.width(), picture.height(),
+                                                               PixelFormat::trueColour()));
 }
 BENCHMARK(BM_SaveNextPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareWriteAndFlush(benchmark::State& state) {
     QTemporaryDir dir(QDir::currentPath() + "/bench-XXXXXX");
     const QSize size = sizeOf(state.range(0));
-    const QByteArray bytes(static_cast<qsizetype>(bmp::fileSize(size.width(), size.height(), 32)),
+    const QByteArray bytes(static_cast<qsizetype>(bmp::fileSize(size.width(), size.height(),
+                                                                PixelFormat::trueColour())),
                            '\x33');
     const QByteArray path = QFile::encodeName(dir.filePath("bare.bin"));
     for (auto _ : state) {

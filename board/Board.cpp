@@ -24,9 +24,14 @@ void Board::setLayerSize(QSize size) {
     edit_.SetSize(size.width(), size.height());
 }
 
-void Board::start(const QImage& capture, int bitsPerPixel) {
-    back_.SetPicture(capture, bitsPerPixel);
-    edit_.SetPicture(capture, bitsPerPixel);
+void Board::setDisplayFormat(const PixelFormat& format) {
+    back_.SetDisplayFormat(format);
+    edit_.SetDisplayFormat(format);
+}
+
+void Board::start(const QImage& capture, const PixelFormat& format) {
+    back_.SetPicture(capture, format);
+    edit_.SetPicture(capture, format);
     TCanvas& c = edit_.Canvas();
     c.Pen.SetWidth(penWidth());
     c.Pen.SetMode(TPenMode::pmCopy);
@@ -67,6 +72,7 @@ void Board::setLabelFont(const TFont& font) {
 Board::Target Board::targetAt(QPoint p) const {
     if (marker_.covers(p)) return Target::Marker;
     if (QRect(QPoint(0, 0), layerSize()).contains(p)) return Target::Edit;
+    if (QRect(0, 0, back_.Width(), back_.Height()).contains(p)) return Target::Background;
     return Target::Surface;
 }
 

@@ -38,7 +38,9 @@ public:
     QSize layerSize() const { return QSize(edit_.Width(), edit_.Height()); }
     // Both layers take the captured picture, sharing its pixels until the edit layer first
     // changes; the edit layer's pen gets the thickness's width, pmCopy and psSolid.
-    void start(const QImage& capture, int bitsPerPixel);
+    void start(const QImage& capture, const PixelFormat& format);
+    // The display's pixel format, for the white pictures of canvas requests at rest.
+    void setDisplayFormat(const PixelFormat& format);
     // Both layers drop their pictures.
     void end();
 
@@ -59,7 +61,7 @@ public:
 
     // ---- The pointer
     // What a pointer event at p reaches, when no press holds the events for a control.
-    enum class Target { Surface, Edit, Marker };
+    enum class Target { Surface, Edit, Background, Marker };
     Target targetAt(QPoint p) const;
     // A press on the edit layer; true when the text box opens at the press point.
     bool press(QPoint at);

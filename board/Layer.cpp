@@ -16,9 +16,9 @@ void TImageLayer::noteWhole() {
     if (!r.isEmpty()) pending_.push_back(r);
 }
 
-void TImageLayer::SetPicture(const QImage& pixels, int bitsPerPixel) {
+void TImageLayer::SetPicture(const QImage& pixels, const PixelFormat& format) {
     noteWhole();
-    bitmap_ = std::make_unique<TBitmap>(pixels, bitsPerPixel);
+    bitmap_ = std::make_unique<TBitmap>(pixels, format);
     noteWhole();
 }
 
@@ -29,7 +29,7 @@ void TImageLayer::Clear() {
 
 TCanvas& TImageLayer::Canvas() {
     if (!bitmap_) {
-        bitmap_ = TBitmap::white(width_, height_);
+        bitmap_ = TBitmap::white(width_, height_, displayFormat_);
         noteWhole();
     }
     return bitmap_->Canvas();

@@ -23,7 +23,9 @@ public:
     bool HasPicture() const { return bitmap_ != nullptr; }
     const TBitmap* Picture() const { return bitmap_.get(); }
     // The layer takes a bitmap of its own that shares the given pixels until one changes.
-    void SetPicture(const QImage& pixels, int bitsPerPixel = 32);
+    void SetPicture(const QImage& pixels, const PixelFormat& format = PixelFormat::trueColour());
+    // The display's pixel format: a white picture made for a canvas request takes it.
+    void SetDisplayFormat(const PixelFormat& format) { displayFormat_ = format; }
     // The layer drops its picture and becomes empty.
     void Clear();
 
@@ -44,4 +46,5 @@ private:
     std::unique_ptr<TBitmap> bitmap_;
     std::vector<QRect> pending_;
     TColor shownTransparent_ = CLR_INVALID;
+    PixelFormat displayFormat_;
 };

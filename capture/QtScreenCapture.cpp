@@ -15,6 +15,13 @@ public:
     void waitForWindowSystem() override {
         if (xcb_connection_t* c = x11Connection()) x11RoundTrip(c);
     }
+    PixelFormat pixelFormat() const override {
+        if (xcb_connection_t* c = x11Connection()) return x11PixelFormat(c);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        PixelFormat f;
+        if (screen && screen->depth() == 16) f.bitsPerPixel = 16;
+        return f;
+    }
     QImage grab(const QRect& devicePixels) override {
         QScreen* screen = QGuiApplication::primaryScreen();
         if (!screen) throw CaptureError("No screen to capture");

@@ -3,6 +3,8 @@
 // how: on X11 through the shared-memory extension straight into the new picture, elsewhere
 // (or where that extension is missing) through Qt's screen grab.
 
+#include "PixelFormat.h"
+
 #include <QImage>
 #include <QRect>
 #include <memory>
@@ -17,8 +19,8 @@ public:
     // The pixels of the given rectangle of the desktop, in device pixels, Format_RGB32.
     // Throws CaptureError when the pixels cannot be had.
     virtual QImage grab(const QRect& devicePixels) = 0;
-    // The screen's depth in bits per pixel, which pictures are saved at.
-    virtual int bitsPerPixel() const { return 32; }
+    // The screen's pixel format, which pictures are saved in.
+    virtual PixelFormat pixelFormat() const { return PixelFormat::trueColour(); }
 };
 
 class CaptureError : public std::runtime_error {

@@ -1,6 +1,8 @@
 #pragma once
 // The X server connection Qt's xcb platform opened, where there is one.
 
+#include "PixelFormat.h"
+
 #include <xcb/xcb.h>
 
 // nullptr when the program does not run on X11.
@@ -8,3 +10,7 @@ xcb_connection_t* x11Connection();
 
 // A round trip to the X server: every request sent before has been carried out.
 void x11RoundTrip(xcb_connection_t* connection);
+
+// The root window's pixel format: bits per pixel, the visual's colour masks, and at 8 bits
+// per pixel or fewer the default colour map's colours.
+PixelFormat x11PixelFormat(xcb_connection_t* connection);

@@ -76,6 +76,7 @@ public:
     ~XcbShmCapture() override { xcb_flush(connection_); }
 
     void waitForWindowSystem() override { x11RoundTrip(connection_); }
+    PixelFormat pixelFormat() const override { return x11PixelFormat(connection_); }
 
     QImage grab(const QRect& r) override {
         if (r.isEmpty()) throw CaptureError("Out of system resources");

@@ -4,17 +4,19 @@
 // is how two layers can hold one capture without copying it.
 
 #include "Canvas.h"
+#include "PixelFormat.h"
 
 #include <QImage>
 #include <memory>
 
 class TBitmap {
 public:
-    // The pixels are converted to the display format if needed; bitsPerPixel is the depth
-    // the picture is saved at (the depth of the screen it came from).
-    explicit TBitmap(const QImage& pixels, int bitsPerPixel = 32);
+    // The pixels are converted to 32-bit colours if needed; format is the screen's pixel
+    // format the picture is saved in (the screen it came from).
+    explicit TBitmap(const QImage& pixels, PixelFormat format = PixelFormat::trueColour());
     // A new bitmap of the given size, every pixel white.
-    static std::unique_ptr<TBitmap> white(int width, int height, int bitsPerPixel = 32);
+    static std::unique_ptr<TBitmap> white(int width, int height,
+                                          PixelFormat format = PixelFormat::trueColour());
 
     TBitmap(const TBitmap&) = delete;
     TBitmap& operator=(const TBitmap&) = delete;
@@ -24,10 +26,10 @@ public:
     const QImage& Image() const { return pixels_; }
     int Width() const { return pixels_.width(); }
     int Height() const { return pixels_.height(); }
-    int BitsPerPixel() const { return bitsPerPixel_; }
+    const PixelFormat& Format() const { return format_; }
 
 private:
     QImage pixels_;
-    int bitsPerPixel_;
+    PixelFormat format_;
     TCanvas canvas_{pixels_};
 };

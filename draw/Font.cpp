@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -45,7 +46,8 @@ QFont toQFont(const TFont& font) {
     f.setStrikeOut(font.StrikeOut);
     f.setStyleStrategy(QFont::NoAntialias);
     f.setHintingPreference(QFont::PreferFullHinting);
-    int pixels = font.Height < 0 ? -font.Height : font.Height;
+    const qint64 height = font.Height; // wide enough to negate any height
+    int pixels = static_cast<int>(std::min<qint64>(height < 0 ? -height : height, maxFontPixels));
     if (pixels == 0) pixels = 13;
     f.setPixelSize(pixels);
     if (font.Height > 0) {

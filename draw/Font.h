@@ -46,6 +46,9 @@ struct TFont {
 // installed fonts of the same style (a Song face for "新宋体" and "宋体").
 QString installedFamilyFor(const QString& faceName);
 
+// The largest font Qt can draw: FreeType takes sizes in 16 bits. Larger ones are drawn at it.
+constexpr int maxFontPixels = 65535;
+
 // A QFont that draws like the given font: pixel sizes, no antialiasing (crisp pixels in
 // the font colour, as classic text output has them).
 QFont toQFont(const TFont& font);

@@ -61,7 +61,7 @@ QString pictureFileName(int number) {
     return QStringLiteral("%1.bmp").arg(number, 4, 10, QLatin1Char('0'));
 }
 
-SaveResult saveNextPicture(const QString& folder, const QImage* picture, int bitsPerPixel,
+SaveResult saveNextPicture(const QString& folder, const QImage* picture, const PixelFormat& format,
                            const SaveHooks& hooks) {
     QDir().mkpath(folder); // a failure shows when the file cannot be created
     QByteArray encoded;
@@ -71,8 +71,13 @@ SaveResult saveNextPicture(const QString& folder, const QImage* picture, int bit
         if (fileExists(native)) continue;
         SaveResult result{SaveResult::NoPicture, path, {}};
         if (!picture || picture->isNull()) return result;
+        if (!bmp::supports(format))
+            return {SaveResult::Failed, path,
+                    QStringLiteral("A picture of %1 bits per pixel cannot be saved as a BMP file "
+                                   "(1, 4, 8, 16, 24 and 32 bits can)")
+                        .arg(format.bitsPerPixel)};
         if (encoded.isEmpty()) {
-            encoded = bmp::encode(*picture, bitsPerPixel);
+            encoded = bmp::encode(*picture, format);
             if (encoded.isEmpty())
                 return {SaveResult::Failed, path, QStringLiteral("Out of system resources")};
         }
@@ -95,6 +100,8 @@ SaveResult saveNextPicture(const QString& folder, const QImage* picture, int bit
         result.status = SaveResult::Saved;
         return result;
     }
+    // Without a picture there is nothing to save, and nothing to report.
+    if (!picture || picture->isNull()) return {SaveResult::NoPicture, folder, {}};
     return {SaveResult::Failed, folder,
             QStringLiteral("All 1000 picture numbers are taken in the folder \"%1\" (0001.bmp to "
                            "1000.bmp); the picture was not saved")

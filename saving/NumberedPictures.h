@@ -5,6 +5,8 @@
 // number), a failed write leaves no partial file behind, and the data reaches the disk
 // before the save counts as done.
 
+#include "PixelFormat.h"
+
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -28,7 +30,7 @@ QString saveFolderBesideProgram();
 // "%.4d.bmp"
 QString pictureFileName(int number);
 
-// Saves picture (which may be null: then nothing is written) at the given depth into the
-// lowest free number of folder (created when missing).
-SaveResult saveNextPicture(const QString& folder, const QImage* picture, int bitsPerPixel,
+// Saves picture (which may be null: then nothing is written) in the given pixel format into
+// the lowest free number of folder (created when missing).
+SaveResult saveNextPicture(const QString& folder, const QImage* picture, const PixelFormat& format,
                            const SaveHooks& hooks = {});

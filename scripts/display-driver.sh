@@ -45,10 +45,10 @@ scaled() { awk -v n="$1" -v s="$SCALE" 'BEGIN {v = n * s; print (v < 0 ? -int(-v
 # The primary's width in logical pixels.
 primary_logical_width() { awk -v w="$PRIMARY_W" -v s="$SCALE" 'BEGIN {print int(w / s + 0.5)}'; }
 
-# own_display WxHxDEPTH [DPI]: a display of this test's own (Xvfb -noreset, a session bus,
-# openbox), with Xft.dpi merged before anything starts; replaces DISPLAY.
+# own_display WxHxDEPTH [DPI] [none]: a display of this test's own (Xvfb -noreset, a session
+# bus, openbox unless "none"), with Xft.dpi merged before anything starts; replaces DISPLAY.
 own_display() {
-  local size="$1" dpi="${2:-}" n=110
+  local size="$1" dpi="${2:-}" wm="${3:-openbox}" n=110
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
   Xvfb ":$n" -screen 0 "$size" -noreset -nolisten tcp >/dev/null 2>&1 &
   DRIVER_PIDS+=($!)
@@ -60,9 +60,11 @@ own_display() {
   bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile)"
   export DBUS_SESSION_BUS_ADDRESS="$(echo "$bus" | head -n1)"
   DRIVER_PIDS+=("$(echo "$bus" | sed -n 2p)")
-  openbox >/dev/null 2>&1 &
-  DRIVER_PIDS+=($!)
-  for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+  if [ "$wm" = openbox ]; then
+    openbox >/dev/null 2>&1 &
+    DRIVER_PIDS+=($!)
+    for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+  fi
   read_screen
 }
 

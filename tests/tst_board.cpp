@@ -41,7 +41,7 @@ struct Whiteboard {
     explicit Whiteboard(const QImage& picture = gradient(boardSize.width(), boardSize.height()))
         : capture(picture) {
         board.setLayerSize(picture.size());
-        board.start(picture, 32);
+        board.start(picture, PixelFormat::trueColour());
     }
     void use(Tool tool, int thickness = 1, std::uint32_t rrggbb = 0xFF0000) {
         board.chooseTool(tool, 10000);
@@ -388,14 +388,14 @@ void BoardTest::startSharesTheCaptureAndSetsThePen() {
     QCOMPARE(b.editCanvas()->Pen.Mode(), TPenMode::pmMask);
     const QImage capture = gradient(80, 50);
     b.setLayerSize(capture.size());
-    b.start(capture, 24);
+    b.start(capture, PixelFormat::withBits(24));
     QCOMPARE(b.editCanvas()->Pen.Width(), penWidth);
     QCOMPARE(b.editCanvas()->Pen.Mode(), TPenMode::pmCopy);
     QCOMPARE(b.editCanvas()->Pen.Style(), TPenStyle::psSolid);
     QCOMPARE(b.editCanvas()->Pen.Color(), clBlack); // a fresh canvas; the press sets the colour
     QCOMPARE(b.edit().Picture()->Image().constBits(),
              b.background().Picture()->Image().constBits());
-    QCOMPARE(b.picture()->BitsPerPixel(), 24);
+    QCOMPARE(b.picture()->Format().bitsPerPixel, 24);
     QVERIFY(samePixels(b.picture()->Image(), capture));
 }
 
@@ -857,7 +857,7 @@ void BoardTest::scaledSizes() {
     b.setScale(scale);
     QCOMPARE(b.marker().size(), eraserSizes[0]);
     b.setLayerSize(boardSize);
-    b.start(gradient(boardSize.width(), boardSize.height()), 32);
+    b.start(gradient(boardSize.width(), boardSize.height()), PixelFormat::trueColour());
     QCOMPARE(b.editCanvas()->Pen.Width(), penWidths[1]); // thickness 2 from the start
     for (int t = 1; t <= 4; ++t) {
         b.chooseThickness(t);
@@ -965,7 +965,7 @@ void BoardTest::startAndEndRepaintTheWholeLayer() {
     Board b;
     b.takeDirty();
     b.setLayerSize(boardSize);
-    b.start(gradient(boardSize.width(), boardSize.height()), 32);
+    b.start(gradient(boardSize.width(), boardSize.height()), PixelFormat::trueColour());
     QRegion region;
     for (const QRect& r : b.takeDirty())
         region += r;

@@ -14,6 +14,8 @@
 
 using testpic::gradient;
 
+static const PixelFormat trueColour = PixelFormat::trueColour();
+
 namespace {
 
 void touch(const QString& path) {
@@ -28,7 +30,26 @@ std::uint32_t u32(const QByteArray& b, int at) {
            static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24;
 }
 
+// The pixels of a BMP file as Python's imaging library reads them, "rrggbb" each, row by row.
+QStringList readWithPil(const QString& path, QSize size) {
+    QProcess py;
+    py.start("/usr/bin/python3",
+             {"-c",
+              "import sys\nfrom PIL import Image\nim=Image.open(sys.argv[1]).convert('RGB')\n"
+              "print(im.size[0], im.size[1])\n"
+              "print(' '.join('%02x%02x%02x' % p for p in im.getdata()))",
+              path});
+    if (!py.waitForFinished(30000) || py.exitCode() != 0) return {};
+    const QStringList lines = QString::fromLatin1(py.readAllStandardOutput()).split('\n');
+    if (lines.size() < 2 ||
+        lines[0] != QStringLiteral("%1 %2").arg(size.width()).arg(size.height()))
+        return {};
+    return lines[1].split(' ');
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(PixelFormat)
 
 class Saving : public QObject {
     Q_OBJECT
@@ -44,7 +65,11 @@ private slots:
     void failedWriteLeavesNoFile();
     void headersAndSizes();
     void twentyFourBitRows();
+    void independentReaderSeesTheSamePixels_data();
     void independentReaderSeesTheSamePixels();
+    void paletteDepths_data();
+    void paletteDepths();
+    void otherDepthsAreRefused();
 };
 
 void Saving::nextFreeNumber_data() {
@@ -77,7 +102,7 @@ void Saving::nextFreeNumber() {
     if (present.contains("0001.bmp")) QFile(folder + "0001.bmp").setPermissions(QFile::ReadOwner);
     const QImage img = gradient(8, 4);
     for (const QString& name : written) {
-        const SaveResult r = saveNextPicture(folder, &img, 32);
+        const SaveResult r = saveNextPicture(folder, &img, trueColour);
         QCOMPARE(r.status, SaveResult::Saved);
         QCOMPARE(QFileInfo(r.path).fileName(), name);
         QVERIFY(QFile::exists(folder + name));
@@ -89,7 +114,7 @@ void Saving::nextFreeNumber() {
 void Saving::noPictureWritesNothing() {
     QTemporaryDir dir;
     const QString folder = dir.filePath("img/");
-    const SaveResult r = saveNextPicture(folder, nullptr, 32);
+    const SaveResult r = saveNextPicture(folder, nullptr, trueColour);
     QCOMPARE(r.status, SaveResult::NoPicture);
     QVERIFY(QDir(folder).exists()); // the folder is still made
     QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
@@ -101,7 +126,7 @@ void Saving::folderNamedLikeThePicture() {
     QDir().mkpath(folder + "0001.bmp");
     const QImage img = gradient(4, 4);
     for (int i = 0; i < 2; ++i) {
-        const SaveResult r = saveNextPicture(folder, &img, 32);
+        const SaveResult r = saveNextPicture(folder, &img, trueColour);
         QCOMPARE(r.status, SaveResult::Failed);
         QCOMPARE(
             r.message,
@@ -115,7 +140,7 @@ void Saving::folderThatCannotBeMade() {
     touch(dir.filePath("prog")); // a file where the program's folder would be
     const QString folder = dir.filePath("prog/img/");
     const QImage img = gradient(4, 4);
-    const SaveResult r = saveNextPicture(folder, &img, 32);
+    const SaveResult r = saveNextPicture(folder, &img, trueColour);
     QCOMPARE(r.status, SaveResult::Failed);
     QCOMPARE(r.message,
              QStringLiteral("Cannot create file \"%1\". Not a directory").arg(folder + "0001.bmp"));
@@ -128,7 +153,7 @@ void Saving::unwritableFolder() {
     QDir().mkpath(folder);
     QFile(folder).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
     const QImage img = gradient(4, 4);
-    const SaveResult r = saveNextPicture(folder, &img, 32);
+    const SaveResult r = saveNextPicture(folder, &img, trueColour);
     QFile(folder).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(r.status, SaveResult::Failed);
     QCOMPARE(
@@ -143,11 +168,15 @@ void Saving::allNumbersTaken() {
     for (int i = 1; i <= 1000; ++i)
         touch(folder + pictureFileName(i));
     const QImage img = gradient(4, 4);
-    const SaveResult r = saveNextPicture(folder, &img, 32);
+    const SaveResult r = saveNextPicture(folder, &img, trueColour);
     QCOMPARE(r.status, SaveResult::Failed);
     QVERIFY(r.message.contains(QStringLiteral("All 1000")));
     QVERIFY(r.message.contains(folder));
     QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1000);
+    // Without a picture (right after "退出") there is nothing to save, and nothing to report.
+    const SaveResult none = saveNextPicture(folder, nullptr, trueColour);
+    QCOMPARE(none.status, SaveResult::NoPicture);
+    QVERIFY(none.message.isEmpty());
 }
 
 void Saving::linkAtTheFreeNameIsNotFollowed() {
@@ -160,7 +189,7 @@ void Saving::linkAtTheFreeNameIsNotFollowed() {
     QVERIFY(QFile::link(dir.filePath("nowhere"), folder + "0001.bmp"));
     QVERIFY(QFile::link(target, folder + "0002.bmp"));
     const QImage img = gradient(4, 4);
-    const SaveResult r = saveNextPicture(folder, &img, 32);
+    const SaveResult r = saveNextPicture(folder, &img, trueColour);
     QCOMPARE(QFileInfo(r.path).fileName(), QStringLiteral("0003.bmp"));
     QVERIFY(!QFile::exists(dir.filePath("nowhere")));
     QCOMPARE(QFileInfo(target).size(), 1);
@@ -177,16 +206,16 @@ void Saving::failedWriteLeavesNoFile() {
         errno = ENOSPC;
         return -1; // the medium is full
     };
-    const SaveResult r = saveNextPicture(folder, &img, 32, hooks);
+    const SaveResult r = saveNextPicture(folder, &img, trueColour, hooks);
     QCOMPARE(r.status, SaveResult::Failed);
     QCOMPARE(r.message, QStringLiteral("Stream write error"));
     QVERIFY(!QFile::exists(folder + "0001.bmp")); // the number stays free
-    QCOMPARE(saveNextPicture(folder, &img, 32).path, folder + "0001.bmp");
+    QCOMPARE(saveNextPicture(folder, &img, trueColour).path, folder + "0001.bmp");
 }
 
 void Saving::headersAndSizes() {
-    QCOMPARE(bmp::fileSize(1920, 1080, 32), 8294454);
-    const QByteArray f = bmp::encode(gradient(1920, 1080), 32);
+    QCOMPARE(bmp::fileSize(1920, 1080, trueColour), 8294454);
+    const QByteArray f = bmp::encode(gradient(1920, 1080), trueColour);
     QCOMPARE(f.size(), 8294454);
     QCOMPARE(f.left(2), QByteArray("BM"));
     QCOMPARE(u32(f, 2), 8294454u);
@@ -210,34 +239,101 @@ void Saving::headersAndSizes() {
 
 void Saving::twentyFourBitRows() {
     QCOMPARE(bmp::rowStride(1366, 24), 4100);
-    const QByteArray f = bmp::encode(gradient(1366, 3), 24);
+    const QByteArray f = bmp::encode(gradient(1366, 3), PixelFormat::withBits(24));
     QCOMPARE(f.size(), 54 + 3 * 4100);
     QCOMPARE(u32(f, 34), 3u * 4100u);
     QCOMPARE(static_cast<int>(f[28]), 24);
 }
 
+void Saving::independentReaderSeesTheSamePixels_data() {
+    QTest::addColumn<PixelFormat>("format");
+    QTest::addColumn<int>("compression");
+    QTest::addColumn<int>("pixelsAt");
+    // What a screen of that format shows of each channel: the masks' top bits.
+    QTest::addColumn<uint>("keptBits");
+    QTest::newRow("32 bits") << trueColour << 0 << 54 << 0xFFFFFFu;
+    QTest::newRow("24 bits") << PixelFormat::withBits(24) << 0 << 54 << 0xFFFFFFu;
+    QTest::newRow("16 bits, 5-6-5")
+        << PixelFormat{16, 0xF800, 0x07E0, 0x001F, {}} << 3 << 66 << 0xF8FCF8u;
+    QTest::newRow("16 bits, 5-5-5")
+        << PixelFormat{16, 0x7C00, 0x03E0, 0x001F, {}} << 3 << 66 << 0xF8F8F8u;
+}
+
 void Saving::independentReaderSeesTheSamePixels() {
+    QFETCH(PixelFormat, format);
+    QFETCH(int, compression);
+    QFETCH(int, pixelsAt);
+    QFETCH(uint, keptBits);
     QTemporaryDir dir;
     const QString folder = dir.filePath("img/");
-    for (int depth : {32, 24}) {
-        const QImage img = gradient(37, 11); // odd width: padded rows at 24 bits
-        const SaveResult r = saveNextPicture(folder, &img, depth);
-        QCOMPARE(r.status, SaveResult::Saved);
-        QProcess py;
-        py.start("/usr/bin/python3",
-                 {"-c",
-                  "import sys\nfrom PIL import Image\nim=Image.open(sys.argv[1]).convert('RGB')\n"
-                  "print(im.size[0], im.size[1])\n"
-                  "print(' '.join('%02x%02x%02x' % p for p in im.getdata()))",
-                  r.path});
-        QVERIFY(py.waitForFinished(30000));
-        QCOMPARE(py.exitCode(), 0);
-        const QStringList lines = QString::fromLatin1(py.readAllStandardOutput()).split('\n');
-        QCOMPARE(lines[0], QStringLiteral("37 11"));
-        const QStringList pixels = lines[1].split(' ');
-        QCOMPARE(pixels.size(), 37 * 11);
-        for (int i = 0; i < pixels.size(); ++i)
-            QCOMPARE(pixels[i].toUInt(nullptr, 16), img.pixel(i % 37, i / 37) & 0xFFFFFF);
+    const QImage img = gradient(37, 11); // odd width: padded rows at 24 and 16 bits
+    const SaveResult r = saveNextPicture(folder, &img, format);
+    QCOMPARE(r.status, SaveResult::Saved);
+    QFile file(r.path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray f = file.readAll();
+    QCOMPARE(static_cast<int>(f[28]), format.bitsPerPixel);
+    QCOMPARE(u32(f, 30), uint(compression));
+    QCOMPARE(u32(f, 10), uint(pixelsAt));
+    QCOMPARE(qint64(f.size()), bmp::fileSize(37, 11, format));
+    // Python's imaging library reads it back: the same pixels, as far as the format keeps them.
+    const QStringList pixels = readWithPil(r.path, QSize(37, 11));
+    QCOMPARE(pixels.size(), 37 * 11);
+    for (int i = 0; i < pixels.size(); ++i) {
+        const uint want = img.pixel(i % 37, i / 37) & keptBits;
+        QCOMPARE(pixels[i].toUInt(nullptr, 16) & keptBits, want);
+    }
+}
+
+void Saving::paletteDepths_data() {
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<uint>("nearestToRed"); // the grey closest to pure red in the palette
+    QTest::newRow("8 bits") << 8 << 0x555555u;
+    QTest::newRow("4 bits") << 4 << 0x555555u;
+    QTest::newRow("1 bit") << 1 << 0x000000u;
+}
+
+void Saving::paletteDepths() {
+    QFETCH(int, bits);
+    QFETCH(uint, nearestToRed);
+    // A palette of 2^bits grey levels and a picture of colours taken from it, plus one that
+    // is not in it (it gets the nearest entry).
+    PixelFormat format{bits, 0, 0, 0, {}};
+    const int entries = 1 << bits;
+    for (int i = 0; i < entries; ++i) {
+        const int v = entries == 1 ? 0 : i * 255 / (entries - 1);
+        format.palette << qRgb(v, v, v);
+    }
+    QImage img(13, 5, QImage::Format_RGB32);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 13; ++x)
+            img.setPixel(x, y, format.palette[(x + 3 * y) % entries]);
+    img.setPixel(12, 4, qRgb(255, 0, 0));
+    QTemporaryDir dir;
+    const SaveResult r = saveNextPicture(dir.filePath("img/"), &img, format);
+    QCOMPARE(r.status, SaveResult::Saved);
+    QFile file(r.path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray f = file.readAll();
+    QCOMPARE(u32(f, 46), uint(entries)); // colours used: the whole table
+    QCOMPARE(u32(f, 10), uint(54 + 4 * entries));
+    const QStringList pixels = readWithPil(r.path, QSize(13, 5));
+    for (int i = 0; i < pixels.size(); ++i) {
+        const QRgb want = i == 12 + 4 * 13 ? nearestToRed : img.pixel(i % 13, i / 13);
+        QCOMPARE(pixels[i].toUInt(nullptr, 16), want & 0xFFFFFF);
+    }
+}
+
+void Saving::otherDepthsAreRefused() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("img/");
+    const QImage img = gradient(8, 8);
+    for (int bits : {2, 15, 48}) {
+        const SaveResult r = saveNextPicture(folder, &img, PixelFormat::withBits(bits));
+        QCOMPARE(r.status, SaveResult::Failed);
+        QVERIFY2(r.message.contains(QStringLiteral("%1 bits per pixel").arg(bits)),
+                 qPrintable(r.message));
+        QVERIFY(!QFile::exists(folder + "0001.bmp")); // nothing written
     }
 }
 

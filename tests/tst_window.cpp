@@ -48,7 +48,17 @@ struct Window {
         form->show();
     }
     QWidget* child(const QPoint& inPanel) const { return form->panel()->childAt(inPanel); }
+    // A pointer move with no button, delivered by Qt to whatever lies under the point.
+    void hover(QPoint inForm) { QTest::mouseMove(form.get(), inForm); }
 };
+
+// The pointer shape the user sees: the screen cursor while one is set, else the own cursor of
+// the control under the pointer.
+Qt::CursorShape shownAt(QWidget* top, QPoint at) {
+    if (const QCursor* c = QGuiApplication::overrideCursor()) return c->shape();
+    QWidget* w = top->childAt(at);
+    return (w ? w : top)->cursor().shape();
+}
 
 } // namespace
 
@@ -72,6 +82,13 @@ private slots:
     void errorBoxText();
     void devicePixels_data();
     void devicePixels();
+    void pointerShapesAsTheUserSeesThem();
+    void textBoxKeys_data();
+    void textBoxKeys();
+    void tabOrderAndFocus();
+    void doubleClickSecondPressIsAPress();
+    void thicknessBarCoversTheStartButtonsLeftColumns();
+    void fontSizesUpToWhatQtCanDraw();
 };
 
 void WindowTest::placeAndSize() {
@@ -429,6 +446,170 @@ void WindowTest::devicePixels() {
     const QRectF exact = logicalRect(deviceCovered, scale);
     QCOMPARE(exact.x() * scale, double(deviceCovered.x()));
     QCOMPARE(exact.width() * scale, double(deviceCovered.width()));
+}
+
+void WindowTest::pointerShapesAsTheUserSeesThem() {
+    Window w;
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    const QPoint panel(5, 0);
+    // At rest: the bare panel sets the move pointer; a tool button sets none, and shows its own.
+    w.hover(panel + QPoint(300, 75));
+    QCOMPARE(shownAt(w.form.get(), panel + QPoint(300, 75)), Qt::SizeAllCursor);
+    w.hover(panel + QPoint(216 + 25 + 12, 15));
+    QCOMPARE(ScreenCursor::Cursor(), crDefault);
+    QCOMPARE(shownAt(w.form.get(), panel + QPoint(216 + 25 + 12, 15)), Qt::ArrowCursor);
+    w.hover(panel + QPoint(339, 50)); // 开始, its own arrow too
+    QCOMPARE(shownAt(w.form.get(), panel + QPoint(339, 50)), Qt::ArrowCursor);
+    // "字" reached across the bare panel keeps the move pointer; from a button, its own hand.
+    w.hover(panel + QPoint(425, 75));
+    w.hover(panel + QPoint(445, 50));
+    QCOMPARE(shownAt(w.form.get(), panel + QPoint(445, 50)), Qt::SizeAllCursor);
+    w.hover(panel + QPoint(408, 50));
+    w.hover(panel + QPoint(445, 50));
+    QCOMPARE(shownAt(w.form.get(), panel + QPoint(445, 50)), Qt::PointingHandCursor);
+    // The palette sets the cross.
+    w.hover(panel + QPoint(100, 40));
+    QCOMPARE(shownAt(w.form.get(), panel + QPoint(100, 40)), Qt::CrossCursor);
+    // The margins: the layers' own cross where a layer control lies beneath, the arrow on the
+    // bare window surface (after a button has cleared the screen cursor).
+    w.hover(panel + QPoint(339, 50));
+    w.hover(QPoint(100, 86)); // over the edit layer
+    QCOMPARE(shownAt(w.form.get(), QPoint(100, 86)), Qt::CrossCursor);
+    w.hover(panel + QPoint(339, 50));
+    w.hover(QPoint(250, 86)); // over the background layer only
+    QCOMPARE(shownAt(w.form.get(), QPoint(250, 86)), Qt::CrossCursor);
+    w.hover(panel + QPoint(339, 50));
+    w.hover(QPoint(400, 86)); // bare window surface
+    QCOMPARE(shownAt(w.form.get(), QPoint(400, 86)), Qt::ArrowCursor);
+
+    // In whiteboard mode the open text box, reached from the layer, keeps the layer's cross.
+    QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
+    w.form->startButton()->click();
+    QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+    QTest::mouseClick(w.form.get(), Qt::LeftButton, {}, QPoint(100, 300));
+    QVERIFY(w.form->textBox()->isVisible());
+    w.hover(QPoint(60, 320));
+    QCOMPARE(ScreenCursor::Cursor(), crCross);
+    w.hover(QPoint(110, 305)); // over the box
+    QCOMPARE(shownAt(w.form.get(), QPoint(110, 305)), Qt::CrossCursor);
+    // The font dialog shows its own pointers, not the screen cursor.
+    QCursor* inDialog = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        if (!QGuiApplication::overrideCursor()) inDialog = new QCursor(dialog->cursor());
+        dialog->reject();
+    });
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3),
+                        w.form->fontLabel()->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w.form->fontLabel(), &release); // a click on "字"
+    QVERIFY(inDialog);
+    QCOMPARE(inDialog->shape(), Qt::ArrowCursor);
+    delete inDialog;
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::CrossCursor); // back when it closes
+}
+
+void WindowTest::textBoxKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("paints");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Ctrl+M") << int(Qt::Key_M) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Ctrl+Return: a line feed")
+        << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+    QTest::newRow("Alt+Return") << int(Qt::Key_Return) << int(Qt::AltModifier) << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << false;
+}
+
+void WindowTest::textBoxKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, paints);
+    Window w;
+    QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
+    w.form->startButton()->click();
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    QTest::mouseClick(w.form.get(), Qt::LeftButton, {}, QPoint(100, 300));
+    QLineEdit* box = w.form->textBox();
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, "Hi");
+    const QImage before = w.form->board().edit().Picture()->Image().copy();
+    QTest::keyClick(box, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    const bool painted = w.form->board().edit().Picture()->Image() != before;
+    QCOMPARE(painted, paints);
+    QCOMPARE(box->isVisible(), !paints);
+    if (!paints) return;
+    // No control has the keyboard now: a Space (a pinyin user picking a word) presses nothing.
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(!qobject_cast<QAbstractButton*>(focus));
+    QTest::keyClick(focus ? focus : w.form.get(), Qt::Key_Space);
+    QCOMPARE(w.form->mode(), 1);
+}
+
+void WindowTest::tabOrderAndFocus() {
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    auto* start = w.form->startButton();
+    auto* close = w.form->findChild<QPushButton*>("btnClose");
+    auto* save = w.form->findChild<QPushButton*>("btnSave");
+    QCOMPARE(QApplication::focusWidget(), start); // the first in the tab order
+    QTest::keyClick(start, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), close);
+    QTest::keyClick(close, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), save);
+    for (QAbstractButton* b :
+         w.form->toolButtons()->buttons() + w.form->thicknessButtons()->buttons())
+        QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+    // A click on "存" leaves the keyboard where it was; whiteboard mode gives it to no control.
+    w.form->startButton()->click();
+    QCOMPARE(w.form->focusWidget(), w.form.get());
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(w.form->focusWidget(), w.form.get());
+}
+
+void WindowTest::doubleClickSecondPressIsAPress() {
+    Window w;
+    // The second press of a double click on the palette picks (on its own, without the first).
+    const QPoint blue(12 * 4 + 5, 5);
+    QWidget* palette = w.form->panel()->childAt(blue);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(blue), palette->mapToGlobal(QPointF(blue)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(palette, &dbl);
+    QCOMPARE(w.form->board().settings().labelFont.Color, rgbColor(0, 0, 255));
+    // On the bare panel it starts a move: the window follows the pointer (this platform has no
+    // window manager to do it).
+    const QPoint start = w.form->pos();
+    const QPoint bare(300, 75);
+    QMouseEvent press(QEvent::MouseButtonDblClick, QPointF(bare),
+                      w.form->panel()->mapToGlobal(QPointF(bare)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w.form->panel(), &press);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(bare - QPoint(40, 0)),
+                     w.form->panel()->mapToGlobal(QPointF(bare - QPoint(40, 0))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.form->panel(), &drag);
+    QCOMPARE(w.form->pos(), start - QPoint(40, 0));
+}
+
+void WindowTest::thicknessBarCoversTheStartButtonsLeftColumns() {
+    Window w;
+    const QImage shown = w.form->grab().toImage();
+    for (int y = 40; y < 60; ++y)
+        for (int x : {5 + 319, 5 + 320}) // the two left columns of "开始"
+            QCOMPARE(shown.pixel(x, y) & 0xFFFFFF, 0xF0F0F0u);
+}
+
+void WindowTest::fontSizesUpToWhatQtCanDraw() {
+    TFontDialog dialog;
+    auto* sizes = dialog.findChild<QComboBox*>("sizes");
+    const auto* validator = qobject_cast<const QIntValidator*>(sizes->validator());
+    QVERIFY(validator);
+    QCOMPARE(validator->top(), 49151); // 65535 pixels, FreeType's largest size
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("字体"));
 }
 
 QTEST_MAIN(WindowTest)
