@@ -196,6 +196,13 @@ choose_tool() { at_panel $(tool_offset "$1"); }
 choose_thickness() { at_panel $(thickness_offset "$1"); }
 pick_colour() { at_panel $(palette_offset "$1" "$2"); }
 
+# save_picture FILE: "存", then waits for FILE (the picture it is expected to write).
+save_picture() {
+  press save
+  for _ in $(seq 50); do [ -s "$1" ] && return 0; sleep 0.1; done
+  fail "\"存\" wrote no $1"
+}
+
 # drag X0 Y0 X1 Y1: press, three moves on the way, release.
 drag() {
   xdotool mousemove --sync "$1" "$2" mousedown 1; sleep 0.05

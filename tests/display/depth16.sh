@@ -15,8 +15,7 @@ drag 200 300 700 300
 xdotool mousemove 5 500
 wait_for_stable_screen
 screenshot "$WORK/screen.png"
-press save
-for _ in $(seq 50); do [ -s "$WORK/prog/img/0001.bmp" ] && break; sleep 0.1; done
+save_picture "$WORK/prog/img/0001.bmp"
 /usr/bin/python3 - "$WORK" "$PX" "$PY" <<'PY'
 import struct, sys
 from PIL import Image

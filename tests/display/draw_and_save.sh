@@ -31,9 +31,8 @@ kill "$clip" 2>/dev/null || true; wait "$clip" 2>/dev/null || true
 xdotool mousemove 5 5                                    # pointer out of the way
 wait_for_stable_screen
 screenshot "$work/screen.png"
-press save
-press save
-for _ in $(seq 50); do [ -s "$work/img/0002.bmp" ] && break; sleep 0.1; done
+save_picture "$work/img/0001.bmp"
+save_picture "$work/img/0002.bmp"
 ls -l "$work/img"
 cp "$work/screen.png" "${DEMO_SCREENSHOT:-/dev/null}" 2>/dev/null || true
 

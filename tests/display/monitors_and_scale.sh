@@ -30,8 +30,7 @@ layout() {
   drag $x0 $y $x1 $y
   wait_for_stable_screen
   screenshot "$WORK/drawn.png"
-  press save
-  for _ in $(seq 50); do [ -s "$WORK/prog/img/0001.bmp" ] && break; sleep 0.1; done
+  save_picture "$WORK/prog/img/0001.bmp"
   end_whiteboard "$REST_X" "$REST_Y"
   /usr/bin/python3 - "$WORK" "$PRIMARY_X" "$PRIMARY_Y" "$PRIMARY_W" "$PRIMARY_H" "$panx" "$pany" \
     "$(scaled 468)" "$(scaled 84)" "$(scaled 3)" "$y" "$x0" "$x1" <<'PY'

@@ -37,8 +37,7 @@ screenshot "$WORK/frozen.png"
 drag 200 300 700 300
 wait_for_stable_screen
 screenshot "$WORK/drawn.png"
-press save
-for _ in $(seq 50); do [ -s "$WORK/prog/img/0001.bmp" ] && break; sleep 0.1; done
+save_picture "$WORK/prog/img/0001.bmp"
 /usr/bin/python3 - "$WORK" "$panx" "$pany" <<'PY'
 import sys
 from PIL import Image, ImageChops
