@@ -167,8 +167,8 @@ void TfrmMain::imgEditMouseUp(QPoint at) {
 
 void TfrmMain::openTextBox(QPoint at) {
     const TFont& font = board_.settings().labelFont;
+    etIn->clearForNewText(); // a word still being composed is not carried into the new box
     etIn->move(QPoint(qRound(at.x() / board_.scale()), qRound(at.y() / board_.scale())));
-    etIn->clear();
     etIn->setFont(toQFont(font));
     QPalette pal = etIn->palette();
     pal.setColor(QPalette::Text, QColor::fromRgb(pixelFromColor(font.Color)));
@@ -180,6 +180,7 @@ void TfrmMain::openTextBox(QPoint at) {
     etIn->show();
     etIn->raise();
     etIn->setFocus();
+    etIn->tellInputMethodWhereItIs(); // its candidates open under the box's new place
 }
 
 bool TfrmMain::etInKeyPress(QKeyEvent* key) {
@@ -191,6 +192,7 @@ bool TfrmMain::etInKeyPress(QKeyEvent* key) {
 }
 
 void TfrmMain::hideTextBox() {
-    if (focusWidget() == etIn) setFocus(Qt::OtherFocusReason);
+    if (etIn->isVisible()) etIn->endComposition();
+    if (focusWidget() == etIn) setFocus(Qt::OtherFocusReason); // a hidden box keeps no keys
     etIn->hide();
 }

@@ -162,7 +162,7 @@ void TfrmMain::buildLayout() {
     connect(btnSave, &QPushButton::clicked, this, &TfrmMain::btnSaveClick);
 
     // The text box is a child of the window itself, above everything else.
-    etIn = new QLineEdit(this);
+    etIn = new TTextBox(this);
     etIn->setFrame(false);
     etIn->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid black; }"));
     etIn->setGeometry(32, 168, 137, 18);

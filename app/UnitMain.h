@@ -7,6 +7,7 @@
 
 #include "Board.h"
 #include "ScreenCapture.h"
+#include "TextBox.h"
 
 #include <QButtonGroup>
 #include <QImage>
@@ -64,6 +65,9 @@ private:
     QPoint toDevice(QPointF logical) const;
     // The mode flag and the start button's caption.
     void setMode(int tag);
+    // Shows the window active, so that its text box gets the keyboard and an input method
+    // places its candidates there: activation is requested until it is confirmed.
+    void showActive();
 
     void FormCreate();
     void FormClose();
@@ -119,7 +123,7 @@ private:
     QPushButton* btnClose = nullptr;
     QWidget* ToolBar2 = nullptr;
     QPushButton* btnSave = nullptr;
-    QLineEdit* etIn = nullptr;
+    TTextBox* etIn = nullptr;
     QButtonGroup* tools_ = nullptr;
     QButtonGroup* thicknesses_ = nullptr;
 

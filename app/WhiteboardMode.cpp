@@ -7,6 +7,7 @@
 #include "UnitMain.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
@@ -65,13 +66,32 @@ void TfrmMain::startWhiteboardMode() {
     // Full screen on the primary's output: window managers and compositors put it above panels
     // and docks, without decorations.
     setWindowState(windowState() | Qt::WindowFullScreen);
-    show();
-    raise();
-    activateWindow();
+    showActive();
     setFocus(Qt::OtherFocusReason); // keys reach no button in whiteboard mode
     // On screens of fewer than 24 bits Qt's first flush of the grown window leaves stray copies
     // of the toolbar's captions on it: the window is painted once more after that flush.
     repaintAfterFirstPaint_ = primary->depth() < 24;
+}
+
+// Hiding the window for the capture took away its activation, and showing it again does not
+// always bring it back (without a window manager, never by itself): asked for once the window
+// is on the screen, and asked again until the window system confirms it.
+void TfrmMain::showActive() {
+    show();
+    raise();
+    QWindow* w = windowHandle();
+    if (!w) return;
+    QElapsedTimer waited;
+    waited.start();
+    while (!w->isExposed() && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    for (int attempt = 0; attempt < 5 && QGuiApplication::focusWindow() != w; ++attempt) {
+        w->requestActivate();
+        QElapsedTimer asked;
+        asked.start();
+        while (QGuiApplication::focusWindow() != w && asked.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    }
 }
 
 void TfrmMain::endWhiteboardMode() {

@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth openbox xdotool x11-utils x11-xserver-utils
   dbus-daemon libglib2.0-bin imagemagick python3-pil xclip
   sway xwayland pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk grim
+  fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
 )
 
 log() { printf '\033[1m==> %s\033[0m\n' "$*"; }

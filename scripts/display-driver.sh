@@ -78,6 +78,36 @@ stop_own_display() {
   DRIVER_PIDS=()
 }
 
+# start_fcitx5: the fcitx5 input method with pinyin on this display and its session bus: one
+# input state for all windows (so that one activation covers windows made later), cloud
+# pinyin off; the program started afterwards uses it.
+start_fcitx5() {
+  export XDG_CONFIG_HOME="$WORK/config"
+  mkdir -p "$XDG_CONFIG_HOME/fcitx5/conf"
+  printf '%s\n' '[Groups/0]' 'Name=Default' 'Default Layout=us' 'DefaultIM=pinyin' '' \
+    '[Groups/0/Items/0]' 'Name=keyboard-us' 'Layout=' '' '[Groups/0/Items/1]' 'Name=pinyin' \
+    'Layout=' '' '[GroupOrder]' '0=Default' > "$XDG_CONFIG_HOME/fcitx5/profile"
+  printf '%s\n' '[Behavior]' 'ShareInputState=All' > "$XDG_CONFIG_HOME/fcitx5/config"
+  printf '%s\n' 'CloudPinyinEnabled=False' > "$XDG_CONFIG_HOME/fcitx5/conf/pinyin.conf"
+  fcitx5 --disable=cloudpinyin,notificationitem,kimpanel >"$WORK/fcitx5.log" 2>&1 &
+  FCITX5_PID=$!
+  DRIVER_PIDS+=($!)
+  for _ in $(seq 100); do
+    fcitx5-remote -n >/dev/null 2>&1 && grep -q 'Loaded addon pinyin' "$WORK/fcitx5.log" && break
+    sleep 0.1
+  done
+  fcitx5-remote -n >/dev/null 2>&1 || fail "fcitx5 did not start: $(tail -3 "$WORK/fcitx5.log")"
+  export QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx
+}
+
+# candidate_window: the geometry of fcitx5's visible candidate window ("X Y W H"), or nothing.
+candidate_window() {
+  local w
+  w="$(xdotool search --pid "$FCITX5_PID" --onlyvisible 2>/dev/null | head -n1 || true)"
+  [ -n "$w" ] || return 0
+  xdotool getwindowgeometry --shell "$w" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ {printf "%s ", $2}'
+}
+
 # set_monitors "NAME WxH+X+Y" ...: RandR monitors; a leading '*' marks the primary.
 set_monitors() {
   local m name geo w h x y

@@ -1,0 +1,23 @@
+#pragma once
+// The text tool's box: a one-line edit box that works with input methods (pinyin and the
+// like) wherever it opens. Its width stays fixed and long text scrolls inside it; while a
+// word is being composed the box scrolls to the end of the composition, so that what is
+// being typed stays in sight.
+
+#include <QLineEdit>
+
+class TTextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+
+    // Ends any composition first, whatever holds the keyboard (an input method may hand what
+    // was composed to the box, which is then dropped), and empties the box.
+    void clearForNewText();
+    // Ends any composition and tells the input method where the box now is.
+    void endComposition();
+    void tellInputMethodWhereItIs();
+
+protected:
+    void inputMethodEvent(QInputMethodEvent* event) override;
+};
