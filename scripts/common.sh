@@ -7,7 +7,7 @@ BUILD="$ROOT/build"
 # Debian packages the program, its build, its tests and its demonstration need.
 PACKAGES=(
   cmake ninja-build g++ pkg-config clang-format
-  qt6-base-dev libgl-dev libxcb1-dev libxcb-shm0-dev
+  qt6-base-dev libgl-dev libxcb1-dev libxcb-shm0-dev libxcb-xtest0-dev
   libbenchmark-dev
   fonts-arphic-uming fonts-dejavu-core
   xvfb xauth openbox xdotool x11-utils x11-xserver-utils

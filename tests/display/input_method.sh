@@ -24,6 +24,13 @@ red_pixels() {
   import -window root -crop "${3}x${4}+${1}+${2}" txt:- 2>/dev/null | grep -c "#FFFF00000000 " || true
 }
 type_keys() { xdotool type --delay 60 "$1"; sleep 0.3; }
+# open_box X Y: a text-tool press there; pinyin is switched on for what has the keyboard (a
+# fresh input context may start in English).
+open_box() {
+  click "$1" "$2"
+  fcitx5-remote -o
+  for _ in $(seq 20); do [ "$(fcitx5-remote)" = 2 ] && return 0; sleep 0.05; done
+}
 key() { xdotool key "$1"; sleep 0.25; }
 
 # wait_candidates: the candidate window's geometry once it shows (CX CY CW CH).
@@ -40,26 +47,26 @@ no_candidates() {
 
 # The cases; each starts in whiteboard mode with the text tool chosen and the board clean.
 first_box() {
-  click 300 400; type_keys "nihao"; wait_candidates "first box"
+  open_box 300 400; type_keys "nihao"; wait_candidates "first box"
   [ "$CY" -ge 425 ] && [ "$CY" -le 470 ] && [ "$CX" -ge 290 ] && [ "$CX" -le 460 ] ||
     fail "first box: the candidates are at ($CX, $CY), not just under the box at (300, 400)"
   key Escape; no_candidates "first box"
 }
 click_elsewhere() {
-  click 300 400; type_keys "dianji"; wait_candidates "click elsewhere"
-  click 700 600; no_candidates "click elsewhere"
+  open_box 300 400; type_keys "dianji"; wait_candidates "click elsewhere"
+  open_box 700 600; no_candidates "click elsewhere"
   key Return
   [ "$(red_pixels 250 350 700 350)" = 0 ] || fail "click elsewhere: the composition was carried and painted"
 }
 tool_click() {
-  click 300 400; type_keys "dianji"; wait_candidates "tool click"
+  open_box 300 400; type_keys "dianji"; wait_candidates "tool click"
   choose_tool 2; no_candidates "tool click"
   type_keys "abc" # goes nowhere: no box is open
-  choose_tool 10; click 700 600; key Return
+  choose_tool 10; open_box 700 600; key Return
   [ "$(red_pixels 250 350 700 350)" = 0 ] || fail "tool click: the next box was not empty"
 }
 after_enter() {
-  click 300 400; type_keys "nihao"; key space; key Return
+  open_box 300 400; type_keys "nihao"; key space; key Return
   [ "$(red_pixels 290 395 120 50)" -gt 50 ] || fail "after Enter: 你好 was not painted"
   local before; before="$(region_sum 0 100 1400 900)"
   type_keys "zaijian"; key space
@@ -69,14 +76,14 @@ after_enter() {
 }
 save_during_composition() {
   rm -rf "$WORK/prog/img"
-  click 300 400; type_keys "nihao"; wait_candidates "save"
+  open_box 300 400; type_keys "nihao"; wait_candidates "save"
   save_picture "$WORK/prog/img/0001.bmp"
   key space; sleep 0.5
   [ "$(ls "$WORK/prog/img" | wc -l)" = 1 ] || fail "save: $(ls "$WORK/prog/img" | wc -l) files"
   rm -rf "$WORK/prog/img"
 }
 enter_and_escape() {
-  click 300 400; type_keys "nihao"; key Return # the letters go to the box, nothing is painted
+  open_box 300 400; type_keys "nihao"; key Return # the letters go to the box, nothing is painted
   no_candidates "Enter in a composition"
   [ "$(red_pixels 250 450 700 300)" = 0 ] || fail "Enter in a composition painted"
   type_keys "ma"; wait_candidates "Escape"; key Escape; no_candidates "Escape"
@@ -84,7 +91,7 @@ enter_and_escape() {
   [ "$(red_pixels 290 395 140 50)" -gt 30 ] || fail "Escape: the box had closed or lost its text"
 }
 long_sentence() {
-  click 100 400; type_keys "zhongguorenmindaxuejisuanjikexuejishuxueyuan"
+  open_box 100 400; type_keys "zhongguorenmindaxuejisuanjikexuejishuxueyuan"
   wait_candidates "long sentence"
   # The candidates follow the composition's end, at the box's right, not its start.
   [ "$CX" -ge 160 ] || fail "long sentence: the candidates stay at the composition's start ($CX)"
@@ -108,7 +115,6 @@ for wm in openbox none; do
   mkdir -p "$WORK/prog"; cp "$build/tavrel-whiteboard" "$WORK/prog/"
   start_program "$WORK/prog/tavrel-whiteboard"
   restX=$X; restY=$Y
-  fcitx5-remote -o
   for case in ${IME_CASES:-first_box click_elsewhere tool_click after_enter save_during_composition \
               enter_and_escape long_sentence}; do
     for round in $(seq "$REPEAT"); do

@@ -1,0 +1,122 @@
+// watch-screen: times what the user sees, from outside the program. It gives an input through
+// the X server's test extension (a key, or a click) and polls a region of the screen until it
+// changes, then prints the milliseconds between the two.
+//
+//   watch-screen key KEYSYM X Y W H [TIMEOUT_MS]
+//   watch-screen click CX CY X Y W H [TIMEOUT_MS]
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Region {
+    int x, y, w, h;
+};
+
+std::vector<std::uint8_t> grab(xcb_connection_t* c, xcb_window_t root, const Region& r) {
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(r.x),
+                      static_cast<std::int16_t>(r.y), static_cast<std::uint16_t>(r.w),
+                      static_cast<std::uint16_t>(r.h), ~0u),
+        nullptr);
+    if (!reply) return {};
+    const std::uint8_t* data = xcb_get_image_data(reply);
+    std::vector<std::uint8_t> out(data, data + xcb_get_image_data_length(reply));
+    std::free(reply);
+    return out;
+}
+
+xcb_keycode_t keycodeOf(xcb_connection_t* c, xcb_keysym_t sym) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+        c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<std::uint8_t>(count)),
+        nullptr);
+    if (!map) return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+    xcb_keycode_t found = 0;
+    for (int k = 0; k < count && !found; ++k)
+        for (int j = 0; j < map->keysyms_per_keycode; ++j)
+            if (syms[k * map->keysyms_per_keycode + j] == sym)
+                found = static_cast<xcb_keycode_t>(setup->min_keycode + k);
+    std::free(map);
+    return found;
+}
+
+void fake(xcb_connection_t* c, xcb_window_t root, std::uint8_t type, std::uint8_t detail,
+          int x = 0, int y = 0) {
+    xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, root, static_cast<std::int16_t>(x),
+                        static_cast<std::int16_t>(y), 0);
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: watch-screen key KEYSYM X Y W H [TIMEOUT_MS]\n"
+                         "       watch-screen click CX CY X Y W H [TIMEOUT_MS]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 7) return usage();
+    const std::string what = argv[1];
+    const bool click = what == "click";
+    if (!click && what != "key") return usage();
+    const int first = click ? 4 : 3;
+    if (argc < first + 4) return usage();
+    const Region r{std::atoi(argv[first]), std::atoi(argv[first + 1]), std::atoi(argv[first + 2]),
+                   std::atoi(argv[first + 3])};
+    const int timeoutMs = argc > first + 4 ? std::atoi(argv[first + 4]) : 5000;
+
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "watch-screen: no X server\n");
+        return 1;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const std::vector<std::uint8_t> before = grab(c, root, r);
+
+    Clock::time_point start;
+    if (click) {
+        fake(c, root, XCB_MOTION_NOTIFY, 0, std::atoi(argv[2]), std::atoi(argv[3]));
+        xcb_flush(c);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        start = Clock::now();
+        fake(c, root, XCB_BUTTON_PRESS, 1);
+        fake(c, root, XCB_BUTTON_RELEASE, 1);
+    } else {
+        const xcb_keysym_t sym = static_cast<xcb_keysym_t>(std::strtoul(argv[2], nullptr, 0));
+        const xcb_keycode_t code = keycodeOf(c, sym);
+        if (!code) {
+            std::fprintf(stderr, "watch-screen: no key for keysym %s\n", argv[2]);
+            return 1;
+        }
+        start = Clock::now();
+        fake(c, root, XCB_KEY_PRESS, code);
+        fake(c, root, XCB_KEY_RELEASE, code);
+    }
+    xcb_flush(c);
+    while (Clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
+        if (grab(c, root, r) != before) {
+            const double ms =
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            std::printf("%.1f\n", ms);
+            return 0;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    std::fprintf(stderr, "watch-screen: no change within %d ms\n", timeoutMs);
+    return 1;
+}
