@@ -55,8 +55,8 @@ xcb_keycode_t keycodeOf(xcb_connection_t* c, xcb_keysym_t sym) {
     return found;
 }
 
-void fake(xcb_connection_t* c, xcb_window_t root, std::uint8_t type, std::uint8_t detail,
-          int x = 0, int y = 0) {
+void fake(xcb_connection_t* c, xcb_window_t root, std::uint8_t type, std::uint8_t detail, int x = 0,
+          int y = 0) {
     xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, root, static_cast<std::int16_t>(x),
                         static_cast<std::int16_t>(y), 0);
 }
