@@ -91,7 +91,7 @@ void TfrmMain::imgColorMouseDown(QPoint at) {
 
 void TfrmMain::showLabelFont() {
     const TFont& f = board_.settings().labelFont;
-    lbFont->setFont(toQFont(f));
+    lbFont->setFont(toQFont(f, FontUse::Controls));
     QPalette pal = lbFont->palette();
     pal.setColor(QPalette::WindowText, QColor::fromRgb(pixelFromColor(f.Color)));
     lbFont->setPalette(pal);
@@ -169,7 +169,7 @@ void TfrmMain::openTextBox(QPoint at) {
     const TFont& font = board_.settings().labelFont;
     etIn->clearForNewText(); // a word still being composed is not carried into the new box
     etIn->move(QPoint(qRound(at.x() / board_.scale()), qRound(at.y() / board_.scale())));
-    etIn->setFont(toQFont(font));
+    etIn->setFont(toQFont(font, FontUse::Controls));
     QPalette pal = etIn->palette();
     pal.setColor(QPalette::Text, QColor::fromRgb(pixelFromColor(font.Color)));
     etIn->setPalette(pal);

@@ -194,7 +194,7 @@ FontDialogChoice TFontDialog::choice() const {
 void TFontDialog::updateSample() {
     const FontDialogChoice c = choice();
     TFont f = fontAfterDialog(TFont{}, c);
-    sample_->setFont(toQFont(f));
+    sample_->setFont(toQFont(f, FontUse::Controls));
     QPalette pal = sample_->palette();
     pal.setColor(QPalette::WindowText,
                  QColor::fromRgb(pixelFromColor(c.colourPicked ? c.colour : openedColour_)));

@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,7 +41,7 @@ QFont fontOf(const QString& face, int height) {
     f.Name = face;
     f.Height = height;
     f.Charset = GB2312_CHARSET;
-    return toQFont(f);
+    return toQFont(f, FontUse::Controls);
 }
 
 } // namespace
@@ -91,7 +92,18 @@ QToolButton* TfrmMain::addToolbarButton(QWidget* bar, QButtonGroup* group, int t
     b->setGeometry(25 * (tag - 1), 2, 25, 30); // the tag is the button's position
     b->setCheckable(true);
     b->setAutoRaise(true);
-    b->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(icon))));
+    // Read as PNG by name: no image plugins are loaded to find out what the files are.
+    QIcon picture;
+    for (const char* suffix : {"", "@2x"}) {
+        QImageReader reader(
+            QStringLiteral(":/icons/%1%2.png").arg(QLatin1String(icon), QLatin1String(suffix)),
+            "PNG");
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read();
+        image.setDevicePixelRatio(*suffix ? 2.0 : 1.0);
+        picture.addPixmap(QPixmap::fromImage(image));
+    }
+    b->setIcon(picture);
     b->setIconSize(QSize(18, 18));
     b->setFocusPolicy(Qt::NoFocus); // the tool and thickness buttons take no keyboard focus
     b->setCursor(Qt::ArrowCursor);  // their own pointer, not the panel's
@@ -325,13 +337,11 @@ void TfrmMain::paintEvent(QPaintEvent* event) {
         }
         return;
     }
-    // The buffer only grows: a screen-sized one is kept for the next whiteboard mode, whose
-    // start would otherwise wait for fresh memory.
-    if (buffer_.width() < window.width() || buffer_.height() < window.height())
-        buffer_ = QImage(buffer_.size().expandedTo(window.size()), QImage::Format_RGB32);
-    for (const QRect& r : event->region()) {
-        const QRect d = deviceCover(r, s) & window;
-        composeScene(buffer_, d, scene);
-        painter.drawImage(logicalRect(d, s), buffer_, d);
-    }
+    // Composed band by band through a buffer of a few rows: no screen-sized buffer of its own
+    // (the backing store already is one).
+    for (const QRect& r : event->region())
+        bands_.compose(
+            deviceCover(r, s) & window, scene, [&](const QRect& part, const QImage& band) {
+                painter.drawImage(logicalRect(part, s), band, QRect(QPoint(0, 0), part.size()));
+            });
 }

@@ -75,6 +75,8 @@ private:
     void startWhiteboardMode();
     void endWhiteboardMode();
     void CaptureScreen();
+    // The window's backing store at its full size, every page touched (during the wait).
+    void preparePaintMemory();
     void btnCloseClick();
     void Panel1MouseDown(QMouseEvent* event);
     void Panel1MouseMove();
@@ -128,6 +130,6 @@ private:
     QButtonGroup* thicknesses_ = nullptr;
 
     std::unique_ptr<ScreenCapture> capture_;
-    QImage buffer_; // the off-screen buffer every repaint goes through
+    BandComposer bands_; // every repaint is composed through it
     bool repaintAfterFirstPaint_ = false;
 };

@@ -3,15 +3,19 @@
 // button puts everything back.
 
 #include "ErrorBox.h"
+#include "PopulateMemory.h"
 #include "ScreenGeometry.h"
 #include "UnitMain.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
+#include <algorithm>
+#include <thread>
 
 void TfrmMain::setMode(int tag) {
     btnStartTag = tag;
@@ -49,7 +53,17 @@ void TfrmMain::startWhiteboardMode() {
     board_.setLayerSize(deviceGeometry(primary).size());
     QCoreApplication::processEvents();
     capture_->waitForWindowSystem();
-    QThread::msleep(200);
+    // The wait before the capture is idle time: the memory the freeze needs is had and touched
+    // in it (the capture's and the window's), so that nothing screen-sized is new after it.
+    // Both at once: the capture's side works alone (its memory, and the X server filling it),
+    // the window's backing store must be had on this thread.
+    QElapsedTimer wait;
+    wait.start();
+    const QRect device = deviceGeometry(primary);
+    std::thread captureSide([this, device] { capture_->prepare(device); });
+    preparePaintMemory();
+    captureSide.join();
+    QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 200 - wait.elapsed())));
     try {
         CaptureScreen();
     } catch (const std::exception& e) {
@@ -94,11 +108,23 @@ void TfrmMain::showActive() {
     }
 }
 
+void TfrmMain::preparePaintMemory() {
+    QBackingStore* store = backingStore();
+    if (!store) return;
+    store->resize(size());
+    const QRect all(QPoint(0, 0), size());
+    store->beginPaint(all);
+    if (auto* pixels = dynamic_cast<QImage*>(store->paintDevice()))
+        populateMemory(pixels->bits(), static_cast<std::size_t>(pixels->sizeInBytes()));
+    store->endPaint();
+}
+
 void TfrmMain::endWhiteboardMode() {
     setWindowState(windowState() & ~Qt::WindowFullScreen);
     move(savedLeft, savedTop);
     Panel1->move(5, 0);
     board_.end();
+    capture_->release(); // nothing screen-sized is kept at rest
     setWindowSize(toolbarSize());
     hideTextBox();
     setMode(0);

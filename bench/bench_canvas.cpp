@@ -168,7 +168,8 @@ BENCHMARK(BM_TextOut20Chinese)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // areas it reports, composed into the window's buffer.
 struct Whiteboard {
     Board board;
-    QImage buffer;
+    QImage buffer;      // stands in for the window's backing store
+    BandComposer bands; // as the window composes
     explicit Whiteboard(QSize s) : buffer(s, QImage::Format_RGB32) {
         board.setLayerSize(s);
         board.start(screenPicture(s), PixelFormat::trueColour());
@@ -182,7 +183,11 @@ struct Whiteboard {
         const CompositeScene scene = board.scene();
         std::int64_t area = 0;
         for (const QRect& r : board.takeDirty()) {
-            composeScene(buffer, r, scene);
+            bands.compose(r & buffer.rect(), scene, [&](const QRect& part, const QImage& band) {
+                for (int y = 0; y < part.height(); ++y)
+                    std::copy_n(reinterpret_cast<const Pixel*>(band.constScanLine(y)), part.width(),
+                                reinterpret_cast<Pixel*>(buffer.scanLine(part.y() + y)) + part.x());
+            });
             area += std::int64_t{r.width()} * r.height();
         }
         return area;

@@ -24,8 +24,9 @@ const QImage* pictureShownAsIs(const CompositeScene& scene, QSize window) {
     return &edit;
 }
 
-void composeScene(QImage& buffer, const QRect& requested, const CompositeScene& scene) {
-    const QRect area = requested & buffer.rect();
+void composeScene(QImage& buffer, QPoint origin, const QRect& requested,
+                  const CompositeScene& scene) {
+    const QRect area = requested & QRect(origin, buffer.size());
     if (area.isEmpty()) return;
     const Pixel form = pixelFromColor(scene.formColor);
     const QRect backRect = shownRect(scene.background) & area;
@@ -33,9 +34,13 @@ void composeScene(QImage& buffer, const QRect& requested, const CompositeScene& 
     const TColor transparent = scene.edit ? scene.edit->TransparentColor() : CLR_INVALID;
     const Pixel key = transparent == CLR_INVALID ? 0 : (pixelFromColor(transparent) & 0xFFFFFF);
     const bool keyed = transparent != CLR_INVALID;
+    // The buffer's row for window row y, indexed by window column.
+    auto outRow = [&](int y) {
+        return reinterpret_cast<Pixel*>(buffer.scanLine(y - origin.y())) - origin.x();
+    };
 
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        Pixel* out = reinterpret_cast<Pixel*>(buffer.scanLine(y));
+        Pixel* out = outRow(y);
         std::fill(out + area.left(), out + area.right() + 1, form);
         if (y >= backRect.top() && y <= backRect.bottom()) {
             const Pixel* in = reinterpret_cast<const Pixel*>(
@@ -60,7 +65,7 @@ void composeScene(QImage& buffer, const QRect& requested, const CompositeScene& 
         const QRect m = scene.marker;
         const QRect inside = m & area;
         for (int y = inside.top(); y <= inside.bottom(); ++y) {
-            Pixel* out = reinterpret_cast<Pixel*>(buffer.scanLine(y));
+            Pixel* out = outRow(y);
             for (int x = inside.left(); x <= inside.right(); ++x) {
                 const bool border =
                     x == m.left() || x == m.right() || y == m.top() || y == m.bottom();
@@ -68,4 +73,8 @@ void composeScene(QImage& buffer, const QRect& requested, const CompositeScene& 
             }
         }
     }
+}
+
+void composeScene(QImage& buffer, const QRect& area, const CompositeScene& scene) {
+    composeScene(buffer, QPoint(0, 0), area, scene);
 }

@@ -1,14 +1,15 @@
 #pragma once
 // What the whiteboard window shows beneath its toolbar: the form colour, the background
 // layer, the edit layer with its transparent colour left out, and the eraser marker (a
-// white square with a one-pixel black border). Composed into the window's off-screen
-// buffer one dirty rectangle at a time.
+// white square with a one-pixel black border). Composed one dirty rectangle at a time, band by
+// band, through a small buffer on its way to the window's backing store.
 
 #include "Color.h"
 #include "Layer.h"
 
 #include <QImage>
 #include <QRect>
+#include <algorithm>
 
 struct CompositeScene {
     const TImageLayer* background = nullptr;
@@ -22,6 +23,31 @@ struct CompositeScene {
 // capture, when both layers are still one picture and nothing lies over them), or nullptr.
 const QImage* pictureShownAsIs(const CompositeScene& scene, QSize window);
 
-// Writes the scene's pixels inside area (window coordinates) into buffer, which has the
-// window's size and Format_RGB32.
+// Writes the scene's pixels inside area (window coordinates) into buffer (Format_RGB32), whose
+// pixel (0, 0) is the window's pixel origin: a band of the window, or all of it.
+void composeScene(QImage& buffer, QPoint origin, const QRect& area, const CompositeScene& scene);
+// The same into a buffer of the window's size.
 void composeScene(QImage& buffer, const QRect& area, const CompositeScene& scene);
+
+// Composes area band by band in a buffer of a few rows (made or widened as needed), and hands
+// each band on: deliver(part of the window, band buffer whose top-left pixel is part's).
+// 32 rows are 480 KB at 3840 pixels wide, small beside the screen, and few enough calls for a
+// full-screen repaint.
+class BandComposer {
+public:
+    static constexpr int rows = 32;
+    template <typename Deliver>
+    void compose(const QRect& area, const CompositeScene& scene, Deliver&& deliver) {
+        for (int top = area.top(); top <= area.bottom(); top += rows) {
+            const QRect part(area.left(), top, area.width(),
+                             std::min(rows, area.bottom() + 1 - top));
+            if (band_.width() < part.width())
+                band_ = QImage(part.width(), rows, QImage::Format_RGB32);
+            composeScene(band_, part.topLeft(), part, scene);
+            deliver(part, static_cast<const QImage&>(band_));
+        }
+    }
+
+private:
+    QImage band_;
+};

@@ -2,6 +2,7 @@
 // fetched straight into the memory of the new picture (no copy). The picture frees the
 // shared segment when its last user lets go of it.
 
+#include "PopulateMemory.h"
 #include "ScreenCapture.h"
 #include "X11Connection.h"
 
@@ -15,10 +16,9 @@
 
 namespace {
 
-// Shared-memory segments attached to the X server. A picture keeps its segment until its
-// last user lets go; the segment then waits for the next capture of the same size, so that
-// neither the server nor the program has to fault in fresh pages again (which costs far
-// more than the copy itself).
+// Shared-memory segments attached to the X server. A picture keeps its segment until its last
+// user lets go; the segment then waits, free, until the end of whiteboard mode lets go of it
+// (nothing screen-sized is held at rest), or the next capture of the same size takes it.
 struct SegmentPool {
     struct Segment {
         int id = -1;
@@ -29,18 +29,28 @@ struct SegmentPool {
     };
     xcb_connection_t* connection = nullptr;
     std::vector<Segment> segments;
-    bool closed = false;
 
-    static constexpr std::size_t kept = 1; // free segments kept for reuse
-
-    ~SegmentPool() {
-        for (Segment& s : segments)
-            if (!s.inUse) release(s);
-    }
+    ~SegmentPool() { releaseFree(); }
     void release(Segment& s) {
-        if (!closed) xcb_shm_detach(connection, s.serverId);
+        xcb_shm_detach(connection, s.serverId);
         shmdt(s.address);
         s.address = nullptr;
+    }
+    void releaseFree() {
+        for (auto it = segments.begin(); it != segments.end();) {
+            if (it->inUse) {
+                ++it;
+                continue;
+            }
+            release(*it);
+            it = segments.erase(it);
+        }
+        xcb_flush(connection);
+    }
+    Segment* freeOfSize(std::size_t size) {
+        for (Segment& s : segments)
+            if (!s.inUse && s.size == size) return &s;
+        return nullptr;
     }
 };
 
@@ -51,19 +61,8 @@ struct PictureRef {
 
 void returnSegment(void* info) {
     auto* ref = static_cast<PictureRef*>(info);
-    SegmentPool& pool = *ref->pool;
-    std::size_t freeCount = 0;
-    for (auto& s : pool.segments)
-        if (!s.inUse) ++freeCount;
-    for (auto it = pool.segments.begin(); it != pool.segments.end(); ++it) {
-        if (it->address != ref->address) continue;
-        it->inUse = false;
-        if (freeCount >= SegmentPool::kept) {
-            pool.release(*it);
-            pool.segments.erase(it);
-        }
-        break;
-    }
+    for (auto& s : ref->pool->segments)
+        if (s.address == ref->address) s.inUse = false;
     delete ref;
 }
 
@@ -78,50 +77,71 @@ public:
     void waitForWindowSystem() override { x11RoundTrip(connection_); }
     PixelFormat pixelFormat() const override { return x11PixelFormat(connection_); }
 
+    // The segment the grab will use, its pages had at once (one call instead of a fault per
+    // page), and a throwaway grab into it sent off: the X server writes every page of it while
+    // the program gets on with other things, so that neither meets a fresh page at the grab.
+    void prepare(const QRect& r) override {
+        if (r.isEmpty()) return;
+        SegmentPool::Segment* segment = pool_->freeOfSize(sizeOf(r));
+        if (!segment) segment = &newSegment(sizeOf(r));
+        populateMemory(segment->address, segment->size);
+        const xcb_shm_get_image_cookie_t cookie = requestImage(r, *segment);
+        xcb_discard_reply(connection_, cookie.sequence);
+        xcb_flush(connection_);
+    }
+
+    void release() override { pool_->releaseFree(); }
+
     QImage grab(const QRect& r) override {
         if (r.isEmpty()) throw CaptureError("Out of system resources");
-        const qsizetype stride = qsizetype{r.width()} * 4;
-        const std::size_t size =
-            static_cast<std::size_t>(stride) * static_cast<std::size_t>(r.height());
-        SegmentPool::Segment* segment = nullptr;
-        for (auto& s : pool_->segments)
-            if (!s.inUse && s.size == size) segment = &s;
-        if (!segment) {
-            SegmentPool::Segment fresh;
-            fresh.size = size;
-            fresh.id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
-            if (fresh.id < 0) throw CaptureError(std::strerror(errno));
-            fresh.address = shmat(fresh.id, nullptr, 0);
-            // Marked for removal at once: it goes away when the last mapping does.
-            shmctl(fresh.id, IPC_RMID, nullptr);
-            if (fresh.address == reinterpret_cast<void*>(-1))
-                throw CaptureError(std::strerror(errno));
-            fresh.serverId = xcb_generate_id(connection_);
-            xcb_shm_attach(connection_, fresh.serverId, static_cast<std::uint32_t>(fresh.id), 0);
-            pool_->segments.push_back(fresh);
-            segment = &pool_->segments.back();
-        }
-        xcb_generic_error_t* error = nullptr;
-        xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
-            connection_,
-            xcb_shm_get_image(connection_, screen_->root, static_cast<std::int16_t>(r.x()),
-                              static_cast<std::int16_t>(r.y()),
-                              static_cast<std::uint16_t>(r.width()),
-                              static_cast<std::uint16_t>(r.height()), ~0u,
-                              XCB_IMAGE_FORMAT_Z_PIXMAP, segment->serverId, 0),
-            &error);
-        if (!reply) {
-            std::free(error);
-            throw CaptureError("Out of system resources");
-        }
-        std::free(reply);
+        SegmentPool::Segment* segment = pool_->freeOfSize(sizeOf(r));
+        if (!segment) segment = &newSegment(sizeOf(r));
+        if (!getImage(r, *segment)) throw CaptureError("Out of system resources");
         segment->inUse = true;
         auto* ref = new PictureRef{pool_, segment->address};
-        return QImage(static_cast<uchar*>(segment->address), r.width(), r.height(), stride,
-                      QImage::Format_RGB32, returnSegment, ref);
+        return QImage(static_cast<uchar*>(segment->address), r.width(), r.height(),
+                      qsizetype{r.width()} * 4, QImage::Format_RGB32, returnSegment, ref);
     }
 
 private:
+    static std::size_t sizeOf(const QRect& r) {
+        return static_cast<std::size_t>(r.width()) * 4 * static_cast<std::size_t>(r.height());
+    }
+
+    SegmentPool::Segment& newSegment(std::size_t size) {
+        SegmentPool::Segment fresh;
+        fresh.size = size;
+        fresh.id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+        if (fresh.id < 0) throw CaptureError(std::strerror(errno));
+        fresh.address = shmat(fresh.id, nullptr, 0);
+        // Marked for removal at once: it goes away when the last mapping does.
+        shmctl(fresh.id, IPC_RMID, nullptr);
+        if (fresh.address == reinterpret_cast<void*>(-1)) throw CaptureError(std::strerror(errno));
+        fresh.serverId = xcb_generate_id(connection_);
+        xcb_shm_attach(connection_, fresh.serverId, static_cast<std::uint32_t>(fresh.id), 0);
+        pool_->segments.push_back(fresh);
+        return pool_->segments.back();
+    }
+
+    xcb_shm_get_image_cookie_t requestImage(const QRect& r, const SegmentPool::Segment& segment) {
+        return xcb_shm_get_image(connection_, screen_->root, static_cast<std::int16_t>(r.x()),
+                                 static_cast<std::int16_t>(r.y()),
+                                 static_cast<std::uint16_t>(r.width()),
+                                 static_cast<std::uint16_t>(r.height()), ~0u,
+                                 XCB_IMAGE_FORMAT_Z_PIXMAP, segment.serverId, 0);
+    }
+
+    // The root window's pixels of r, written by the X server into the segment.
+    bool getImage(const QRect& r, const SegmentPool::Segment& segment) {
+        xcb_generic_error_t* error = nullptr;
+        xcb_shm_get_image_reply_t* reply =
+            xcb_shm_get_image_reply(connection_, requestImage(r, segment), &error);
+        std::free(error);
+        if (!reply) return false;
+        std::free(reply);
+        return true;
+    }
+
     xcb_connection_t* connection_;
     xcb_screen_t* screen_;
     std::shared_ptr<SegmentPool> pool_;

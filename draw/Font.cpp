@@ -13,17 +13,18 @@ bool isSongFace(const QString& name) {
     return song.contains(name, Qt::CaseInsensitive);
 }
 
+// Asks for the families by name only: listing them all would make Qt read every installed
+// font's description, which the toolbar does not need.
 QString firstInstalled(const QStringList& candidates) {
-    const QStringList families = QFontDatabase::families();
     for (const QString& c : candidates)
-        if (families.contains(c, Qt::CaseInsensitive)) return c;
+        if (QFontDatabase::hasFamily(c)) return c;
     return {};
 }
 
 } // namespace
 
 QString installedFamilyFor(const QString& faceName) {
-    if (QFontDatabase::families().contains(faceName, Qt::CaseInsensitive)) return faceName;
+    if (QFontDatabase::hasFamily(faceName)) return faceName;
     if (isSongFace(faceName)) {
         const QString song =
             firstInstalled({QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL SungtiL GB"),
@@ -38,14 +39,18 @@ QString installedFamilyFor(const QString& faceName) {
     return faceName;
 }
 
-QFont toQFont(const TFont& font) {
+QFont toQFont(const TFont& font, FontUse use) {
     QFont f(installedFamilyFor(font.Name));
     f.setBold(font.Bold);
     f.setItalic(font.Italic);
     f.setUnderline(font.Underline);
     f.setStrikeOut(font.StrikeOut);
-    f.setStyleStrategy(QFont::NoAntialias);
-    f.setHintingPreference(QFont::PreferFullHinting);
+    if (use == FontUse::Picture) {
+        f.setStyleStrategy(QFont::NoAntialias);
+        f.setHintingPreference(QFont::PreferFullHinting);
+    } else {
+        f.setHintingPreference(QFont::PreferNoHinting);
+    }
     const qint64 height = font.Height; // wide enough to negate any height
     int pixels = static_cast<int>(std::min<qint64>(height < 0 ? -height : height, maxFontPixels));
     if (pixels == 0) pixels = 13;

@@ -49,6 +49,12 @@ QString installedFamilyFor(const QString& faceName);
 // The largest font Qt can draw: FreeType takes sizes in 16 bits. Larger ones are drawn at it.
 constexpr int maxFontPixels = 65535;
 
-// A QFont that draws like the given font: pixel sizes, no antialiasing (crisp pixels in
-// the font colour, as classic text output has them).
-QFont toQFont(const TFont& font);
+// Where a font draws. On the picture: no antialiasing (crisp pixels in the font colour, as
+// classic text output has them), with the font's own hinting, which keeps thin strokes whole
+// at that. On the program's controls: antialiased and unhinted, as the desktop draws text; the
+// Song face's hinting programs are large (using them touches 3 MB of the font file for a
+// single glyph), which the toolbar at rest does without.
+enum class FontUse { Picture, Controls };
+
+// A QFont that draws like the given font, at pixel sizes.
+QFont toQFont(const TFont& font, FontUse use = FontUse::Picture);

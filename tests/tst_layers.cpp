@@ -19,6 +19,7 @@ private slots:
     void composite();
     void compositeOnlyTouchesTheArea();
     void untouchedCaptureIsShownAsItIs();
+    void bandsComposeWhatTheWholeComposes();
 };
 
 void Layers::picturesShareUntilChanged() {
@@ -160,6 +161,33 @@ void Layers::untouchedCaptureIsShownAsItIs() {
     edit.Canvas().MoveTo(0, 0);
     edit.Canvas().LineTo(3, 0); // the edit layer has its own pixels now
     QCOMPARE(pictureShownAsIs(scene, QSize(30, 20)), nullptr);
+}
+
+void Layers::bandsComposeWhatTheWholeComposes() {
+    TImageLayer back(60, 90, false), edit(60, 90, true);
+    back.SetPicture(testpic::gradient(60, 90));
+    edit.SetPicture(testpic::filled(60, 90, 0xFFFFFF));
+    edit.Canvas().Pen.SetColor(rgbColor(255, 0, 0));
+    edit.Canvas().Pen.SetWidth(3);
+    edit.Canvas().MoveTo(0, 0);
+    edit.Canvas().LineTo(59, 89);
+    const CompositeScene scene{&back, &edit, true, QRect(20, 40, 9, 9), 0xF0F0F0};
+    QImage whole(60, 90, QImage::Format_RGB32), banded(60, 90, QImage::Format_RGB32);
+    whole.fill(0u);
+    banded.fill(0u);
+    const QRect area(3, 5, 50, 80); // more rows than a band holds, not at the origin
+    composeScene(whole, area, scene);
+    BandComposer bands;
+    int parts = 0;
+    bands.compose(area, scene, [&](const QRect& part, const QImage& band) {
+        QVERIFY(part.height() <= BandComposer::rows);
+        ++parts;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                banded.setPixel(part.x() + x, part.y() + y, band.pixel(x, y));
+    });
+    QCOMPARE(parts, 3);
+    QVERIFY(testpic::samePixels(whole, banded));
 }
 
 QTEST_GUILESS_MAIN(Layers)
