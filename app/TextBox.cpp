@@ -3,6 +3,18 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
+#include <QPainter>
+
+TTextBox::TTextBox(QWidget* parent) : QLineEdit(parent) {
+    setTextMargins(1, 1, 1, 1);
+}
+
+void TTextBox::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(Qt::black);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
 
 void TTextBox::endComposition() {
     // The input method of whatever has the keyboard: it may commit its composition there.

@@ -9,7 +9,7 @@
 class TTextBox : public QLineEdit {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    explicit TTextBox(QWidget* parent = nullptr);
 
     // Ends any composition first, whatever holds the keyboard (an input method may hand what
     // was composed to the box, which is then dropped), and empties the box.
@@ -20,4 +20,7 @@ public:
 
 protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
+    // The flat frame: a one-pixel black border (drawn here rather than by a style sheet, whose
+    // engine the toolbar would otherwise carry from the start).
+    void paintEvent(QPaintEvent* event) override;
 };

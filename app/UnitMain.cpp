@@ -175,8 +175,7 @@ void TfrmMain::buildLayout() {
 
     // The text box is a child of the window itself, above everything else.
     etIn = new TTextBox(this);
-    etIn->setFrame(false);
-    etIn->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid black; }"));
+    etIn->setFrame(false); // a flat box: it draws a one-pixel black border of its own
     etIn->setGeometry(32, 168, 137, 18);
     etIn->hide();
     etIn->installEventFilter(this);

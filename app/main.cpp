@@ -2,9 +2,19 @@
 #include "ScreenGeometry.h"
 #include "UnitMain.h"
 
+#include <QTimer>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
+void returnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 // In a Wayland session the program runs on XWayland, where it can place and move its toolbar
 // itself, unless the user chose a platform.
 void chooseXWayland(int argc, char** argv) {
@@ -26,5 +36,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tavrel白板"));
     TfrmMain frmMain;
     frmMain.show();
+    // The toolbar then rests, for hours maybe: the memory that starting up used and freed goes
+    // back to the system once the window is up.
+    QTimer::singleShot(0, [] { returnFreedMemory(); });
     return QApplication::exec();
 }
