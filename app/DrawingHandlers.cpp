@@ -6,6 +6,7 @@
 #include "KeyCharacter.h"
 #include "NumberedPictures.h"
 #include "Palette.h"
+#include "PictureFolder.h"
 #include "ScreenCursor.h"
 #include "UnitMain.h"
 
@@ -113,7 +114,7 @@ void TfrmMain::lbFontClick() {
 void TfrmMain::btnSaveClick() {
     const TBitmap* picture = board_.picture();
     const SaveResult result =
-        saveNextPicture(saveFolderBesideProgram(), picture ? &picture->Image() : nullptr,
+        saveNextPicture(pictureFolder(), picture ? &picture->Image() : nullptr,
                         picture ? picture->Format() : PixelFormat::trueColour());
     if (result.status == SaveResult::Failed) showErrorBox(result.message);
 }

@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "ErrorBox.h"
 #include "ScreenGeometry.h"
 #include "UnitMain.h"
@@ -29,11 +30,16 @@ void chooseXWayland(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = answerInformationalOptions(argc, argv, stdout)) return *status;
     chooseXWayland(argc, argv);
     WhiteboardApplication app(argc, argv);
+    if (const auto status = refuseLeftoverArguments(QCoreApplication::arguments(), stderr))
+        return *status;
     // The name the desktop lists the program under. No display name: Qt would append it to
     // every window's title.
     QApplication::setApplicationName(QStringLiteral("Tavrel白板"));
+    // Ties the windows to the installed desktop entry (its name and icon in task lists).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tavrel.Whiteboard"));
     TfrmMain frmMain;
     frmMain.show();
     // The toolbar then rests, for hours maybe: the memory that starting up used and freed goes

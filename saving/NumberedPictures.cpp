@@ -2,7 +2,6 @@
 
 #include "BmpFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
@@ -51,11 +50,6 @@ bool writeAll(int fd, const QByteArray& data, const SaveHooks& hooks) {
 }
 
 } // namespace
-
-QString saveFolderBesideProgram() {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("img")) +
-           QLatin1Char('/');
-}
 
 QString pictureFileName(int number) {
     return QStringLiteral("%1.bmp").arg(number, 4, 10, QLatin1Char('0'));

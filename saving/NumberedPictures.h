@@ -24,9 +24,6 @@ struct SaveHooks {
     std::function<ssize_t(int fd, const void* data, size_t size)> write;
 };
 
-// The folder `img` beside the running program's own file, with a trailing slash.
-QString saveFolderBesideProgram();
-
 // "%.4d.bmp"
 QString pictureFileName(int number);
 

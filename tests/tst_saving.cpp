@@ -3,6 +3,7 @@
 
 #include "BmpFile.h"
 #include "NumberedPictures.h"
+#include "PictureFolder.h"
 #include "TestPictures.h"
 
 #include <QDir>
@@ -70,6 +71,10 @@ private slots:
     void paletteDepths_data();
     void paletteDepths();
     void otherDepthsAreRefused();
+    void pictureFolderChoice_data();
+    void pictureFolderChoice();
+    void userPicturesFolder_data();
+    void userPicturesFolder();
 };
 
 void Saving::nextFreeNumber_data() {
@@ -335,6 +340,89 @@ void Saving::otherDepthsAreRefused() {
                  qPrintable(r.message));
         QVERIFY(!QFile::exists(folder + "0001.bmp")); // nothing written
     }
+}
+
+// Where a save goes: beside the program while that can be written, else the user's pictures.
+void Saving::pictureFolderChoice_data() {
+    QTest::addColumn<QString>("setUp"); // what stands beside the program
+    QTest::addColumn<bool>("rootWritesAnyway");
+    QTest::addColumn<bool>("hasUserPictures");
+    QTest::addColumn<QString>("chosen"); // "beside" or "pictures"
+    QTest::newRow("img missing, folder writable") << "" << false << true << "beside";
+    QTest::newRow("img present") << "img" << false << true << "beside";
+    QTest::newRow("img is a file") << "img-file" << false << true << "pictures";
+    QTest::newRow("program folder is a file") << "prog-file" << false << true << "pictures";
+    QTest::newRow("img read-only") << "img-readonly" << true << true << "pictures";
+    QTest::newRow("program folder read-only") << "prog-readonly" << true << true << "pictures";
+    QTest::newRow("no pictures folder named") << "img-file" << false << false << "beside";
+}
+
+void Saving::pictureFolderChoice() {
+    QFETCH(QString, setUp);
+    QFETCH(bool, rootWritesAnyway);
+    QFETCH(bool, hasUserPictures);
+    QFETCH(QString, chosen);
+    if (rootWritesAnyway && geteuid() == 0) QSKIP("root writes into read-only folders");
+    QTemporaryDir dir;
+    const QString prog = dir.filePath("prog");
+    const QString beside = prog + "/img/";
+    const QString pictures = hasUserPictures ? dir.filePath("Pictures/Tavrel白板/") : QString();
+    if (setUp == "prog-file")
+        touch(prog);
+    else
+        QVERIFY(QDir().mkpath(prog));
+    if (setUp == "img" || setUp == "img-readonly") QVERIFY(QDir().mkpath(beside));
+    if (setUp == "img-file") touch(prog + "/img");
+    const QString locked = setUp == "img-readonly" ? beside : setUp == "prog-readonly" ? prog : "";
+    if (!locked.isEmpty()) QFile(locked).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+
+    const QString folder = choosePictureFolder(beside, pictures);
+
+    // The choice holds for the save: the picture lands where it was chosen.
+    const QImage img = gradient(4, 4);
+    const SaveResult r = saveNextPicture(folder, &img, trueColour);
+    if (!locked.isEmpty())
+        QFile(locked).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(folder, chosen == "beside" ? beside : pictures);
+    if (setUp == "img-file" && !hasUserPictures) {
+        QCOMPARE(r.status, SaveResult::Failed); // the usual error, naming the program's folder
+        QVERIFY2(r.message.startsWith(QStringLiteral("Cannot create file \"%1").arg(beside)),
+                 qPrintable(r.message));
+    } else {
+        QCOMPARE(r.status, SaveResult::Saved);
+        QCOMPARE(r.path, folder + "0001.bmp");
+        QVERIFY(QFile::exists(r.path));
+    }
+    if (chosen == "pictures") QVERIFY(!QFile::exists(beside + "0001.bmp"));
+}
+
+// The user's pictures folder as the desktop names it (XDG user directories), with the
+// program's own sub-folder.
+void Saving::userPicturesFolder_data() {
+    QTest::addColumn<QByteArray>("userDirs"); // contents of user-dirs.dirs, or none
+    QTest::addColumn<QString>("expected");    // below HOME
+    QTest::newRow("default") << QByteArray() << "Pictures/Tavrel白板/";
+    QTest::newRow("named by the desktop")
+        << QByteArray("XDG_PICTURES_DIR=\"$HOME/Bilder\"\n") << "Bilder/Tavrel白板/";
+}
+
+void Saving::userPicturesFolder() {
+    QFETCH(QByteArray, userDirs);
+    QFETCH(QString, expected);
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    if (!userDirs.isEmpty()) {
+        QVERIFY(QDir().mkpath(home.filePath(".config")));
+        QFile f(home.filePath(".config/user-dirs.dirs"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(userDirs);
+    }
+    const QString folder = saveFolderInUserPictures();
+    qputenv("HOME", oldHome);
+    if (!oldConfig.isNull()) qputenv("XDG_CONFIG_HOME", oldConfig);
+    QCOMPARE(folder, home.filePath(expected));
 }
 
 QTEST_GUILESS_MAIN(Saving)

@@ -4,9 +4,12 @@
 set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
-# A file named img beside the program: the folder cannot be made, nor the picture created.
+# A file named img beside the program: that folder cannot be made; and a file where the user's
+# pictures folder would be: nor can that one, and no picture can be created.
 cp "$build/tavrel-whiteboard" "$WORK/"
 echo "not a folder" > "$WORK/img"
+mkdir "$WORK/home"; echo "not a folder" > "$WORK/home/Pictures"
+export HOME="$WORK/home"; unset XDG_CONFIG_HOME
 start_program "$WORK/tavrel-whiteboard"
 pick_colour 1 5 # a palette pick gives the edit layer a picture
 press save
