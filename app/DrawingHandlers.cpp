@@ -1,6 +1,8 @@
 // The toolbar's drawing settings, the pointer on the edit layer, the text box and saving:
 // each handler turns an event into a Board call and repaints what the Board reports.
 
+#include "BoardKeys.h"
+#include "ClipboardPicture.h"
 #include "ErrorBox.h"
 #include "FontDialog.h"
 #include "KeyCharacter.h"
@@ -9,8 +11,10 @@
 #include "ScreenCursor.h"
 #include "UnitMain.h"
 
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
@@ -116,6 +120,30 @@ void TfrmMain::btnSaveClick() {
         saveNextPicture(saveFolderBesideProgram(), picture ? &picture->Image() : nullptr,
                         picture ? picture->Format() : PixelFormat::trueColour());
     if (result.status == SaveResult::Failed) showErrorBox(result.message);
+}
+
+// Ctrl+C: the clipboard keeps its own copy of the picture, after "退出" too.
+void TfrmMain::copyPicture() {
+    const TBitmap* picture = board_.picture();
+    if (!picture) return;
+    QGuiApplication::clipboard()->setImage(pictureAsSaved(picture->Image(), picture->Format()));
+}
+
+// Undo, redo and copy in whiteboard mode. Keys the text box leaves alone (Ctrl+Y) come up to
+// the window too: while the box has the keyboard they stay the box's.
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+    const BoardKey key = boardKeyOf(event->key(), event->modifiers());
+    if (key == BoardKey::None || btnStartTag == 0 || etIn->hasFocus()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (key == BoardKey::Undo)
+        board_.undo();
+    else if (key == BoardKey::Redo)
+        board_.redo();
+    else
+        copyPicture();
+    repaintChanges();
 }
 
 // ---------------------------------------------------------------------------------------
