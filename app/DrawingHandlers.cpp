@@ -129,8 +129,8 @@ void TfrmMain::copyPicture() {
     QGuiApplication::clipboard()->setImage(pictureAsSaved(picture->Image(), picture->Format()));
 }
 
-// Undo, redo and copy in whiteboard mode. Keys the text box leaves alone (Ctrl+Y) come up to
-// the window too: while the box has the keyboard they stay the box's.
+// Undo, redo and copy in whiteboard mode. While the text box has the keyboard these keys are
+// its own (its undo, its copy), also those it leaves alone and that come up to the window.
 void TfrmMain::keyPressEvent(QKeyEvent* event) {
     const BoardKey key = boardKeyOf(event->key(), event->modifiers());
     if (key == BoardKey::None || btnStartTag == 0 || etIn->hasFocus()) {

@@ -10,6 +10,7 @@
 #include "UnitMain.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -89,6 +90,9 @@ private slots:
     void doubleClickSecondPressIsAPress();
     void thicknessBarCoversTheStartButtonsLeftColumns();
     void fontSizesUpToWhatQtCanDraw();
+    void undoRedoAndCopyKeys();
+    void keysInTheTextBoxStayTheBoxs_data();
+    void keysInTheTextBoxStayTheBoxs();
 };
 
 void WindowTest::placeAndSize() {
@@ -614,3 +618,87 @@ void WindowTest::fontSizesUpToWhatQtCanDraw() {
 
 QTEST_MAIN(WindowTest)
 #include "tst_window.moc"
+
+namespace {
+QImage editPixels(const Window& w) {
+    return w.form->board().edit().Picture()->Image().copy();
+}
+void penStroke(Window& w, int y) {
+    QTest::mousePress(w.form.get(), Qt::LeftButton, {}, QPoint(100, y));
+    QTest::mouseMove(w.form.get(), QPoint(180, y + 40));
+    QTest::mouseRelease(w.form.get(), Qt::LeftButton, {}, QPoint(250, y + 40));
+}
+} // namespace
+
+void WindowTest::undoRedoAndCopyKeys() {
+    Window w;
+    QGuiApplication::clipboard()->clear();
+    w.form->startButton()->click();
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    const QImage before = editPixels(w);
+    penStroke(w, 300);
+    const QImage after = editPixels(w);
+    QVERIFY(after != before);
+    PaintRecorder recorder;
+    w.form->installEventFilter(&recorder);
+    QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editPixels(w), before);
+    QTRY_VERIFY(recorder.painted.contains(QPoint(180, 340))); // the undone stroke is repainted
+    QTest::keyClick(w.form.get(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(editPixels(w), after);
+    QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(editPixels(w), after);
+    QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier); // not a key
+    QCOMPARE(editPixels(w), after);
+    // Ctrl+C: the picture "存" saves; the clipboard keeps it after "退出".
+    QTest::keyClick(w.form.get(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), after);
+    w.form->startButton()->click();
+    QCOMPARE(w.form->mode(), 0);
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), after);
+    // At rest the keys do nothing: no picture is made for them, the clipboard stays.
+    QTest::keyClick(w.form.get(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(w.form.get(), Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(!w.form->board().edit().HasPicture());
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), after);
+    // "开始" again: nothing of the last session can be undone or redone.
+    w.form->startButton()->click();
+    QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w.form.get(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(editPixels(w), knownScreen());
+}
+
+void WindowTest::keysInTheTextBoxStayTheBoxs_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("boxText"); // what the box holds after the key
+    QTest::newRow("Ctrl+Z: the box's undo") << int(Qt::Key_Z) << int(Qt::ControlModifier) << "";
+    QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                  << "Hi";
+    QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << int(Qt::ControlModifier) << "Hi";
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << "Hi";
+}
+
+void WindowTest::keysInTheTextBoxStayTheBoxs() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, boxText);
+    Window w;
+    QGuiApplication::clipboard()->clear();
+    w.form->startButton()->click();
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    penStroke(w, 200);
+    penStroke(w, 400);
+    QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier); // one to undo, one to redo
+    const QImage drawn = editPixels(w);
+    QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
+    QTest::mouseClick(w.form.get(), Qt::LeftButton, {}, QPoint(500, 600));
+    QLineEdit* box = w.form->textBox();
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, "Hi");
+    QTest::keyClick(box, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(box->text(), boxText);
+    QCOMPARE(editPixels(w), drawn);
+    QVERIFY(QGuiApplication::clipboard()->image().isNull());
+}
