@@ -15,7 +15,8 @@ constexpr int maxBlockRows = 64;
 } // namespace
 
 std::size_t StrokeHistory::Step::bytes() const {
-    return sizeof(Step) + pixels.capacity() * sizeof(Pixel) + blocks.capacity() * sizeof(Block);
+    return sizeof(Step) + pixels.capacity() * sizeof(Pixel) + blocks.capacity() * sizeof(Block) +
+           static_cast<std::size_t>(picture.sizeInBytes());
 }
 
 void StrokeHistory::setLimit(std::size_t bytes) {
@@ -50,18 +51,22 @@ void StrokeHistory::finish(const QImage& after, TPenMode mode) {
     Step step;
     step.modeBefore = modeBefore_;
     step.modeAfter = mode;
+    runs_.clear();
     if (!before_.isNull() && before_.size() == after.size()) {
         region_.reset(0, 0, after.width(), after.height());
         for (const QRect& r : changed_)
             region_.addRect(r.left(), r.top(), std::int64_t{r.right()} + 1,
                             std::int64_t{r.bottom()} + 1);
         region_.normalize();
-        region_.forEachSpan(
-            [&](int y, int x0, int x1) { keepDifferences(step, after, y, x0, x1); });
+        region_.forEachSpan([&](int y, int x0, int x1) { findDifferences(after, y, x0, x1); });
     }
-    before_ = QImage(); // the picture from before the stroke is let go
+    std::size_t pixelCount = 0;
+    for (const Run& run : runs_)
+        pixelCount += static_cast<std::size_t>(run.x1 - run.x0);
+    keepRuns(step, pixelCount);
+    before_ = QImage(); // the picture from before the stroke is let go (or kept by the step)
     changed_.clear();
-    const bool pixelsChanged = !step.pixels.empty();
+    const bool pixelsChanged = pixelCount > 0;
     if (!pixelsChanged && mode == modeBefore_) return; // nothing to undo
     // Whatever the stroke changed, what was undone can no longer be redone.
     while (steps_.size() > applied_) {
@@ -72,7 +77,6 @@ void StrokeHistory::finish(const QImage& after, TPenMode mode) {
         if (applied_ > 0) steps_.back().modeAfter = mode;
         return;
     }
-    step.pixels.shrink_to_fit();
     step.blocks.shrink_to_fit();
     bytes_ += step.bytes();
     steps_.push_back(std::move(step));
@@ -80,7 +84,7 @@ void StrokeHistory::finish(const QImage& after, TPenMode mode) {
     dropOldestOverLimit();
 }
 
-void StrokeHistory::keepDifferences(Step& step, const QImage& after, int y, int x0, int x1) {
+void StrokeHistory::findDifferences(const QImage& after, int y, int x0, int x1) {
     const auto* b = reinterpret_cast<const Pixel*>(before_.constScanLine(y));
     const auto* a = reinterpret_cast<const Pixel*>(after.constScanLine(y));
     int x = x0;
@@ -92,26 +96,41 @@ void StrokeHistory::keepDifferences(Step& step, const QImage& after, int y, int 
         int end = x + 1; // one past the last differing pixel of the run
         for (x = end; x < x1 && x - end <= joinGap; ++x)
             if (a[x] != b[x]) end = x + 1;
-        addRun(step, b, y, start, end);
+        runs_.push_back({y, start, end});
         x = end;
     }
 }
 
-void StrokeHistory::addRun(Step& step, const Pixel* before, int y, int x0, int x1) {
-    const int width = x1 - x0;
-    step.pixels.insert(step.pixels.end(), before + x0, before + x1);
-    if (!step.blocks.empty()) {
-        // The block added last ends with the run before this one: it grows when that run lay
-        // straight above.
-        QRect& last = step.blocks.back().rect;
-        if (last.left() == x0 && last.width() == width && last.bottom() == y - 1 &&
-            last.height() < maxBlockRows) {
-            last.setBottom(y);
-            return;
+void StrokeHistory::keepRuns(Step& step, std::size_t pixelCount) {
+    if (pixelCount == 0) return;
+    // Copying three quarters of the picture or more would cost nearly a picture anyway, and a
+    // new one at that: the step keeps the picture from before the stroke.
+    const std::size_t whole =
+        static_cast<std::size_t>(before_.width()) * static_cast<std::size_t>(before_.height());
+    const bool keepPicture = 4 * pixelCount >= 3 * whole;
+    if (keepPicture)
+        step.picture = before_;
+    else
+        step.pixels.reserve(pixelCount);
+    for (const Run& run : runs_) {
+        const int width = run.x1 - run.x0;
+        const std::size_t offset = step.pixels.size();
+        if (!keepPicture) {
+            const auto* b = reinterpret_cast<const Pixel*>(before_.constScanLine(run.y));
+            step.pixels.insert(step.pixels.end(), b + run.x0, b + run.x1);
         }
+        if (!step.blocks.empty()) {
+            // The block added last ends with the run before this one: it grows when that run
+            // lay straight above.
+            QRect& last = step.blocks.back().rect;
+            if (last.left() == run.x0 && last.width() == width && last.bottom() == run.y - 1 &&
+                last.height() < maxBlockRows) {
+                last.setBottom(run.y);
+                continue;
+            }
+        }
+        step.blocks.push_back({QRect(run.x0, run.y, width, 1), offset});
     }
-    step.blocks.push_back(
-        {QRect(x0, y, width, 1), step.pixels.size() - static_cast<std::size_t>(width)});
 }
 
 void StrokeHistory::swap(Step& step, TCanvas& canvas) {
@@ -127,13 +146,25 @@ void StrokeHistory::swap(Step& step, TCanvas& canvas) {
                             static_cast<std::size_t>(row) * static_cast<std::size_t>(w),
                         shown.constScanLine(r.top() + row) + r.left() * qsizetype{sizeof(Pixel)},
                         static_cast<std::size_t>(w) * sizeof(Pixel));
-        Pixel* kept = step.pixels.data() + block.offset;
+        // The step's pixels of the block: rows one after another, or where they lie in its
+        // picture.
+        const bool inPicture = !step.picture.isNull();
+        Pixel* kept = inPicture
+                          ? reinterpret_cast<Pixel*>(step.picture.scanLine(r.top())) + r.left()
+                          : step.pixels.data() + block.offset;
+        const std::size_t stride =
+            inPicture ? static_cast<std::size_t>(step.picture.bytesPerLine()) / sizeof(Pixel)
+                      : static_cast<std::size_t>(w);
         // The canvas copies the kept pixels in (and reports the area, like any drawing).
         QImage pixels(reinterpret_cast<const uchar*>(kept), w, h,
-                      static_cast<qsizetype>(w) * qsizetype{sizeof(Pixel)}, QImage::Format_RGB32);
+                      static_cast<qsizetype>(stride * sizeof(Pixel)), QImage::Format_RGB32);
         const TCanvas from(pixels);
         canvas.CopyRect({r.left(), r.top(), r.left() + w, r.top() + h}, from, {0, 0, w, h});
-        std::copy(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(n), kept);
+        for (int row = 0; row < h; ++row)
+            std::memcpy(kept + static_cast<std::size_t>(row) * stride,
+                        scratch_.data() +
+                            static_cast<std::size_t>(row) * static_cast<std::size_t>(w),
+                        static_cast<std::size_t>(w) * sizeof(Pixel));
     }
 }
 

@@ -8,7 +8,8 @@
 // While a stroke is drawn the history keeps the layer's picture as it was at the press (a
 // shared copy: the canvas's first change copies the pixels) and the areas the canvas reports
 // as changed. At the release it compares the two pictures inside those areas and keeps only
-// the runs of pixels that differ; then the shared copy goes.
+// the runs of pixels that differ; then the shared copy goes. A stroke that changed most of
+// the picture keeps that copy itself instead, rather than copying nearly all of it again.
 //
 // The steps together take at most a set number of bytes; the oldest go first.
 
@@ -57,17 +58,22 @@ private:
         QRect rect;         // on the layer
         std::size_t offset; // of its first pixel in the step's pixels, rows one after another
     };
+    struct Run {
+        int y, x0, x1;
+    };
     struct Step {
         std::vector<Block> blocks;
-        std::vector<Pixel> pixels;
+        std::vector<Pixel> pixels; // the blocks' pixels one after another,
+        QImage picture;            // or a whole picture that holds them where they lie
         TPenMode modeBefore = TPenMode::pmCopy;
         TPenMode modeAfter = TPenMode::pmCopy;
         std::size_t bytes() const;
     };
 
-    // Runs of pixels that differ between before_ and after in row y, from x0 to x1.
-    void keepDifferences(Step& step, const QImage& after, int y, int x0, int x1);
-    static void addRun(Step& step, const Pixel* before, int y, int x0, int x1);
+    // Runs of pixels that differ between before_ and after in row y, from x0 to x1, into runs_.
+    void findDifferences(const QImage& after, int y, int x0, int x1);
+    // Blocks of the runs, with before_'s pixels copied or kept where they lie.
+    void keepRuns(Step& step, std::size_t pixelCount);
     // Exchanges the step's pixels with the canvas's.
     void swap(Step& step, TCanvas& canvas);
     void dropOldestOverLimit();
@@ -81,6 +87,7 @@ private:
     QImage before_;
     TPenMode modeBefore_ = TPenMode::pmCopy;
     std::vector<QRect> changed_;
-    SpanRegion region_;          // the changed areas, merged; kept for its row memory
+    SpanRegion region_; // the changed areas, merged; kept for its row memory
+    std::vector<Run> runs_;
     std::vector<Pixel> scratch_; // a block's pixels on their way during a swap
 };

@@ -93,6 +93,7 @@ private slots:
     void penModeAfterUndo_data();
     void penModeAfterUndo();
     void strokeThatChangesOnlyThePenMode();
+    void firstStrokeDetachedTheLayerFromTheCapture_data();
     void firstStrokeDetachedTheLayerFromTheCapture();
     void stepsKeepOnlyTheChangedPixels();
     void memoryBoundDropsTheOldestSteps();
@@ -207,12 +208,21 @@ void HistoryTest::strokeThatChangesOnlyThePenMode() {
     QVERIFY(identical(w.image(), painted));
 }
 
+// A stroke that changes most of the picture keeps the whole picture from before it, which
+// here is the capture the background still shows: undo must not write into it.
+void HistoryTest::firstStrokeDetachedTheLayerFromTheCapture_data() {
+    QTest::addColumn<QPoint>("corner");
+    QTest::newRow("part of the picture") << QPoint(50, 30);
+    QTest::newRow("nearly all of it") << QPoint(60, 40);
+}
+
 void HistoryTest::firstStrokeDetachedTheLayerFromTheCapture() {
+    QFETCH(QPoint, corner);
     Whiteboard w;
     const uchar* shared = w.board.background().Picture()->Image().constBits();
     QCOMPARE(w.board.edit().Picture()->Image().constBits(), shared);
     w.use(Tool::FilledRectangle, 2, 0x00FF00);
-    w.run({press(4, 4), move(50, 30), release(50, 30)});
+    w.run({press(4, 4), move(corner.x(), corner.y()), release(corner.x(), corner.y())});
     QVERIFY(w.board.edit().Picture()->Image().constBits() != shared); // pixels of its own now
     const QImage after = w.image();
     QVERIFY(w.board.undo());
