@@ -125,7 +125,8 @@ void TfrmMain::btnSaveClick() {
 // Ctrl+C: the clipboard keeps its own copy of the picture, after "退出" too.
 void TfrmMain::copyPicture() {
     const TBitmap* picture = board_.picture();
-    if (!picture) return;
+    // While a stroke is being drawn the keys wait for its release, as undo and redo do.
+    if (!picture || board_.strokes().drawing != 0) return;
     QGuiApplication::clipboard()->setImage(pictureAsSaved(picture->Image(), picture->Format()));
 }
 

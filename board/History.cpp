@@ -25,12 +25,16 @@ void StrokeHistory::setLimit(std::size_t bytes) {
 }
 
 void StrokeHistory::clear() {
-    steps_.clear();
+    // Everything goes, the working memory too: nothing of it is kept at rest.
+    steps_ = {};
     applied_ = 0;
     bytes_ = 0;
     recording_ = false;
     before_ = QImage();
-    changed_.clear();
+    changed_ = {};
+    region_ = SpanRegion();
+    runs_ = {};
+    scratch_ = {};
 }
 
 void StrokeHistory::begin(const QImage& before, TPenMode mode) {

@@ -28,7 +28,7 @@ public:
     // The most the steps may take together, in bytes.
     void setLimit(std::size_t bytes);
     std::size_t limit() const { return limit_; }
-    // Drops every step and the stroke being recorded.
+    // Drops every step and the stroke being recorded, and lets go of all memory.
     void clear();
 
     // A stroke starts: the layer's picture and pen mode before it. Ignored while recording.

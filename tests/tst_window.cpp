@@ -2,10 +2,12 @@
 // layout, and the wiring of events to the Board and of the Board's changes to the repaint.
 // What the Board does with the events is tested without widgets (tst_board).
 
+#include "ClipboardPicture.h"
 #include "DevicePixels.h"
 #include "ErrorBox.h"
 #include "FixedPictureCapture.h"
 #include "FontDialog.h"
+#include "NumberedPictures.h"
 #include "ScreenCursor.h"
 #include "UnitMain.h"
 
@@ -18,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -93,6 +96,8 @@ private slots:
     void undoRedoAndCopyKeys();
     void keysInTheTextBoxStayTheBoxs_data();
     void keysInTheTextBoxStayTheBoxs();
+    void clipboardPictureIsWhatTheSavedFileHolds_data();
+    void clipboardPictureIsWhatTheSavedFileHolds();
 };
 
 void WindowTest::placeAndSize() {
@@ -614,6 +619,31 @@ void WindowTest::fontSizesUpToWhatQtCanDraw() {
     QVERIFY(validator);
     QCOMPARE(validator->top(), 49151); // 65535 pixels, FreeType's largest size
     QCOMPARE(dialog.windowTitle(), QStringLiteral("字体"));
+}
+
+// Colours a 16-bit or 8-bit file cannot hold: the clipboard gets them as the file has them.
+void WindowTest::clipboardPictureIsWhatTheSavedFileHolds_data() {
+    QTest::addColumn<int>("bits");
+    QTest::newRow("32 bits") << 32;
+    QTest::newRow("24 bits") << 24;
+    QTest::newRow("16 bits") << 16;
+}
+
+void WindowTest::clipboardPictureIsWhatTheSavedFileHolds() {
+    QFETCH(int, bits);
+    QImage picture(64, 32, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 4 + 1, y * 8 + 3, (x + y) * 3 + 5));
+    const PixelFormat format =
+        bits == 16 ? PixelFormat{16, 0xF800, 0x07E0, 0x001F, {}} : PixelFormat::withBits(bits);
+    QTemporaryDir dir;
+    const SaveResult saved = saveNextPicture(dir.path() + QLatin1Char('/'), &picture, format);
+    QCOMPARE(saved.status, SaveResult::Saved);
+    const QImage file = QImage(saved.path).convertToFormat(QImage::Format_RGB32);
+    const QImage copied = pictureAsSaved(picture, format).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(copied, file);
+    if (bits == 16) QVERIFY(copied != picture); // the file's colours, not the layer's
 }
 
 QTEST_MAIN(WindowTest)
