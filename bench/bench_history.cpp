@@ -4,7 +4,6 @@
 
 #include "Board.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <cstring>
 
@@ -207,10 +206,4 @@ BENCHMARK(BM_HistoryAfter100PenStrokes4K)->Unit(benchmark::kMillisecond)->Iterat
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv); // the text's fonts need one; none is drawn here
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

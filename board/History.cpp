@@ -7,7 +7,7 @@ namespace {
 
 // A block costs as much as this many pixels: runs closer together than that are kept as one,
 // the unchanged pixels between them included (swapping them back changes nothing).
-constexpr int joinGap = static_cast<int>((sizeof(QRect) + sizeof(std::size_t)) / sizeof(Pixel));
+constexpr int joinGap = static_cast<int>(sizeof(QRect) / sizeof(Pixel));
 // Runs of equal columns on consecutive rows make one block of up to this many rows, so that
 // a swap passes a few rows at a time and needs no screen-sized buffer on the way.
 constexpr int maxBlockRows = 64;
@@ -118,7 +118,6 @@ void StrokeHistory::keepRuns(Step& step, std::size_t pixelCount) {
         step.pixels.reserve(pixelCount);
     for (const Run& run : runs_) {
         const int width = run.x1 - run.x0;
-        const std::size_t offset = step.pixels.size();
         if (!keepPicture) {
             const auto* b = reinterpret_cast<const Pixel*>(before_.constScanLine(run.y));
             step.pixels.insert(step.pixels.end(), b + run.x0, b + run.x1);
@@ -126,24 +125,26 @@ void StrokeHistory::keepRuns(Step& step, std::size_t pixelCount) {
         if (!step.blocks.empty()) {
             // The block added last ends with the run before this one: it grows when that run
             // lay straight above.
-            QRect& last = step.blocks.back().rect;
+            QRect& last = step.blocks.back();
             if (last.left() == run.x0 && last.width() == width && last.bottom() == run.y - 1 &&
                 last.height() < maxBlockRows) {
                 last.setBottom(run.y);
                 continue;
             }
         }
-        step.blocks.push_back({QRect(run.x0, run.y, width, 1), offset});
+        step.blocks.emplace_back(run.x0, run.y, width, 1);
     }
 }
 
 void StrokeHistory::swap(Step& step, TCanvas& canvas) {
-    for (const Block& block : step.blocks) {
-        const QRect& r = block.rect;
-        const QImage& shown = canvas.image();
-        if (!shown.rect().contains(r)) continue; // not the picture the step was taken on
+    std::size_t offset = 0; // of the block's first pixel in the step's pixels
+    for (const QRect& r : step.blocks) {
         const int w = r.width(), h = r.height();
         const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        const std::size_t first = offset;
+        offset += n;
+        const QImage& shown = canvas.image();
+        if (!shown.rect().contains(r)) continue; // not the picture the step was taken on
         scratch_.resize(n);
         for (int row = 0; row < h; ++row)
             std::memcpy(scratch_.data() +
@@ -155,7 +156,7 @@ void StrokeHistory::swap(Step& step, TCanvas& canvas) {
         const bool inPicture = !step.picture.isNull();
         Pixel* kept = inPicture
                           ? reinterpret_cast<Pixel*>(step.picture.scanLine(r.top())) + r.left()
-                          : step.pixels.data() + block.offset;
+                          : step.pixels.data() + first;
         const std::size_t stride =
             inPicture ? static_cast<std::size_t>(step.picture.bytesPerLine()) / sizeof(Pixel)
                       : static_cast<std::size_t>(w);

@@ -54,10 +54,8 @@ public:
     std::size_t bytes() const { return bytes_; }
 
 private:
-    struct Block {
-        QRect rect;         // on the layer
-        std::size_t offset; // of its first pixel in the step's pixels, rows one after another
-    };
+    // A rectangle of the layer; its pixels follow those of the blocks before it.
+    using Block = QRect;
     struct Run {
         int y, x0, x1;
     };
