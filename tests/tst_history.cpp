@@ -102,6 +102,7 @@ private slots:
     void strokeThatChangesNothingKeepsTheRedo();
     void endAndStartDropTheHistory();
     void undoReportsTheAreaForRepaint();
+    void undoOfTheTransparentColourRepaintsTheWholeLayer();
 };
 
 void HistoryTest::undoAndRedoEveryTool_data() {
@@ -354,6 +355,21 @@ void HistoryTest::undoReportsTheAreaForRepaint() {
         for (int x = 0; x < 60; ++x)
             if (rgb(after, x, y) != white)
                 QVERIFY2(dirty.contains(QPoint(x, y)), qPrintable(QString("%1,%2").arg(x).arg(y)));
+}
+
+// The edit layer's bottom-left pixel is its see-through colour: a stroke over it and its undo
+// each change what the whole layer shows.
+void HistoryTest::undoOfTheTransparentColourRepaintsTheWholeLayer() {
+    Whiteboard w(filled(60, 40, white));
+    w.use(Tool::Pen, 2, black);
+    w.run({press(0, 39), move(10, 39), release(10, 39)});
+    w.board.takeDirty();
+    QVERIFY(w.board.undo());
+    QRegion dirty;
+    for (const QRect& r : w.board.takeDirty())
+        dirty += r;
+    QCOMPARE(dirty, QRegion(0, 0, 60, 40));
+    QCOMPARE(w.board.edit().TransparentColor(), clWhite);
 }
 
 QTEST_MAIN(HistoryTest)
