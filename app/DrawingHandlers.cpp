@@ -1,6 +1,8 @@
 // The toolbar's drawing settings, the pointer on the edit layer, the text box and saving:
 // each handler turns an event into a Board call and repaints what the Board reports.
 
+#include "BoardKeys.h"
+#include "ClipboardPicture.h"
 #include "ErrorBox.h"
 #include "FontDialog.h"
 #include "KeyCharacter.h"
@@ -10,8 +12,10 @@
 #include "ScreenCursor.h"
 #include "UnitMain.h"
 
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
@@ -117,6 +121,31 @@ void TfrmMain::btnSaveClick() {
         saveNextPicture(pictureFolder(), picture ? &picture->Image() : nullptr,
                         picture ? picture->Format() : PixelFormat::trueColour());
     if (result.status == SaveResult::Failed) showErrorBox(result.message);
+}
+
+// Ctrl+C: the clipboard keeps its own copy of the picture, after "退出" too.
+void TfrmMain::copyPicture() {
+    const TBitmap* picture = board_.picture();
+    // While a stroke is being drawn (a button held) the key does nothing, as undo and redo.
+    if (!picture || board_.strokes().drawing != 0) return;
+    QGuiApplication::clipboard()->setImage(pictureAsSaved(picture->Image(), picture->Format()));
+}
+
+// Undo, redo and copy in whiteboard mode. While the text box has the keyboard these keys are
+// its own (its undo, its copy), also those it leaves alone and that come up to the window.
+void TfrmMain::keyPressEvent(QKeyEvent* event) {
+    const BoardKey key = boardKeyOf(event->key(), event->modifiers());
+    if (key == BoardKey::None || btnStartTag == 0 || etIn->hasFocus()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (key == BoardKey::Undo)
+        board_.undo();
+    else if (key == BoardKey::Redo)
+        board_.redo();
+    else
+        copyPicture();
+    repaintChanges();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -46,6 +46,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildLayout();
@@ -87,6 +88,7 @@ private:
     void Dicke1BtnClick(int tag);
     void lbFontClick();
     void btnSaveClick();
+    void copyPicture();
     void imgEditMouseDown(QPoint at);
     void imgEditMouseMove(QPoint at);
     void imgEditMouseUp(QPoint at);

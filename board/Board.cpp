@@ -2,11 +2,20 @@
 
 #include <cmath>
 
+namespace {
+// The history's bound: two screen buffers' worth (32-bit pixels) at the layers' device size.
+std::size_t historyLimitFor(QSize size) {
+    return 2 * sizeof(Pixel) * static_cast<std::size_t>(std::max(size.width(), 0)) *
+           static_cast<std::size_t>(std::max(size.height(), 0));
+}
+} // namespace
+
 // At rest the layer controls have the sizes of the form's layout.
 Board::Board(qreal scale)
     : scale_(scale), back_(scaled(289), scaled(289), false), edit_(scaled(209), scaled(257), true),
       marker_(QRect(scaled(333), scaled(128), scaled(12), scaled(12))) {
     setScale(scale);
+    history_.setLimit(historyLimitFor(layerSize()));
 }
 
 int Board::scaled(int pixels) const {
@@ -22,6 +31,7 @@ void Board::setScale(qreal scale) {
 void Board::setLayerSize(QSize size) {
     back_.SetSize(size.width(), size.height());
     edit_.SetSize(size.width(), size.height());
+    history_.setLimit(historyLimitFor(size));
 }
 
 void Board::setDisplayFormat(const PixelFormat& format) {
@@ -30,6 +40,7 @@ void Board::setDisplayFormat(const PixelFormat& format) {
 }
 
 void Board::start(const QImage& capture, const PixelFormat& format) {
+    history_.clear();
     back_.SetPicture(capture, format);
     edit_.SetPicture(capture, format);
     TCanvas& c = edit_.Canvas();
@@ -39,6 +50,7 @@ void Board::start(const QImage& capture, const PixelFormat& format) {
 }
 
 void Board::end() {
+    history_.clear();
     back_.Clear();
     edit_.Clear();
 }
@@ -80,6 +92,7 @@ bool Board::press(QPoint at) {
     // The text is painted at the scale's height (a height of 0 stands for 13 pixels).
     TFont font = settings_.labelFont;
     font.Height = font.Height == 0 ? -scaled(13) : scaled(font.Height);
+    if (tool().kind != StrokeKind::Text) beginStroke(); // the text's step is its commit
     return engine_.MouseDown(tool(), at, font, marker_.size());
 }
 
@@ -95,17 +108,51 @@ PointerShape Board::move(QPoint at) {
 
 void Board::release(QPoint at) {
     engine_.MouseUp(tool(), at, marker_.size());
+    if (engine_.drawing == 0) finishStroke();
 }
 
 void Board::commitText(const QString& text) {
+    // Text committed while a button is held (the eraser leaves the box open) joins that stroke.
+    const bool ownStep = !history_.recording();
+    if (ownStep) beginStroke();
     engine_.CommitText(text);
+    if (ownStep) finishStroke();
+}
+
+void Board::beginStroke() {
+    const TCanvas& canvas = edit_.Canvas(); // an empty layer gets its white picture first
+    collectChanges();
+    history_.begin(edit_.Picture()->Image(), canvas.Pen.Mode());
+}
+
+void Board::finishStroke() {
+    if (!history_.recording()) return;
+    collectChanges();
+    history_.finish(edit_.Picture()->Image(), edit_.Canvas().Pen.Mode());
+}
+
+bool Board::undo() {
+    if (engine_.drawing != 0 || !edit_.HasPicture()) return false;
+    return history_.undo(edit_.Canvas());
+}
+
+bool Board::redo() {
+    if (engine_.drawing != 0 || !edit_.HasPicture()) return false;
+    return history_.redo(edit_.Canvas());
+}
+
+void Board::collectChanges() {
+    back_.takeChanges(dirty_);
+    edit_.takeChanges(dirty_, history_.recording() ? &strokeChanges_ : nullptr);
+    history_.note(strokeChanges_.data(), strokeChanges_.data() + strokeChanges_.size());
+    strokeChanges_.clear();
+    marker_.takeChanges(dirty_);
 }
 
 std::vector<QRect> Board::takeDirty() {
+    collectChanges();
     std::vector<QRect> dirty;
-    back_.takeChanges(dirty);
-    edit_.takeChanges(dirty);
-    marker_.takeChanges(dirty);
+    dirty.swap(dirty_);
     return dirty;
 }
 

@@ -12,6 +12,7 @@
 #include "Composite.h"
 #include "DrawingSettings.h"
 #include "EraserMarker.h"
+#include "History.h"
 #include "Layer.h"
 #include "StrokeEngine.h"
 
@@ -41,7 +42,7 @@ public:
     void start(const QImage& capture, const PixelFormat& format);
     // The display's pixel format, for the white pictures of canvas requests at rest.
     void setDisplayFormat(const PixelFormat& format);
-    // Both layers drop their pictures.
+    // Both layers drop their pictures, and the history goes with the drawing.
     void end();
 
     // ---- Settings
@@ -71,6 +72,13 @@ public:
     // Enter in the text box: its text at the text anchor.
     void commitText(const QString& text);
 
+    // ---- Undo and redo of finished strokes (see History.h)
+    // False when there is nothing to undo or redo, and while a stroke is being drawn (a button
+    // is held): the keys do nothing until its release.
+    bool undo();
+    bool redo();
+    const StrokeHistory& history() const { return history_; }
+
     // ---- What the window shows
     // The window areas changed since the last call (layers and marker alike).
     std::vector<QRect> takeDirty();
@@ -89,6 +97,11 @@ public:
 
 private:
     const ToolSpec& tool() const { return toolSpec(settings_.tool); }
+    // Takes the layers' and the marker's changes into dirty_, and the edit layer's into the
+    // stroke being recorded.
+    void collectChanges();
+    void beginStroke();
+    void finishStroke();
 
     qreal scale_;
     DrawingSettings settings_;
@@ -97,4 +110,7 @@ private:
     StrokeEngine engine_{back_, edit_}; // drawing, startPt (the text anchor), lastPt
     EraserMarker marker_;
     int markerSize_ = 12; // the marker's size as the settings give it, before scaling
+    StrokeHistory history_;
+    std::vector<QRect> dirty_;
+    std::vector<QRect> strokeChanges_;
 };

@@ -41,7 +41,7 @@ TColor TImageLayer::TransparentColor() const {
     return bitmap_->Canvas().Pixels(0, bitmap_->Height() - 1);
 }
 
-void TImageLayer::takeChanges(std::vector<QRect>& out) {
+void TImageLayer::takeChanges(std::vector<QRect>& out, std::vector<QRect>* pictureChanges) {
     if (bitmap_) {
         const TColor now = TransparentColor();
         if (now != shownTransparent_) {
@@ -52,6 +52,8 @@ void TImageLayer::takeChanges(std::vector<QRect>& out) {
             bitmap_->Canvas().takeChanges(pending_);
         }
     }
+    if (pictureChanges)
+        pictureChanges->insert(pictureChanges->end(), pending_.begin(), pending_.end());
     const QRect control(0, 0, width_, height_);
     for (const QRect& r : pending_) {
         const QRect c = r & control;

@@ -35,8 +35,9 @@ public:
     // The colour that lets lower layers show through, or CLR_INVALID for none.
     TColor TransparentColor() const;
 
-    // The areas of the window to repaint since the last call.
-    void takeChanges(std::vector<QRect>& out);
+    // The areas of the window to repaint since the last call; pictureChanges, when given, gets
+    // the areas of the picture changed since then, uncut by the control.
+    void takeChanges(std::vector<QRect>& out, std::vector<QRect>* pictureChanges = nullptr);
 
 private:
     void noteWhole();

@@ -2,14 +2,17 @@
 // layout, and the wiring of events to the Board and of the Board's changes to the repaint.
 // What the Board does with the events is tested without widgets (tst_board).
 
+#include "ClipboardPicture.h"
 #include "DevicePixels.h"
 #include "ErrorBox.h"
 #include "FixedPictureCapture.h"
 #include "FontDialog.h"
+#include "NumberedPictures.h"
 #include "ScreenCursor.h"
 #include "UnitMain.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -17,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -89,6 +93,11 @@ private slots:
     void doubleClickSecondPressIsAPress();
     void thicknessBarCoversTheStartButtonsLeftColumns();
     void fontSizesUpToWhatQtCanDraw();
+    void undoRedoAndCopyKeys();
+    void keysInTheTextBoxStayTheBoxs_data();
+    void keysInTheTextBoxStayTheBoxs();
+    void clipboardPictureIsWhatTheSavedFileHolds_data();
+    void clipboardPictureIsWhatTheSavedFileHolds();
 };
 
 void WindowTest::placeAndSize() {
@@ -612,5 +621,114 @@ void WindowTest::fontSizesUpToWhatQtCanDraw() {
     QCOMPARE(dialog.windowTitle(), QStringLiteral("字体"));
 }
 
+// Colours a 16-bit or 8-bit file cannot hold: the clipboard gets them as the file has them.
+void WindowTest::clipboardPictureIsWhatTheSavedFileHolds_data() {
+    QTest::addColumn<int>("bits");
+    QTest::newRow("32 bits") << 32;
+    QTest::newRow("24 bits") << 24;
+    QTest::newRow("16 bits") << 16;
+}
+
+void WindowTest::clipboardPictureIsWhatTheSavedFileHolds() {
+    QFETCH(int, bits);
+    QImage picture(64, 32, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 4 + 1, y * 8 + 3, (x + y) * 3 + 5));
+    const PixelFormat format =
+        bits == 16 ? PixelFormat{16, 0xF800, 0x07E0, 0x001F, {}} : PixelFormat::withBits(bits);
+    QTemporaryDir dir;
+    const SaveResult saved = saveNextPicture(dir.path() + QLatin1Char('/'), &picture, format);
+    QCOMPARE(saved.status, SaveResult::Saved);
+    const QImage file = QImage(saved.path).convertToFormat(QImage::Format_RGB32);
+    const QImage copied = pictureAsSaved(picture, format).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(copied, file);
+    if (bits == 16) QVERIFY(copied != picture); // the file's colours, not the layer's
+}
+
 QTEST_MAIN(WindowTest)
 #include "tst_window.moc"
+
+namespace {
+QImage editPixels(const Window& w) {
+    return w.form->board().edit().Picture()->Image().copy();
+}
+void penStroke(Window& w, int y) {
+    QTest::mousePress(w.form.get(), Qt::LeftButton, {}, QPoint(100, y));
+    QTest::mouseMove(w.form.get(), QPoint(180, y + 40));
+    QTest::mouseRelease(w.form.get(), Qt::LeftButton, {}, QPoint(250, y + 40));
+}
+} // namespace
+
+void WindowTest::undoRedoAndCopyKeys() {
+    Window w;
+    QGuiApplication::clipboard()->clear();
+    w.form->startButton()->click();
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    const QImage before = editPixels(w);
+    penStroke(w, 300);
+    const QImage after = editPixels(w);
+    QVERIFY(after != before);
+    PaintRecorder recorder;
+    w.form->installEventFilter(&recorder);
+    QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editPixels(w), before);
+    QTRY_VERIFY(recorder.painted.contains(QPoint(180, 340))); // the undone stroke is repainted
+    QTest::keyClick(w.form.get(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(editPixels(w), after);
+    QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(editPixels(w), after);
+    QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier); // not a key
+    QCOMPARE(editPixels(w), after);
+    // Ctrl+C: the picture "存" saves; the clipboard keeps it after "退出".
+    QTest::keyClick(w.form.get(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), after);
+    w.form->startButton()->click();
+    QCOMPARE(w.form->mode(), 0);
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), after);
+    // At rest the keys do nothing: no picture is made for them, the clipboard stays.
+    QTest::keyClick(w.form.get(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(w.form.get(), Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(!w.form->board().edit().HasPicture());
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), after);
+    // "开始" again: nothing of the last session can be undone or redone.
+    w.form->startButton()->click();
+    QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w.form.get(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(editPixels(w), knownScreen());
+}
+
+void WindowTest::keysInTheTextBoxStayTheBoxs_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("boxText"); // what the box holds after the key
+    QTest::newRow("Ctrl+Z: the box's undo") << int(Qt::Key_Z) << int(Qt::ControlModifier) << "";
+    QTest::newRow("Ctrl+Shift+Z") << int(Qt::Key_Z) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                  << "Hi";
+    QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << int(Qt::ControlModifier) << "Hi";
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier) << "Hi";
+}
+
+void WindowTest::keysInTheTextBoxStayTheBoxs() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, boxText);
+    Window w;
+    QGuiApplication::clipboard()->clear();
+    w.form->startButton()->click();
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    penStroke(w, 200);
+    penStroke(w, 400);
+    QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier); // one to undo, one to redo
+    const QImage drawn = editPixels(w);
+    QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
+    QTest::mouseClick(w.form.get(), Qt::LeftButton, {}, QPoint(500, 600));
+    QLineEdit* box = w.form->textBox();
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, "Hi");
+    QTest::keyClick(box, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(box->text(), boxText);
+    QCOMPARE(editPixels(w), drawn);
+    QVERIFY(QGuiApplication::clipboard()->image().isNull());
+}
