@@ -249,15 +249,17 @@ void TCanvas::strokeEllipse(int l, int t, int r, int b, const PixelMix* thin, Sp
             *px = mix->apply(*px);
             touched |= QRect(p, QSize(1, 1));
         }
+        void run(QPoint a, QPoint b) override { pen->run(a, b); }
         void path(const QPoint* pts, int count) override { pen->polyline(pts, count, false); }
+        bool done() const override { return pen && pen->full(); }
     } sink;
     sink.canvas = this;
     sink.mix = thin;
-    const std::int64_t margin = thin ? 1 : Pen.Width() / 2 + 4;
+    // A dot reaches w/2 + 1 from its centre, a segment's band w/2 + 2 from its line.
+    const std::int64_t reach = thin ? 1 : Pen.Width() / 2 + 4;
     if (wide) sink.pen = std::make_unique<raster::WidePen>(Pen.Width(), *wide);
     if (thin) image_->bits(); // makes the pixels private
-    raster::ellipseOutline(l, t, r, b, {-margin, -margin},
-                           {width() - 1 + margin, height() - 1 + margin}, thin != nullptr, sink);
+    raster::ellipseOutline(l, t, r, b, width(), height(), reach, thin != nullptr, sink);
     if (!sink.touched.isEmpty()) noteChange(sink.touched);
 }
 

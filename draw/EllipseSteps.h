@@ -32,6 +32,11 @@ public:
     template <typename Visit>
     bool rows(std::int64_t j0, std::int64_t j1, std::int64_t iLimit, Visit&& visit) const;
 
+    // The first i of row j, or more than iLimit where the walk ends before row j.
+    std::int64_t rowFirst(std::int64_t j, std::int64_t iLimit) const {
+        return rowStart(j, iLimit + 1);
+    }
+
     std::int64_t width() const { return ew_; }
     std::int64_t height() const { return eh_; }
 

@@ -209,6 +209,37 @@ void WidePen::dot(QPoint at) {
     }
 }
 
+void WidePen::run(QPoint a, QPoint b) {
+    if (full_) return;
+    const std::int64_t xs = std::min(a.x(), b.x()), xe = std::max(a.x(), b.x()), py = a.y();
+    const std::int64_t wl = region_.left(), wr = region_.right();
+    const std::int64_t wt = region_.top(), wb = region_.top() + region_.rowCount();
+    const std::int64_t d0 = std::max(dot_.firstRow(), wt - py);
+    const std::int64_t d1 = std::min(dot_.lastRow(), wb - 1 - py);
+    if (d0 > d1 || xe + dot_.firstRow() + dot_.width() <= wl || xs + dot_.firstRow() >= wr) return;
+    dot_.rows(d0, d1, rows_);
+    // Dots one pixel apart overlap on every row they have, so the run's row is one span.
+    if (d0 == wt - py && d1 == wb - 1 - py && wl < wr) {
+        const PenDot::Row& top = rows_.front();
+        const PenDot::Row& bottom = rows_.back();
+        if (top.x0 < top.x1 && bottom.x0 < bottom.x1 && xs + std::max(top.x0, bottom.x0) <= wl &&
+            xe + std::min(top.x1, bottom.x1) >= wr) {
+            region_.addRect(wl, wt, wr, wb);
+            full_ = true;
+            return;
+        }
+    }
+    for (std::int64_t d = d0; d <= d1; ++d) {
+        const PenDot::Row& r = rows_[static_cast<std::size_t>(d - d0)];
+        if (r.x0 < r.x1) region_.addSpan(py + d, xs + r.x0, xe + r.x1);
+    }
+    // The one-pixel segments between the dots, where the dots leave part of their band.
+    if (!coversUnit_ && xs < xe) {
+        const std::int64_t t = py - dot_.width() / 2;
+        region_.addRect(xs, t, xe, t + dot_.width());
+    }
+}
+
 namespace {
 
 // Rounds half away from zero, then cuts toward zero, as the integer points take it.
@@ -306,8 +337,22 @@ void widePolyline(const QPoint* pts, int count, bool closed, int w, SpanRegion& 
 // ---------------------------------------------------------------------------------------
 // Ellipse outlines
 
+namespace {
+
+// Distance from the box spanned by a and b to the window [0, width) x [0, height).
+double distanceToWindow(QPoint a, QPoint b, int width, int height) {
+    auto gap = [](std::int64_t lo, std::int64_t hi, std::int64_t size) {
+        return lo >= size ? lo - size + 1 : hi < 0 ? -hi : 0;
+    };
+    const double dx = double(gap(std::min(a.x(), b.x()), std::max(a.x(), b.x()), width));
+    const double dy = double(gap(std::min(a.y(), b.y()), std::max(a.y(), b.y()), height));
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+} // namespace
+
 void ellipseOutline(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
-                    const Point64& nearMin, const Point64& nearMax, bool thin, OutlineSink& sink) {
+                    int width, int height, std::int64_t reach, bool thin, OutlineSink& sink) {
     const std::int64_t ew = right - left, eh = bottom - top;
     const EllipseSteps steps(ew, eh);
     // The first quadrant's stepping: i steps in x from the right end of the middle row, j in
@@ -319,12 +364,7 @@ void ellipseOutline(std::int64_t left, std::int64_t top, std::int64_t right, std
     std::int64_t jLo = 0, jHi = eh; // reached(jLo), !reached(jHi)
     while (jHi - jLo > 1) {
         const std::int64_t mid = jLo + (jHi - jLo) / 2;
-        bool reached = false;
-        steps.rows(mid, mid, iLimit, [&](std::int64_t, std::int64_t, std::int64_t) {
-            reached = true;
-            return true;
-        });
-        (reached ? jLo : jHi) = mid;
+        (steps.rowFirst(mid, iLimit) <= iLimit ? jLo : jHi) = mid;
     }
     const std::int64_t jEnd = jLo;
 
@@ -343,51 +383,89 @@ void ellipseOutline(std::int64_t left, std::int64_t top, std::int64_t right, std
         const std::int64_t y = p.mirrorY ? yMidBelow + j : yMid - j;
         return QPoint(static_cast<int>(x), static_cast<int>(y));
     };
-    auto isNear = [&](QPoint q) {
-        return q.x() >= nearMin.x && q.x() <= nearMax.x && q.y() >= nearMin.y && q.y() <= nearMax.y;
-    };
+    const double within = double(reach);
+    auto isNear = [&](QPoint q) { return distanceToWindow(q, q, width, height) <= within; };
     const bool oddWidth = ew % 2 != 0, oddHeight = eh % 2 != 0;
 
-    constexpr int chunk = 512;
-    std::vector<QPoint> buffer;
-    buffer.reserve(chunk + 1);
-    for (int n = 0; n < 4; ++n) {
+    for (int n = 0; n < 4 && !sink.done(); ++n) {
         const Piece& p = pieces[n];
-        // The piece's part near the window, as a box of (i, j).
-        std::int64_t i0 = p.mirrorX ? nearMin.x - left : right - 1 - nearMax.x;
-        std::int64_t i1 = p.mirrorX ? nearMax.x - left : right - 1 - nearMin.x;
-        std::int64_t j0 = p.mirrorY ? nearMin.y - yMidBelow : yMid - nearMax.y;
-        std::int64_t j1 = p.mirrorY ? nearMax.y - yMidBelow : yMid - nearMin.y;
-        i0 = std::max<std::int64_t>(i0, 0);
-        i1 = std::min(i1, iLimit);
-        j0 = std::max<std::int64_t>(j0, 0);
-        j1 = std::min(j1, jEnd);
+        // The piece's part in the window's box grown by reach, as a box of (i, j).
+        const std::int64_t nx0 = -reach, nx1 = width - 1 + reach;
+        const std::int64_t ny0 = -reach, ny1 = height - 1 + reach;
+        const std::int64_t i0 = std::max<std::int64_t>(p.mirrorX ? nx0 - left : right - 1 - nx1, 0);
+        const std::int64_t i1 = std::min(p.mirrorX ? nx1 - left : right - 1 - nx0, iLimit);
+        std::int64_t j0 = std::max<std::int64_t>(p.mirrorY ? ny0 - yMidBelow : yMid - ny1, 0);
+        const std::int64_t j1 = std::min(p.mirrorY ? ny1 - yMidBelow : yMid - ny0, jEnd);
         if (i0 > i1 || j0 > j1) continue;
+        // Rows whose run ends before i0 lie wholly beside the box: start after them.
+        for (std::int64_t lo = j0 - 1, hi = j1; hi - lo > 1;) {
+            const std::int64_t mid = lo + (hi - lo) / 2; // does row mid reach i0?
+            (mid + 1 > jEnd || steps.rowFirst(mid + 1, iLimit) >= i0 ? hi : lo) = mid;
+            j0 = hi;
+        }
         // Shared pixels are passed with A and with D.
         const bool skipLast = oddWidth && (n == 1 || n == 2);
         const bool skipFirst = oddHeight && (n == 2 || n == 3);
-        buffer.clear();
-        steps.rows(j0, j1, iLimit, [&](std::int64_t j, std::int64_t iFirst, std::int64_t iLast) {
-            if (iFirst > i1) return false;
-            for (std::int64_t i = std::max(iFirst, i0); i <= std::min(iLast, i1); ++i) {
-                const QPoint q = place(p, i, j);
-                if (thin) {
-                    if (!((skipFirst && i == 0 && j == 0) ||
-                          (skipLast && i == iLimit && j == jEnd)))
-                        sink.plot(q);
-                    continue;
-                }
-                buffer.push_back(q);
-                if (buffer.size() > chunk) {
-                    sink.path(buffer.data(), static_cast<int>(buffer.size()));
-                    buffer.erase(buffer.begin(), buffer.end() - 1);
-                }
+        bool linked = false; // prev is the last point of the row before, within the box
+        QPoint prev;
+        std::int64_t j = j0;
+        while (j <= j1 && !sink.done()) {
+            // Far from the window, stride over rows whose points (lying in the box spanned by
+            // the first points of the stride's two ends, the walk being monotone) stay out of
+            // reach.
+            const std::int64_t iHere = steps.rowFirst(j, iLimit);
+            if (iHere > i1) break;
+            const QPoint here = place(p, std::max(iHere, i0), j);
+            const double gap = distanceToWindow(here, here, width, height) - within;
+            std::int64_t stride = gap > 8 ? static_cast<std::int64_t>(gap / 2) : 0;
+            while (stride >= 4) {
+                const std::int64_t to = std::min(j + stride, j1 + 1);
+                const std::int64_t iThere = std::min(steps.rowFirst(to, iLimit), i1);
+                if (distanceToWindow(here, place(p, iThere, std::min(to, j1)), width, height) >
+                    within)
+                    break;
+                stride /= 2;
             }
-            return true;
-        });
-        if (!thin && !buffer.empty()) sink.path(buffer.data(), static_cast<int>(buffer.size()));
+            if (stride >= 4) {
+                j = std::min(j + stride, j1 + 1);
+                linked = false;
+                continue;
+            }
+            // Near: the next rows one by one.
+            const std::int64_t batchEnd = std::min(j1, j + 63);
+            steps.rows(j, batchEnd, iLimit,
+                       [&](std::int64_t row, std::int64_t iFirst, std::int64_t iLast) {
+                           j = row + 1;
+                           if (iFirst > i1) {
+                               j = j1 + 1;
+                               return false;
+                           }
+                           const std::int64_t from = std::max(iFirst, i0), to = std::min(iLast, i1);
+                           if (from > to) {
+                               linked = false;
+                               return true;
+                           }
+                           if (thin) {
+                               for (std::int64_t i = from; i <= to; ++i)
+                                   if (!((skipFirst && i == 0 && row == 0) ||
+                                         (skipLast && i == iLimit && row == jEnd)))
+                                       sink.plot(place(p, i, row));
+                               return true;
+                           }
+                           const QPoint first = place(p, from, row), last = place(p, to, row);
+                           sink.run(first, last);
+                           if (linked && from == iFirst) {
+                               const QPoint step[2] = {prev, first};
+                               sink.path(step, 2);
+                           }
+                           linked = to == iLast;
+                           prev = last;
+                           return !sink.done();
+                       });
+            if (j <= batchEnd) break; // the walk ended
+        }
     }
-    if (thin) return;
+    if (thin || sink.done()) return;
     // Where the pieces meet one pixel apart, the segment between them.
     const QPoint top0 = place(pieces[0], iLimit, jEnd), top1 = place(pieces[1], iLimit, jEnd);
     const QPoint bottom0 = place(pieces[3], iLimit, jEnd), bottom1 = place(pieces[2], iLimit, jEnd);

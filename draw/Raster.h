@@ -83,6 +83,8 @@ class WidePen {
 public:
     WidePen(int width, SpanRegion& region);
     void polyline(const QPoint* pts, int count, bool closed);
+    // The dots of every point from a to b on one row, with the segments between them.
+    void run(QPoint a, QPoint b);
     bool full() const { return full_; }
 
 private:
@@ -99,12 +101,15 @@ private:
 void widePolyline(const QPoint* pts, int count, bool closed, int penWidth, SpanRegion& region);
 
 // What the outline of an ellipse hands on, in pieces: with a one-pixel pen, every outline
-// pixel once per time the closed outline passes it (plot); with a wide pen, open polylines
-// whose union with their dots and segments is the closed outline's (path).
+// pixel once per time the closed outline passes it (plot); with a wide pen, runs of points
+// along a row (run) and the segments between them (path), whose union with their dots is the
+// closed outline's.
 class OutlineSink {
 public:
     virtual void plot(QPoint p) = 0;
+    virtual void run(QPoint a, QPoint b) = 0;
     virtual void path(const QPoint* pts, int count) = 0;
+    virtual bool done() const = 0; // nothing more can change the result
 
 protected:
     ~OutlineSink() = default;
@@ -112,10 +117,10 @@ protected:
 
 // The outline of the ellipse in the box [left, right) x [top, bottom) (3 .. 2^28 pixels each
 // way): Zingl's stepping of the first quadrant, mirrored left-right, then top-bottom, where
-// an odd size shares its middle point. Only the part inside near (inclusive corners) is
-// handed on, in time proportional to near's rows and columns, not to the ellipse's size.
+// an odd size shares its middle point. Only the part within reach of the window
+// [0, width) x [0, height) is handed on; stretches farther off are skipped in strides.
 void ellipseOutline(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
-                    const Point64& nearMin, const Point64& nearMax, bool thin, OutlineSink& sink);
+                    int width, int height, std::int64_t reach, bool thin, OutlineSink& sink);
 
 } // namespace raster
 
