@@ -137,17 +137,25 @@ void ellipseRegion(std::int64_t left, std::int64_t top, std::int64_t right, std:
 
 namespace {
 
-// Dots up to this width keep all their rows, shared between figures.
-constexpr int tabledDotWidth = 4096;
+// Dots up to this width keep all their rows (at most 512 KiB), shared between figures; the
+// last few widths are kept.
+constexpr int tabledDotWidth = 1 << 16;
+constexpr std::size_t keptDotTables = 8;
 
-const std::vector<std::int64_t>* dotTable(int w) {
+std::shared_ptr<const std::vector<std::int64_t>> dotTable(int w) {
     static std::mutex lock;
-    static std::map<int, std::unique_ptr<const std::vector<std::int64_t>>> tables;
+    static std::array<std::pair<int, std::shared_ptr<const std::vector<std::int64_t>>>,
+                      keptDotTables>
+        tables;
+    static std::size_t next = 0;
     std::lock_guard<std::mutex> guard(lock);
-    auto& table = tables[w];
-    if (!table)
-        table = std::make_unique<const std::vector<std::int64_t>>(ellipseInsets(w, w, 0, w));
-    return table.get();
+    for (const auto& [width, table] : tables)
+        if (table && width == w) return table;
+    auto& slot = tables[next];
+    next = (next + 1) % keptDotTables;
+    slot.first = w;
+    slot.second = std::make_shared<const std::vector<std::int64_t>>(ellipseInsets(w, w, 0, w));
+    return slot.second;
 }
 
 } // namespace

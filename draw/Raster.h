@@ -27,6 +27,7 @@
 
 #include <QPoint>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace raster {
@@ -73,7 +74,7 @@ public:
 private:
     int w_;
     std::int64_t lo_;
-    const std::vector<std::int64_t>* table_ = nullptr; // all rows, for the common widths
+    std::shared_ptr<const std::vector<std::int64_t>> table_; // all rows, up to 2^16 wide
 };
 
 // The region covered by a wide pen along polylines (closed: back to the first point), cut to
