@@ -249,7 +249,7 @@ void TCanvas::strokeEllipse(int l, int t, int r, int b, const PixelMix* thin, Sp
             *px = mix->apply(*px);
             touched |= QRect(p, QSize(1, 1));
         }
-        void run(QPoint a, QPoint b) override { pen->run(a, b); }
+        bool run(QPoint a, QPoint b) override { return pen->run(a, b); }
         void path(const QPoint* pts, int count) override { pen->polyline(pts, count, false); }
         bool done() const override { return pen && pen->full(); }
     } sink;

@@ -217,14 +217,15 @@ void WidePen::dot(QPoint at) {
     }
 }
 
-void WidePen::run(QPoint a, QPoint b) {
-    if (full_) return;
+bool WidePen::run(QPoint a, QPoint b) {
+    if (full_) return false;
     const std::int64_t xs = std::min(a.x(), b.x()), xe = std::max(a.x(), b.x()), py = a.y();
     const std::int64_t wl = region_.left(), wr = region_.right();
     const std::int64_t wt = region_.top(), wb = region_.top() + region_.rowCount();
     const std::int64_t d0 = std::max(dot_.firstRow(), wt - py);
     const std::int64_t d1 = std::min(dot_.lastRow(), wb - 1 - py);
-    if (d0 > d1 || xe + dot_.firstRow() + dot_.width() <= wl || xs + dot_.firstRow() >= wr) return;
+    if (d0 > d1 || xe + dot_.firstRow() + dot_.width() <= wl || xs + dot_.firstRow() >= wr)
+        return false;
     dot_.rows(d0, d1, rows_);
     // Dots one pixel apart overlap on every row they have, so the run's row is one span.
     if (d0 == wt - py && d1 == wb - 1 - py && wl < wr) {
@@ -234,7 +235,7 @@ void WidePen::run(QPoint a, QPoint b) {
             xe + std::min(top.x1, bottom.x1) >= wr) {
             region_.addRect(wl, wt, wr, wb);
             full_ = true;
-            return;
+            return true;
         }
     }
     for (std::int64_t d = d0; d <= d1; ++d) {
@@ -246,6 +247,7 @@ void WidePen::run(QPoint a, QPoint b) {
         const std::int64_t t = py - dot_.width() / 2;
         region_.addRect(xs, t, xe, t + dot_.width());
     }
+    return true;
 }
 
 namespace {
@@ -394,6 +396,15 @@ void ellipseOutline(std::int64_t left, std::int64_t top, std::int64_t right, std
     const double within = double(reach);
     auto isNear = [&](QPoint q) { return distanceToWindow(q, q, width, height) <= within; };
     const bool oddWidth = ew % 2 != 0, oddHeight = eh % 2 != 0;
+    // Rows whose wide-pen run reached the window, and how many are taken exactly: beyond the
+    // budget (only a pen about as wide as the ellipse, centred near the bitmap, gets there)
+    // every so many rows are taken, joined by segments of the pen. Chords of sqrt(rho) rows
+    // stray less than a pixel from an arc whose radius of curvature is at least rho.
+    const std::int64_t budget = 8 * (std::int64_t{width} + height) + 4096;
+    const double halfMin = double(std::min(ew, eh)) / 2, halfMax = double(std::max(ew, eh)) / 2;
+    const auto sampledEvery = std::max<std::int64_t>(
+        1, static_cast<std::int64_t>(std::sqrt(halfMin * halfMin / halfMax)));
+    std::int64_t partial = 0, every = 1;
 
     for (int n = 0; n < 4 && !sink.done(); ++n) {
         const Piece& p = pieces[n];
@@ -439,38 +450,44 @@ void ellipseOutline(std::int64_t left, std::int64_t top, std::int64_t right, std
                 linked = false;
                 continue;
             }
-            // Near: the next rows one by one.
-            const std::int64_t batchEnd = std::min(j1, j + 63);
-            steps.rows(j, batchEnd, iLimit,
-                       [&](std::int64_t row, std::int64_t iFirst, std::int64_t iLast) {
-                           j = row + 1;
-                           if (iFirst > i1) {
-                               j = j1 + 1;
-                               return false;
-                           }
-                           const std::int64_t from = std::max(iFirst, i0), to = std::min(iLast, i1);
-                           if (from > to) {
-                               linked = false;
-                               return true;
-                           }
-                           if (thin) {
-                               for (std::int64_t i = from; i <= to; ++i)
-                                   if (!((skipFirst && i == 0 && row == 0) ||
-                                         (skipLast && i == iLimit && row == jEnd)))
-                                       sink.plot(place(p, i, row));
-                               return true;
-                           }
-                           const QPoint first = place(p, from, row), last = place(p, to, row);
-                           sink.run(first, last);
-                           if (linked && from == iFirst) {
-                               const QPoint step[2] = {prev, first};
-                               sink.path(step, 2);
-                           }
-                           linked = to == iLast;
-                           prev = last;
-                           return !sink.done();
-                       });
-            if (j <= batchEnd) break; // the walk ended
+            // Near: the next rows one by one (or, past the budget, every so many).
+            auto visit = [&](std::int64_t row, std::int64_t iFirst, std::int64_t iLast) {
+                j = row + every;
+                if (iFirst > i1) {
+                    j = j1 + 1;
+                    return false;
+                }
+                const std::int64_t from = std::max(iFirst, i0), to = std::min(iLast, i1);
+                if (from > to) {
+                    linked = false;
+                    return true;
+                }
+                if (thin) {
+                    for (std::int64_t i = from; i <= to; ++i)
+                        if (!((skipFirst && i == 0 && row == 0) ||
+                              (skipLast && i == iLimit && row == jEnd)))
+                            sink.plot(place(p, i, row));
+                    return true;
+                }
+                const QPoint first = place(p, from, row), last = place(p, to, row);
+                if (sink.run(first, last) && ++partial > budget) every = sampledEvery;
+                if (linked && (from == iFirst || every > 1)) {
+                    const QPoint step[2] = {prev, first};
+                    sink.path(step, 2);
+                }
+                linked = to == iLast || every > 1;
+                prev = last;
+                return !sink.done();
+            };
+            if (every == 1) {
+                const std::int64_t batchEnd = std::min(j1, j + 63);
+                steps.rows(j, batchEnd, iLimit, visit);
+                if (j <= batchEnd) break; // the walk ended
+            } else {
+                const std::int64_t at = j;
+                steps.rows(at, at, iLimit, visit);
+                if (j == at) break; // the walk ended
+            }
         }
     }
     if (thin || sink.done()) return;

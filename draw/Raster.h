@@ -84,8 +84,9 @@ class WidePen {
 public:
     WidePen(int width, SpanRegion& region);
     void polyline(const QPoint* pts, int count, bool closed);
-    // The dots of every point from a to b on one row, with the segments between them.
-    void run(QPoint a, QPoint b);
+    // The dots of every point from a to b on one row, with the segments between them; false
+    // when they cannot reach the window (or it is covered already).
+    bool run(QPoint a, QPoint b);
     bool full() const { return full_; }
 
 private:
@@ -108,7 +109,7 @@ void widePolyline(const QPoint* pts, int count, bool closed, int penWidth, SpanR
 class OutlineSink {
 public:
     virtual void plot(QPoint p) = 0;
-    virtual void run(QPoint a, QPoint b) = 0;
+    virtual bool run(QPoint a, QPoint b) = 0; // true where it reached the window
     virtual void path(const QPoint* pts, int count) = 0;
     virtual bool done() const = 0; // nothing more can change the result
 
@@ -119,7 +120,12 @@ protected:
 // The outline of the ellipse in the box [left, right) x [top, bottom) (3 .. 2^28 pixels each
 // way): Zingl's stepping of the first quadrant, mirrored left-right, then top-bottom, where
 // an odd size shares its middle point. Only the part within reach of the window
-// [0, width) x [0, height) is handed on; stretches farther off are skipped in strides.
+// [0, width) x [0, height) is handed on; stretches farther off are skipped in strides. A wide
+// pen's runs that reach the window are taken exactly up to 8 (width + height) + 4096 of them;
+// past that (a pen about as wide as the ellipse, centred near the bitmap, whose dots all
+// cover part of it) every sqrt(rho)-th row is taken (rho: the least radius of curvature),
+// joined by segments of the pen, and the stroke's edges may differ from the exact rule by a
+// pixel.
 void ellipseOutline(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                     int width, int height, std::int64_t reach, bool thin, OutlineSink& sink);
 
