@@ -20,7 +20,7 @@ bool bitmapsSmall(const QString& text) {
         const QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (words.size() != 3 || words[0] != QLatin1String("size")) continue;
         const qint64 w = words[1].toLongLong(), h = words[2].toLongLong();
-        if (w > 0 && h > 0 && w * h > 65536) return false;
+        if (w > 65536 || h > 65536 || (w > 0 && h > 0 && w * h > 65536)) return false;
     }
     return true;
 }

@@ -211,6 +211,15 @@ void CanvasLimits::shiftingAFigureShiftsItsPixels() {
         {Kind::Ellipse, 61, 40, 66, 101, 25, false, TPenMode::pmNotXor},
         {Kind::Line, -1000, -700, 1100, 801, 9, false, TPenMode::pmCopy},
         {Kind::Rect, 20, 15, 140, 100, 4, true, TPenMode::pmNotXor},
+        // Outlines that pass a small bitmap's corner diagonally, within a wide pen's reach.
+        {Kind::Ellipse, -200, -150, 120, 90, 31, false, TPenMode::pmNotXor},
+        {Kind::Ellipse, 40, 30, 400, 300, 45, true, TPenMode::pmCopy},
+        {Kind::Ellipse, -900, -20, 150, 700, 60, false, TPenMode::pmCopy},
+        // Pens wider than the ellipse's radius: the bitmap sees the edge of the hole, drawn by
+        // outline points far beyond it.
+        {Kind::Ellipse, -600, -500, 700, 600, 1000, false, TPenMode::pmCopy},
+        {Kind::Ellipse, -900, -300, 1000, 450, 700, true, TPenMode::pmNotXor},
+        {Kind::Ellipse, -2000, -1000, 2100, 1100, 2000, false, TPenMode::pmNotXor},
     };
     for (int n = 0; n < 300; ++n) {
         Figure f = randomFigure(rng, 80, 60, n < 200 ? 400 : 1 << 27);
@@ -220,7 +229,7 @@ void CanvasLimits::shiftingAFigureShiftsItsPixels() {
     for (const Figure& f : figures) {
         TBitmap large(testpic::filled(160, 120, 0xFFFFFF));
         draw(large.Canvas(), f);
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < 8; ++k) {
             const int sx = rng.bounded(-20, 150), sy = rng.bounded(-20, 110);
             TBitmap small(testpic::filled(41, 37, 0xFFFFFF));
             draw(small.Canvas(), f, -sx, -sy);
@@ -263,24 +272,29 @@ void CanvasLimits::ellipseStepsEnteredAtAnyRow() {
         });
         const std::vector<std::pair<qint64, qint64>> want(
             walked.begin() + std::min<qint64>(j0, qint64(walked.size())), walked.end());
-        if (got != want)
-            QFAIL(qPrintable(
-                QStringLiteral("box %1 x %2 entered at row %3").arg(ew).arg(eh).arg(j0)));
+        return got == want
+                   ? QString()
+                   : QStringLiteral("box %1 x %2 entered at row %3").arg(ew).arg(eh).arg(j0);
     };
     for (qint64 ew = 2; ew <= 48; ++ew)
         for (qint64 eh = 2; eh <= 48; ++eh)
             for (qint64 limit : {ew / 2, ew - 1 - ew / 2}) {
                 const auto walked = walkedRows(ew, eh, limit);
-                for (qint64 j0 = 0; j0 <= qint64(walked.size()); ++j0)
-                    check(ew, eh, limit, j0, walked);
+                for (qint64 j0 = 0; j0 <= qint64(walked.size()); ++j0) {
+                    const QString wrong = check(ew, eh, limit, j0, walked);
+                    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+                }
             }
     QRandomGenerator rng(27);
     for (int n = 0; n < 40; ++n) {
         const qint64 ew = 3 + rng.bounded(n % 2 ? 300 : 400000);
         const qint64 eh = 3 + rng.bounded(n % 2 ? 400000 : 300);
         const auto walked = walkedRows(ew, eh, ew / 2);
-        for (int k = 0; k < 30; ++k)
-            check(ew, eh, ew / 2, rng.bounded(qint64(walked.size()) + 1), walked);
+        for (int k = 0; k < 30; ++k) {
+            const QString wrong =
+                check(ew, eh, ew / 2, rng.bounded(qint64(walked.size()) + 1), walked);
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        }
     }
 }
 
