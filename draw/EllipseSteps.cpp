@@ -19,35 +19,44 @@ EllipseSteps::EllipseSteps(std::int64_t ew, std::int64_t eh) : ew_(ew), eh_(eh) 
     falling_ = (ew - 2) / 2; // dx(i) <= 0 for i <= (a - 1) / 2
 }
 
-EllipseSteps::Wide EllipseSteps::err(std::int64_t i, std::int64_t j) const {
-    const Wide wi = i, wj = j;
-    return err0_ + wi * dx0_ + bsq_ / 2 * wi * (wi + 1) + wj * dy0_ + asq_ / 2 * wj * (wj + 1);
+EllipseSteps::Wide EllipseSteps::errOfRow(std::int64_t j) const {
+    const Wide wj = j;
+    return err0_ + wj * dy0_ + asq_ / 2 * wj * (wj + 1);
+}
+
+EllipseSteps::Wide EllipseSteps::errAlongRow(std::int64_t i) const {
+    const Wide wi = i;
+    return wi * (dx0_ + bsq_ / 2 * (wi + 1));
 }
 
 bool EllipseSteps::xMoves(std::int64_t i, std::int64_t j) const {
-    return 2 * err(i, j) >= dx0_ + bsq_ * i;
-}
-
-bool EllipseSteps::yMoves(std::int64_t i, std::int64_t j) const {
-    return 2 * err(i, j) <= dy0_ + asq_ * j;
+    return 2 * (errOfRow(j) + errAlongRow(i)) >= dx0_ + bsq_ * i;
 }
 
 std::int64_t EllipseSteps::rowEnd(std::int64_t iFirst, std::int64_t j, std::int64_t cap) const {
+    const Wide rowErr = errOfRow(j), dy = dy0_ + asq_ * j;
+    auto yMoves = [&](std::int64_t i) { return 2 * (rowErr + errAlongRow(i)) <= dy; };
     std::int64_t i = iFirst;
-    if (i < cap && i <= falling_ && !yMoves(i, j)) {
-        // Where err falls, "y moves" turns true once and stays true: search for it.
-        std::int64_t lo = i, hi = falling_ < cap ? falling_ : cap; // !yMoves(lo)
-        if (yMoves(hi, j)) {
+    if (i < cap && i <= falling_ && !yMoves(i)) {
+        // Where err falls, "y moves" turns true once and stays true: gallop, then halve.
+        const std::int64_t last = falling_ < cap ? falling_ : cap;
+        std::int64_t lo = i, step = 1; // !yMoves(lo)
+        while (step <= last - lo && !yMoves(lo + step)) {
+            lo += step;
+            step *= 2;
+        }
+        std::int64_t hi = step <= last - lo ? lo + step : last;
+        if (hi > lo && yMoves(hi)) {
             while (hi - lo > 1) {
                 const std::int64_t mid = lo + (hi - lo) / 2;
-                (yMoves(mid, j) ? hi : lo) = mid;
+                (yMoves(mid) ? hi : lo) = mid;
             }
             return hi;
         }
-        i = hi;
+        i = last;
     }
     // Past the falling part (the last column or two of the quadrant): step as the walk does.
-    while (i < cap && !yMoves(i, j)) {
+    while (i < cap && !yMoves(i)) {
         if (!xMoves(i, j)) return cap; // neither moves: the walk is over
         ++i;
     }

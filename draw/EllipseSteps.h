@@ -42,9 +42,10 @@ public:
 
 private:
     __extension__ typedef __int128 Wide;
-    Wide err(std::int64_t i, std::int64_t j) const;
+    // err(i, j) = errOfRow(j) + errAlongRow(i).
+    Wide errOfRow(std::int64_t j) const;
+    Wide errAlongRow(std::int64_t i) const;
     bool xMoves(std::int64_t i, std::int64_t j) const;
-    bool yMoves(std::int64_t i, std::int64_t j) const;
     // The last i of the row that the walk enters at iFirst (at most cap).
     std::int64_t rowEnd(std::int64_t iFirst, std::int64_t j, std::int64_t cap) const;
     // The first i of row j, reached from a few rows above it.

@@ -398,13 +398,14 @@ void ellipseOutline(std::int64_t left, std::int64_t top, std::int64_t right, std
     const bool oddWidth = ew % 2 != 0, oddHeight = eh % 2 != 0;
     // Rows whose wide-pen run reached the window, and how many are taken exactly: beyond the
     // budget (only a pen about as wide as the ellipse, centred near the bitmap, gets there)
-    // every so many rows are taken, joined by segments of the pen. Chords of sqrt(rho) rows
-    // stray less than a pixel from an arc whose radius of curvature is at least rho.
+    // rows are taken as far apart as a chord of the outline may run, joined by segments of the
+    // pen. A chord of sqrt(8 rho) strays at most a pixel from an arc whose radius of curvature
+    // is at least rho.
     const std::int64_t budget = 8 * (std::int64_t{width} + height) + 4096;
     const double halfMin = double(std::min(ew, eh)) / 2, halfMax = double(std::max(ew, eh)) / 2;
-    const auto sampledEvery = std::max<std::int64_t>(
-        1, static_cast<std::int64_t>(std::sqrt(halfMin * halfMin / halfMax)));
-    std::int64_t partial = 0, every = 1;
+    const double longestChord = std::sqrt(8 * halfMin * halfMin / halfMax);
+    std::int64_t partial = 0, stepRows = 1;
+    bool sampled = false;
 
     for (int n = 0; n < 4 && !sink.done(); ++n) {
         const Piece& p = pieces[n];
@@ -425,18 +426,22 @@ void ellipseOutline(std::int64_t left, std::int64_t top, std::int64_t right, std
         // Shared pixels are passed with A and with D.
         const bool skipLast = oddWidth && (n == 1 || n == 2);
         const bool skipFirst = oddHeight && (n == 2 || n == 3);
-        bool linked = false; // prev is the last point of the row before, within the box
-        QPoint prev;
+        bool linked = false;   // prev is the last point of the row before, within the box
+        bool touching = false; // the last row taken reached the window: no stride from here
+        QPoint prev, here;
         std::int64_t j = j0;
         while (j <= j1 && !sink.done()) {
             // Far from the window, stride over rows whose points (lying in the box spanned by
             // the first points of the stride's two ends, the walk being monotone) stay out of
             // reach.
-            const std::int64_t iHere = steps.rowFirst(j, iLimit);
-            if (iHere > i1) break;
-            const QPoint here = place(p, std::max(iHere, i0), j);
-            const double gap = distanceToWindow(here, here, width, height) - within;
-            std::int64_t stride = gap > 8 ? static_cast<std::int64_t>(gap / 2) : 0;
+            std::int64_t stride = 0;
+            if (!touching) {
+                const std::int64_t iHere = steps.rowFirst(j, iLimit);
+                if (iHere > i1) break;
+                here = place(p, std::max(iHere, i0), j);
+                const double gap = distanceToWindow(here, here, width, height) - within;
+                stride = gap > 8 ? static_cast<std::int64_t>(gap / 2) : 0;
+            }
             while (stride >= 4) {
                 const std::int64_t to = std::min(j + stride, j1 + 1);
                 const std::int64_t iThere = std::min(steps.rowFirst(to, iLimit), i1);
@@ -452,14 +457,14 @@ void ellipseOutline(std::int64_t left, std::int64_t top, std::int64_t right, std
             }
             // Near: the next rows one by one (or, past the budget, every so many).
             auto visit = [&](std::int64_t row, std::int64_t iFirst, std::int64_t iLast) {
-                j = row + every;
+                j = row + 1;
                 if (iFirst > i1) {
                     j = j1 + 1;
                     return false;
                 }
                 const std::int64_t from = std::max(iFirst, i0), to = std::min(iLast, i1);
                 if (from > to) {
-                    linked = false;
+                    linked = touching = false;
                     return true;
                 }
                 if (thin) {
@@ -470,24 +475,36 @@ void ellipseOutline(std::int64_t left, std::int64_t top, std::int64_t right, std
                     return true;
                 }
                 const QPoint first = place(p, from, row), last = place(p, to, row);
-                if (sink.run(first, last) && ++partial > budget) every = sampledEvery;
-                if (linked && (from == iFirst || every > 1)) {
+                touching = sink.run(first, last);
+                if (touching && ++partial > budget) sampled = longestChord >= 4;
+                if (linked && (from == iFirst || sampled)) {
                     const QPoint step[2] = {prev, first};
                     sink.path(step, 2);
                 }
-                linked = to == iLast || every > 1;
+                linked = to == iLast || sampled;
                 prev = last;
                 return !sink.done();
             };
-            if (every == 1) {
+            if (!sampled) {
                 const std::int64_t batchEnd = std::min(j1, j + 63);
                 steps.rows(j, batchEnd, iLimit, visit);
                 if (j <= batchEnd) break; // the walk ended
-            } else {
-                const std::int64_t at = j;
-                steps.rows(at, at, iLimit, visit);
-                if (j == at) break; // the walk ended
+                continue;
             }
+            const std::int64_t at = j;
+            steps.rows(at, at, iLimit, visit);
+            if (j == at) break; // the walk ended
+            if (j > j1 || !linked) continue;
+            // The next row taken: as far on as the chord from this row's end stays short.
+            std::int64_t k = stepRows * 2;
+            for (; k > 1; k /= 2) {
+                const std::int64_t to = std::min(at + k, j1);
+                const QPoint there = place(p, std::min(steps.rowFirst(to, iLimit), i1), to);
+                const double cx = double(there.x() - prev.x()), cy = double(there.y() - prev.y());
+                if (std::sqrt(cx * cx + cy * cy) <= longestChord) break;
+            }
+            stepRows = std::max<std::int64_t>(k, 1);
+            j = std::max(std::min(at + stepRows, j1), at + 1);
         }
     }
     if (thin || sink.done()) return;

@@ -123,9 +123,9 @@ protected:
 // [0, width) x [0, height) is handed on; stretches farther off are skipped in strides. A wide
 // pen's runs that reach the window are taken exactly up to 8 (width + height) + 4096 of them;
 // past that (a pen about as wide as the ellipse, centred near the bitmap, whose dots all
-// cover part of it) every sqrt(rho)-th row is taken (rho: the least radius of curvature),
-// joined by segments of the pen, and the stroke's edges may differ from the exact rule by a
-// pixel.
+// cover part of it) rows are taken up to sqrt(8 rho) apart along the outline (rho: its least
+// radius of curvature), joined by segments of the pen, and the stroke's edges may differ from
+// the exact rule by a pixel.
 void ellipseOutline(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
                     int width, int height, std::int64_t reach, bool thin, OutlineSink& sink);
 
