@@ -4,7 +4,7 @@ namespace raster {
 
 namespace {
 // Rows walked before the wanted one when the walk is entered in the middle.
-constexpr std::int64_t catchUpRows = 16;
+constexpr std::int64_t catchUpRows = 4;
 } // namespace
 
 EllipseSteps::EllipseSteps(std::int64_t ew, std::int64_t eh) : ew_(ew), eh_(eh) {

@@ -11,7 +11,7 @@
 // falls as i grows (while dx <= 0), so a row's last point is the first i where y moves: one
 // binary search per row. 128 bits hold every term for boxes up to 2^29.
 //
-// Entering at row j: from the first point of row j - 16 where y would move, the walk is on or
+// Entering at row j: from the first point of row j - 4 where y would move, the walk is on or
 // behind the true one and meets it within a few rows (checked against the full walk for every
 // box up to 160 x 160 and random large ones).
 
