@@ -6,12 +6,26 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
-// Beyond this size an ellipse's outline would need more points than memory allows; such
-// figures can only come from runaway input, and paint nothing.
-constexpr std::int64_t maxEllipseExtent = std::int64_t{1} << 24;
+// The range the canvas draws in, the one GDI accepts: coordinates within +-2^27 and pens up to
+// 2^27 pixels wide. Inside it every figure follows the pixel rules exactly, in time and memory
+// that grow with the bitmap, not with the figure. Beyond it:
+//   - a line, rectangle or ellipse drawn with a wider pen paints nothing at all (LineTo still
+//     moves the pen);
+//   - an ellipse with a corner beyond +-2^27 paints nothing;
+//   - lines and rectangles keep the exact rules at any coordinates (their arithmetic is 64-
+//     and 128-bit, cut to the bitmap before stepping), and so do copies for any rectangles.
+constexpr std::int64_t coordinateLimit = std::int64_t{1} << 27;
+constexpr int maxPenWidth = 1 << 27;
+
+bool inRange(std::initializer_list<int> coordinates) {
+    for (int v : coordinates)
+        if (v < -coordinateLimit || v > coordinateLimit) return false;
+    return true;
+}
 
 using Box = TCanvas::Box;
 
@@ -114,7 +128,7 @@ void TCanvas::LineTo(int x, int y) {
     const QPoint from = PenPos;
     const QPoint to(x, y);
     PenPos = to;
-    if (Pen.Style() == TPenStyle::psClear || image_->isNull()) return;
+    if (Pen.Style() == TPenStyle::psClear || image_->isNull() || Pen.Width() > maxPenWidth) return;
     const PixelMix mix = makeMix(Pen.Mode(), Pen.Color());
     const QPoint pts[2] = {from, to};
     if (Pen.Width() <= 1) {
@@ -140,7 +154,7 @@ void TCanvas::resetClipped(SpanRegion& region, const Box& box) const {
 // What Rectangle and Ellipse share. A one-pixel pen fills first and strokes the outline over
 // the fill (for an ellipse the fill takes in the outline's pixels, which the pen then mixes
 // again); a wide pen's outline is a region, and the fill takes only what it leaves.
-void TCanvas::strokeAndFill(const QPoint* outline, int count, const Box& box, Interior interior) {
+void TCanvas::strokeAndFill(const Stroke& stroke, const Box& box, Interior interior) {
     const PixelMix penMix = makeMix(Pen.Mode(), Pen.Color());
     const PixelMix brushMix = makeMix(Pen.Mode(), Brush.Color());
     const bool filled = Brush.Style() == TBrushStyle::bsSolid;
@@ -151,10 +165,7 @@ void TCanvas::strokeAndFill(const QPoint* outline, int count, const Box& box, In
     auto addInterior = [&](SpanRegion& region) {
         resetClipped(region, {box.l, box.t, box.r, box.b});
         if (interior == Interior::Ellipse) {
-            raster::roundRectRegion(static_cast<int>(box.l), static_cast<int>(box.t),
-                                    static_cast<int>(box.r) + 1, static_cast<int>(box.b) + 1,
-                                    static_cast<int>(box.r - box.l),
-                                    static_cast<int>(box.b - box.t), region);
+            raster::ellipseRegion(box.l, box.t, box.r, box.b, region);
             region.normalize();
         } else if (wide) {
             region.addRect(box.l, box.t, box.r, box.b);
@@ -167,13 +178,12 @@ void TCanvas::strokeAndFill(const QPoint* outline, int count, const Box& box, In
             addInterior(interior_);
             paintRegion(interior_, brushMix);
         }
-        if (!noPen) thinPolyline(outline, count, true, penMix);
+        if (!noPen) stroke(&penMix, nullptr);
         return;
     }
-    resetClipped(outline_, around({{static_cast<int>(box.l), static_cast<int>(box.t)},
-                                   {static_cast<int>(box.r), static_cast<int>(box.b)}},
-                                  Pen.Width()));
-    raster::widePolyline(outline, count, true, Pen.Width(), outline_);
+    resetClipped(outline_, {box.l - Pen.Width(), box.t - Pen.Width(), box.r + Pen.Width() + 1,
+                            box.b + Pen.Width() + 1});
+    stroke(nullptr, &outline_);
     outline_.normalize();
     if (filled) {
         addInterior(interior_);
@@ -184,7 +194,7 @@ void TCanvas::strokeAndFill(const QPoint* outline, int count, const Box& box, In
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    if (image_->isNull()) return;
+    if (image_->isNull() || Pen.Width() > maxPenWidth) return;
     int l = x1, t = y1, r = x2, b = y2;
     normalizeBox(l, t, r, b);
     if (l == r || t == b) return;
@@ -192,7 +202,14 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     --r;
     --b;
     const QPoint pts[4] = {{r, t}, {l, t}, {l, b}, {r, b}};
-    strokeAndFill(pts, 4, {l, t, r, b}, Interior::Box);
+    strokeAndFill(
+        [&](const PixelMix* thin, SpanRegion* wide) {
+            if (thin)
+                thinPolyline(pts, 4, true, *thin);
+            else
+                raster::widePolyline(pts, 4, true, Pen.Width(), *wide);
+        },
+        {l, t, r, b}, Interior::Box);
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
@@ -206,14 +223,44 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
         Rectangle(x1, y1, x2, y2);
         return;
     }
-    if (ew + eh > maxEllipseExtent) return;
-    // A figure wholly beside the bitmap paints nothing (and its arithmetic stays in range).
+    if (!inRange({l, t, r, b}) || Pen.Width() > maxPenWidth) return;
+    // A figure wholly beside the bitmap paints nothing.
     const int reach = std::max(Pen.Width(), 1);
     if (std::int64_t{r} + reach < 0 || std::int64_t{b} + reach < 0 ||
         std::int64_t{l} - reach >= width() || std::int64_t{t} - reach >= height())
         return;
-    const std::vector<QPoint> pts = raster::ellipseOutline(l, t, r, b);
-    strokeAndFill(pts.data(), static_cast<int>(pts.size()), {l, t, r, b}, Interior::Ellipse);
+    strokeAndFill(
+        [&](const PixelMix* thin, SpanRegion* wide) { strokeEllipse(l, t, r, b, thin, wide); },
+        {l, t, r, b}, Interior::Ellipse);
+}
+
+// The outline is stepped only where it can reach the bitmap: within one pixel of it for a
+// one-pixel pen, within the dot's reach for a wide one.
+void TCanvas::strokeEllipse(int l, int t, int r, int b, const PixelMix* thin, SpanRegion* wide) {
+    struct Sink final : raster::OutlineSink {
+        TCanvas* canvas = nullptr;
+        const PixelMix* mix = nullptr;
+        std::unique_ptr<raster::WidePen> pen;
+        QRect touched;
+        void plot(QPoint p) override {
+            if (p.x() < 0 || p.y() < 0 || p.x() >= canvas->width() || p.y() >= canvas->height())
+                return;
+            Pixel* px = canvas->row(p.y()) + p.x();
+            *px = mix->apply(*px);
+            touched |= QRect(p, QSize(1, 1));
+        }
+        bool run(QPoint a, QPoint b) override { return pen->run(a, b); }
+        void path(const QPoint* pts, int count) override { pen->polyline(pts, count, false); }
+        bool done() const override { return pen && pen->full(); }
+    } sink;
+    sink.canvas = this;
+    sink.mix = thin;
+    // A dot reaches w/2 + 1 from its centre, a segment's band w/2 + 2 from its line.
+    const std::int64_t reach = thin ? 1 : Pen.Width() / 2 + 4;
+    if (wide) sink.pen = std::make_unique<raster::WidePen>(Pen.Width(), *wide);
+    if (thin) image_->bits(); // makes the pixels private
+    raster::ellipseOutline(l, t, r, b, width(), height(), reach, thin != nullptr, sink);
+    if (!sink.touched.isEmpty()) noteChange(sink.touched);
 }
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& src) {
@@ -228,7 +275,9 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sr
         return extent > 0 ? start + i : start - i;
     };
     auto pick = [](std::int64_t i, std::int64_t from, std::int64_t to) {
-        return from == to ? i : (2 * i + 1) * to / (2 * from); // nearest source pixel
+        // The nearest source pixel; 128 bits, as extents reach 2^32.
+        return from == to ? i
+                          : static_cast<std::int64_t>((2 * raster::Wide{i} + 1) * to / (2 * from));
     };
     const std::int64_t adw = std::abs(dw), adh = std::abs(dh), asw = std::abs(sw),
                        ash = std::abs(sh);

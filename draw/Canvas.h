@@ -16,6 +16,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Rectangles as the drawing calls take them: right and bottom exclusive, and possibly
@@ -106,7 +107,10 @@ public:
 
 private:
     enum class Interior { Box, Ellipse };
-    void strokeAndFill(const QPoint* outline, int count, const Box& box, Interior interior);
+    // Paints the outline: one-pixel with thin's mix, or adds a wide pen's region to wide.
+    using Stroke = std::function<void(const PixelMix* thin, SpanRegion* wide)>;
+    void strokeAndFill(const Stroke& stroke, const Box& box, Interior interior);
+    void strokeEllipse(int l, int t, int r, int b, const PixelMix* thin, SpanRegion* wide);
     // Forgets region's spans and limits it to box cut to the bitmap.
     void resetClipped(SpanRegion& region, const Box& box) const;
     Pixel* row(int y);

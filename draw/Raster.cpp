@@ -1,5 +1,7 @@
 #include "Raster.h"
 
+#include "EllipseSteps.h"
+
 #include <array>
 #include <cmath>
 #include <map>
@@ -20,7 +22,7 @@ std::int64_t ceilDiv(std::int64_t a, std::int64_t b) {
 // ---------------------------------------------------------------------------------------
 // Polygons
 
-void fillPolygon(const QPoint* pts, int count, SpanRegion& region) {
+void fillPolygon(const Point64* pts, int count, SpanRegion& region) {
     if (count < 3) return;
     struct Edge {
         std::int64_t xTop, yTop, yBottom, dx, dy;
@@ -35,15 +37,14 @@ void fillPolygon(const QPoint* pts, int count, SpanRegion& region) {
     int edgeCount = 0;
     std::int64_t yMin = INT64_MAX, yMax = INT64_MIN;
     for (int i = 0; i < count; ++i) {
-        QPoint p = pts[i == 0 ? count - 1 : i - 1];
-        QPoint c = pts[i];
-        if (p.y() == c.y()) continue; // horizontal edges play no part
-        const QPoint& top = p.y() < c.y() ? p : c;
-        const QPoint& bottom = p.y() < c.y() ? c : p;
-        edges[edgeCount++] = {top.x(), top.y(), bottom.y(), std::int64_t{bottom.x()} - top.x(),
-                              std::int64_t{bottom.y()} - top.y()};
-        yMin = std::min<std::int64_t>(yMin, top.y());
-        yMax = std::max<std::int64_t>(yMax, bottom.y());
+        const Point64 p = pts[i == 0 ? count - 1 : i - 1];
+        const Point64 c = pts[i];
+        if (p.y == c.y) continue; // horizontal edges play no part
+        const Point64& top = p.y < c.y ? p : c;
+        const Point64& bottom = p.y < c.y ? c : p;
+        edges[edgeCount++] = {top.x, top.y, bottom.y, bottom.x - top.x, bottom.y - top.y};
+        yMin = std::min(yMin, top.y);
+        yMax = std::max(yMax, bottom.y);
     }
     if (edgeCount == 0) return;
     yMin = std::max<std::int64_t>(yMin, region.top());
@@ -77,215 +78,239 @@ void fillPolygon(const QPoint* pts, int count, SpanRegion& region) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Ellipses (Zingl's integer stepping)
+// Ellipses (Zingl's integer stepping, see EllipseSteps.h)
 
 namespace {
 
-struct ZinglStepper {
-    std::int64_t a, b, asq, bsq, dx, dy, err;
-
-    ZinglStepper(int width, int height) {
-        a = width - 1;
-        b = height - 1;
-        asq = 8 * a * a;
-        bsq = 8 * b * b;
-        dx = 4 * b * b * (1 - a);
-        dy = 4 * a * a * (1 + b % 2);
-        err = dx + dy + a * a * (b % 2);
+// The insets x of rows [k0, k1) of the elliptic region of an ew x eh box (-1: an empty
+// row). Row k of the lower half (k >= eh/2) is row j = k - eh/2 of the stepping, of the
+// upper half row j = eh - 1 - eh/2 - k; row j > 0 is reached only where the stepping was
+// still running (x <= ew/2) when it left row j - 1, and then starts at its first x.
+std::vector<std::int64_t> ellipseInsets(std::int64_t ew, std::int64_t eh, std::int64_t k0,
+                                        std::int64_t k1) {
+    std::vector<std::int64_t> insets(static_cast<std::size_t>(std::max<std::int64_t>(k1 - k0, 0)),
+                                     -1);
+    if (insets.empty()) return insets;
+    auto rowOf = [&](std::int64_t k) { return k >= eh / 2 ? k - eh / 2 : eh - 1 - eh / 2 - k; };
+    std::int64_t jLo = INT64_MAX, jHi = -1;
+    for (std::int64_t k : {k0, k1 - 1, std::clamp(eh / 2, k0, k1 - 1)}) {
+        jLo = std::min(jLo, rowOf(k));
+        jHi = std::max(jHi, rowOf(k));
     }
-    // One step; tells which of x and y moved.
-    void step(bool& xMoves, bool& yMoves) {
-        const std::int64_t e2 = 2 * err;
-        xMoves = e2 >= dx;
-        if (xMoves) {
-            dx += bsq;
-            err += dx;
-        }
-        yMoves = e2 <= dy;
-        if (yMoves) {
-            dy += asq;
-            err += dy;
-        }
-    }
-};
-
-// The first quadrant, counter-clockwise from the x axis, relative to the box's top-left.
-std::vector<QPoint> firstQuadrant(int width, int height) {
-    std::vector<QPoint> pts;
-    pts.reserve(static_cast<std::size_t>(width + height) / 2 + 2);
-    ZinglStepper z(width, height);
-    int x = width - 1, y = height / 2;
-    while (x >= width / 2) {
-        pts.emplace_back(x, y);
-        bool xm = false, ym = false;
-        z.step(xm, ym);
-        if (xm) --x;
-        if (ym) ++y;
-    }
-    return pts;
+    if (eh / 2 > k0 && eh / 2 - 1 < k1) jHi = std::max(jHi, rowOf(eh / 2 - 1));
+    std::vector<std::int64_t> first(static_cast<std::size_t>(jHi - jLo + 1), -1);
+    const std::int64_t xLimit = ew / 2;
+    std::int64_t previousEnd = 0;
+    EllipseSteps(ew, eh).rows(std::max<std::int64_t>(jLo - 1, 0), jHi, xLimit + 1,
+                              [&](std::int64_t j, std::int64_t iFirst, std::int64_t iLast) {
+                                  if (j >= jLo && (j == 0 || previousEnd <= xLimit))
+                                      first[static_cast<std::size_t>(j - jLo)] = iFirst;
+                                  previousEnd = iLast;
+                                  return true;
+                              });
+    for (std::int64_t k = k0; k < k1; ++k)
+        insets[static_cast<std::size_t>(k - k0)] = first[static_cast<std::size_t>(rowOf(k) - jLo)];
+    return insets;
 }
 
 } // namespace
 
-void roundRectRegion(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight,
-                     SpanRegion& region) {
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-    // The region covers the box without its right column and bottom row.
-    --right;
-    --bottom;
-    const int ew = std::min(right - left, std::abs(ellipseWidth));
-    const int eh = std::min(bottom - top, std::abs(ellipseHeight));
+void ellipseRegion(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                   SpanRegion& region) {
+    const std::int64_t ew = right - left, eh = bottom - top;
     if (ew < 2 || eh < 2) {
         region.addRect(left, top, right, bottom);
         return;
     }
-    std::vector<Span> rows(static_cast<std::size_t>(eh) + 2, Span{0, 0});
-    ZinglStepper z(ew, eh);
-    int x = 0, y = eh / 2;
-    rows[static_cast<std::size_t>(y)] = {left, right};
-    while (x <= ew / 2) {
-        bool xm = false, ym = false;
-        z.step(xm, ym);
-        if (xm) ++x;
-        if (ym) {
-            ++y;
-            if (y < static_cast<int>(rows.size()))
-                rows[static_cast<std::size_t>(y)] = {left + x, right - x};
-        }
+    const std::int64_t y0 = std::max<std::int64_t>(top, region.top());
+    const std::int64_t y1 = std::min<std::int64_t>(bottom, region.top() + region.rowCount());
+    if (y0 >= y1) return;
+    const std::vector<std::int64_t> insets = ellipseInsets(ew, eh, y0 - top, y1 - top);
+    for (std::int64_t y = y0; y < y1; ++y) {
+        const std::int64_t x = insets[static_cast<std::size_t>(y - y0)];
+        if (x >= 0) region.addSpan(y, left + x, right - x);
     }
-    const int b = eh - 1;
-    for (int i = 0; i < eh / 2; ++i) {
-        const Span s = rows[static_cast<std::size_t>(b - i)];
-        region.addSpan(top + i, s.x0, s.x1);
-    }
-    for (int i = eh / 2; i < eh; ++i) {
-        const Span s = rows[static_cast<std::size_t>(i)];
-        const int rowTop = (i == eh / 2) ? top + eh / 2 : bottom - eh + i;
-        const int rowBottom = bottom - eh + i + 1;
-        region.addRect(s.x0, rowTop, s.x1, rowBottom);
-    }
-}
-
-std::vector<QPoint> ellipseOutline(int left, int top, int right, int bottom) {
-    const int ew = right - left;
-    const int eh = bottom - top;
-    std::vector<QPoint> q = firstQuadrant(ew, eh);
-    const std::size_t count = q.size();
-    std::vector<QPoint> pts(count * 4);
-    // Counter-clockwise placement of the first quadrant.
-    for (std::size_t i = 0; i < count; ++i)
-        pts[i] = QPoint(right - ew + q[i].x(), top + eh - 1 - q[i].y());
-    // Mirror left-right, then top-bottom; an odd size shares its middle point.
-    std::size_t n = count;
-    std::size_t end = 2 * n - 1;
-    if (ew % 2) --end;
-    for (std::size_t i = 0; i < n; ++i)
-        pts[end - i] = QPoint(left + right - 1 - pts[i].x(), pts[i].y());
-    n = end + 1;
-    end = 2 * n - 1;
-    if (eh % 2) --end;
-    for (std::size_t i = 0; i < n; ++i)
-        pts[end - i] = QPoint(pts[i].x(), top + bottom - 1 - pts[i].y());
-    pts.resize(end + 1);
-    return pts;
 }
 
 // ---------------------------------------------------------------------------------------
 // Wide pens
 
-const SpanRegion& penDot(int penWidth) {
+namespace {
+
+// Dots up to this width keep all their rows (at most 512 KiB), shared between figures; the
+// last few widths are kept.
+constexpr int tabledDotWidth = 1 << 16;
+constexpr std::size_t keptDotTables = 8;
+
+std::shared_ptr<const std::vector<std::int64_t>> dotTable(int w) {
     static std::mutex lock;
-    static std::map<int, std::unique_ptr<SpanRegion>> dots;
+    static std::array<std::pair<int, std::shared_ptr<const std::vector<std::int64_t>>>,
+                      keptDotTables>
+        tables;
+    static std::size_t next = 0;
     std::lock_guard<std::mutex> guard(lock);
-    std::unique_ptr<SpanRegion>& dot = dots[penWidth];
-    if (!dot) {
-        dot = std::make_unique<SpanRegion>();
-        const int lo = -(penWidth / 2);
-        const int hi = (penWidth + 1) / 2 + 1;
-        dot->reset(lo - 1, lo - 1, hi + 1, hi + 1);
-        roundRectRegion(lo, lo, hi, hi, hi - lo, hi - lo, *dot);
-        dot->normalize();
+    for (const auto& [width, table] : tables)
+        if (table && width == w) return table;
+    auto& slot = tables[next];
+    next = (next + 1) % keptDotTables;
+    slot.first = w;
+    slot.second = std::make_shared<const std::vector<std::int64_t>>(ellipseInsets(w, w, 0, w));
+    return slot.second;
+}
+
+} // namespace
+
+PenDot::PenDot(int width) : w_(width), lo_(-(width / 2)) {
+    if (w_ <= tabledDotWidth) table_ = dotTable(w_);
+}
+
+void PenDot::rows(std::int64_t dy0, std::int64_t dy1, std::vector<Row>& out) const {
+    out.clear();
+    if (dy0 > dy1) return;
+    const std::vector<std::int64_t> stepped =
+        table_ ? std::vector<std::int64_t>() : ellipseInsets(w_, w_, dy0 - lo_, dy1 - lo_ + 1);
+    for (std::int64_t dy = dy0; dy <= dy1; ++dy) {
+        const std::size_t k = static_cast<std::size_t>(dy - lo_);
+        const std::int64_t x = table_ ? (*table_)[k] : stepped[static_cast<std::size_t>(dy - dy0)];
+        out.push_back(x < 0 ? Row{0, 0} : Row{lo_ + x, lo_ + w_ - x});
     }
-    return *dot;
+}
+
+bool PenDot::coversUnitSegments() const {
+    // Rows narrow away from the middle, so the first and last rows decide the column.
+    std::vector<Row> r;
+    for (std::int64_t dy : {firstRow(), lastRow(), std::int64_t{0}}) {
+        rows(dy, dy, r);
+        const bool holds =
+            dy == 0 ? r[0].x0 <= lo_ && r[0].x1 >= lo_ + w_ : r[0].x0 <= 0 && 0 < r[0].x1;
+        if (!holds) return false;
+    }
+    return true;
+}
+
+WidePen::WidePen(int width, SpanRegion& region)
+    : dot_(width), region_(region), coversUnit_(dot_.coversUnitSegments()) {}
+
+void WidePen::dot(QPoint at) {
+    if (full_) return;
+    const std::int64_t px = at.x(), py = at.y();
+    const std::int64_t wl = region_.left(), wr = region_.right();
+    const std::int64_t wt = region_.top(), wb = region_.top() + region_.rowCount();
+    const std::int64_t d0 = std::max(dot_.firstRow(), wt - py);
+    const std::int64_t d1 = std::min(dot_.lastRow(), wb - 1 - py);
+    if (d0 > d1 || px + dot_.firstRow() + dot_.width() <= wl || px + dot_.firstRow() >= wr) return;
+    dot_.rows(d0, d1, rows_);
+    // A dot holding the window's top and bottom rows holds every row between (rows narrow away
+    // from the middle): the window is covered, and nothing more can be added.
+    if (d0 == wt - py && d1 == wb - 1 - py && wl < wr) {
+        const PenDot::Row& a = rows_.front();
+        const PenDot::Row& b = rows_.back();
+        if (px + std::max(a.x0, b.x0) <= wl && px + std::min(a.x1, b.x1) >= wr) {
+            region_.addRect(wl, wt, wr, wb);
+            full_ = true;
+            return;
+        }
+    }
+    for (std::int64_t d = d0; d <= d1; ++d) {
+        const PenDot::Row& r = rows_[static_cast<std::size_t>(d - d0)];
+        region_.addSpan(py + d, px + r.x0, px + r.x1);
+    }
+}
+
+bool WidePen::run(QPoint a, QPoint b) {
+    if (full_) return false;
+    const std::int64_t xs = std::min(a.x(), b.x()), xe = std::max(a.x(), b.x()), py = a.y();
+    const std::int64_t wl = region_.left(), wr = region_.right();
+    const std::int64_t wt = region_.top(), wb = region_.top() + region_.rowCount();
+    const std::int64_t d0 = std::max(dot_.firstRow(), wt - py);
+    const std::int64_t d1 = std::min(dot_.lastRow(), wb - 1 - py);
+    if (d0 > d1 || xe + dot_.firstRow() + dot_.width() <= wl || xs + dot_.firstRow() >= wr)
+        return false;
+    dot_.rows(d0, d1, rows_);
+    // Dots one pixel apart overlap on every row they have, so the run's row is one span.
+    if (d0 == wt - py && d1 == wb - 1 - py && wl < wr) {
+        const PenDot::Row& top = rows_.front();
+        const PenDot::Row& bottom = rows_.back();
+        if (top.x0 < top.x1 && bottom.x0 < bottom.x1 && xs + std::max(top.x0, bottom.x0) <= wl &&
+            xe + std::min(top.x1, bottom.x1) >= wr) {
+            region_.addRect(wl, wt, wr, wb);
+            full_ = true;
+            return true;
+        }
+    }
+    for (std::int64_t d = d0; d <= d1; ++d) {
+        const PenDot::Row& r = rows_[static_cast<std::size_t>(d - d0)];
+        if (r.x0 < r.x1) region_.addSpan(py + d, xs + r.x0, xe + r.x1);
+    }
+    // The one-pixel segments between the dots, where the dots leave part of their band.
+    if (!coversUnit_ && xs < xe) {
+        const std::int64_t t = py - dot_.width() / 2;
+        region_.addRect(xs, t, xe, t + dot_.width());
+    }
+    return true;
 }
 
 namespace {
 
 // Rounds half away from zero, then cuts toward zero, as the integer points take it.
-int roundAway(double f) {
-    return static_cast<int>(f > 0 ? f + 0.5 : f - 0.5);
+std::int64_t roundAway(double f) {
+    return static_cast<std::int64_t>(f > 0 ? f + 0.5 : f - 0.5);
 }
 
+} // namespace
+
 // Adds the body of one segment (without end caps); false for a zero-length segment.
-bool addSegment(QPoint p1, QPoint p2, std::int64_t dx, std::int64_t dy, int w, SpanRegion& region) {
+bool WidePen::segment(QPoint p1, QPoint p2) {
+    const std::int64_t dx = std::int64_t{p2.x()} - p1.x(), dy = std::int64_t{p2.y()} - p1.y();
     if (dx == 0 && dy == 0) return false;
+    // Every end of a segment gets a dot (an end cap or a round join), so a segment one pixel
+    // long along an axis can be left out where the dot covers its band.
+    const bool unitAxis = (dx == 0 && (dy == 1 || dy == -1)) || (dy == 0 && (dx == 1 || dx == -1));
+    if (full_ || (unitAxis && coversUnit_)) return true;
+    const int w = dot_.width();
+    // Nothing of a segment lies farther than w from its line's box.
+    const std::int64_t reach = w;
+    if (std::max(p1.x(), p2.x()) + reach < region_.left() ||
+        std::min(p1.x(), p2.x()) - reach >= region_.right() ||
+        std::max(p1.y(), p2.y()) + reach < region_.top() ||
+        std::min(p1.y(), p2.y()) - reach >= region_.top() + region_.rowCount())
+        return true;
     if (dy == 0) {
         const std::int64_t t = std::int64_t{p1.y()} - w / 2;
-        region.addRect(std::min(p1.x(), p2.x()), t, std::max(p1.x(), p2.x()), t + w);
+        region_.addRect(std::min(p1.x(), p2.x()), t, std::max(p1.x(), p2.x()), t + w);
         return true;
     }
     if (dx == 0) {
         const std::int64_t l = std::int64_t{p1.x()} - w / 2;
-        region.addRect(l, std::min(p1.y(), p2.y()), l + w, std::max(p1.y(), p2.y()));
+        region_.addRect(l, std::min(p1.y(), p2.y()), l + w, std::max(p1.y(), p2.y()));
         return true;
     }
     const double len = std::hypot(double(dx), double(dy));
     const double widthX = w * std::abs(double(dy)) / len;
     const double widthY = w * std::abs(double(dx)) / len;
-    QPoint narrow(roundAway(widthX / 2), roundAway(widthY / 2));
-    QPoint wide(roundAway((widthX + 1) / 2), roundAway((widthY + 1) / 2));
+    Point64 narrow{roundAway(widthX / 2), roundAway(widthY / 2)};
+    Point64 wide{roundAway((widthX + 1) / 2), roundAway((widthY + 1) / 2)};
     if (dx < 0) {
-        wide.ry() = -wide.y();
-        narrow.ry() = -narrow.y();
+        wide.y = -wide.y;
+        narrow.y = -narrow.y;
     }
     if (dy < 0) {
         std::swap(narrow, wide);
-        wide.rx() = -wide.x();
-        narrow.rx() = -narrow.x();
+        wide.x = -wide.x;
+        narrow.x = -narrow.x;
     }
-    const QPoint quad[4] = {
-        {p1.x() - narrow.x(), p1.y() + narrow.y()},
-        {p1.x() + wide.x(), p1.y() - wide.y()},
-        {p2.x() + wide.x(), p2.y() - wide.y()},
-        {p2.x() - narrow.x(), p2.y() + narrow.y()},
+    const Point64 quad[4] = {
+        {p1.x() - narrow.x, p1.y() + narrow.y},
+        {p1.x() + wide.x, p1.y() - wide.y},
+        {p2.x() + wide.x, p2.y() - wide.y},
+        {p2.x() - narrow.x, p2.y() + narrow.y},
     };
-    fillPolygon(quad, 4, region);
+    fillPolygon(quad, 4, region_);
     return true;
 }
 
-// The pen dot as rows of spans relative to its centre, with what it covers: whether its
-// middle column and middle row hold the whole band of an axis-aligned segment one pixel
-// long, which then adds nothing to the dots at its two ends.
-struct DotShape {
-    struct Row {
-        int dy, x0, x1;
-    };
-    std::vector<Row> rows;
-    bool coversUnitSegments = false;
-
-    explicit DotShape(int w) {
-        const SpanRegion& dot = penDot(w);
-        dot.forEachSpan([&](int y, int x0, int x1) { rows.push_back({y, x0, x1}); });
-        const int lo = -(w / 2), hi = lo + w; // the band of a segment: [lo, hi)
-        bool column = true, row = true;
-        for (int k = lo; k < hi; ++k) {
-            column = column && dot.contains(0, k);
-            row = row && dot.contains(k, 0);
-        }
-        coversUnitSegments = column && row;
-    }
-    void stamp(QPoint at, SpanRegion& region) const {
-        for (const Row& r : rows)
-            region.addSpan(std::int64_t{at.y()} + r.dy, std::int64_t{at.x()} + r.x0,
-                           std::int64_t{at.x()} + r.x1);
-    }
-};
-
-} // namespace
-
-void widePolyline(const QPoint* pts, int count, bool closed, int w, SpanRegion& region) {
-    if (count < 2) return;
+void WidePen::polyline(const QPoint* pts, int count, bool closed) {
+    if (count < 2 || full_) return;
     // Zero-length segments at either end are dropped.
     while (count > 2 && pts[0] == pts[1]) {
         ++pts;
@@ -299,38 +324,199 @@ void widePolyline(const QPoint* pts, int count, bool closed, int w, SpanRegion& 
     const QPoint first = pts[0];
     const QPoint last = closed ? pts[0] : pts[num - 1];
     auto at = [&](int i) { return pts[i % num]; };
-    struct Delta {
-        std::int64_t x, y;
-    };
-    auto delta = [&](int i) {
-        return Delta{std::int64_t{at(i + 1).x()} - at(i).x(),
-                     std::int64_t{at(i + 1).y()} - at(i).y()};
-    };
-
-    const DotShape dot(w);
-    auto addDot = [&](QPoint p) { dot.stamp(p, region); };
-    // Every end of a segment gets a dot (an end cap or a round join), so a segment one pixel
-    // long along an axis can be left out where the dot covers its band.
-    auto segment = [&](QPoint p1, QPoint p2, Delta d) {
-        const bool unitAxis =
-            (d.x == 0 && (d.y == 1 || d.y == -1)) || (d.y == 0 && (d.x == 1 || d.x == -1));
-        if (unitAxis && dot.coversUnitSegments) return true;
-        return addSegment(p1, p2, d.x, d.y, w, region);
-    };
     if (!closed) {
-        addDot(first);
-        addDot(last);
+        dot(first);
+        dot(last);
     }
     if (segments == 1) {
-        segment(first, last, delta(0));
+        segment(first, last);
         return;
     }
-    segment(first, at(1), delta(0));
+    segment(first, at(1));
     for (int i = 1; i < segments - 1; ++i)
-        if (segment(at(i), at(i + 1), delta(i))) addDot(at(i));
-    segment(at(segments - 1), last, delta(segments - 1));
-    addDot(at(segments - 1));
-    if (closed) addDot(last);
+        if (segment(at(i), at(i + 1))) dot(at(i));
+    segment(at(segments - 1), last);
+    dot(at(segments - 1));
+    if (closed) dot(last);
+}
+
+void widePolyline(const QPoint* pts, int count, bool closed, int w, SpanRegion& region) {
+    WidePen(w, region).polyline(pts, count, closed);
+}
+
+// ---------------------------------------------------------------------------------------
+// Ellipse outlines
+
+namespace {
+
+// Distance from the box spanned by a and b to the window [0, width) x [0, height).
+double distanceToWindow(QPoint a, QPoint b, int width, int height) {
+    auto gap = [](std::int64_t lo, std::int64_t hi, std::int64_t size) {
+        return lo >= size ? lo - size + 1 : hi < 0 ? -hi : 0;
+    };
+    const double dx = double(gap(std::min(a.x(), b.x()), std::max(a.x(), b.x()), width));
+    const double dy = double(gap(std::min(a.y(), b.y()), std::max(a.y(), b.y()), height));
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+} // namespace
+
+void ellipseOutline(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                    int width, int height, std::int64_t reach, bool thin, OutlineSink& sink) {
+    const std::int64_t ew = right - left, eh = bottom - top;
+    const EllipseSteps steps(ew, eh);
+    // The first quadrant's stepping: i steps in x from the right end of the middle row, j in
+    // y; it runs while x >= ew/2, i.e. i <= iLimit.
+    const std::int64_t iLimit = ew - 1 - ew / 2;
+    const std::int64_t yMid = top + eh - 1 - eh / 2; // its row for j = 0
+    const std::int64_t yMidBelow = top + bottom - 1 - yMid;
+    // Its last point (iLimit, jEnd): the last row the stepping reaches.
+    std::int64_t jLo = 0, jHi = eh; // reached(jLo), !reached(jHi)
+    while (jHi - jLo > 1) {
+        const std::int64_t mid = jLo + (jHi - jLo) / 2;
+        (steps.rowFirst(mid, iLimit) <= iLimit ? jLo : jHi) = mid;
+    }
+    const std::int64_t jEnd = jLo;
+
+    // The outline is the first quadrant (A, from the middle row's right end up to the top),
+    // its left-right mirror (B, backwards), the mirror of both top-bottom (C then D). An odd
+    // width shares the top and bottom middle points between A and B and between C and D, an
+    // odd height the middle row's ends between B and C and between D and A: those pixels are
+    // passed once. The ends of the four pieces meet their neighbours one pixel apart or on
+    // the same pixel.
+    struct Piece {
+        bool mirrorX, mirrorY;
+    };
+    const Piece pieces[4] = {{false, false}, {true, false}, {true, true}, {false, true}};
+    auto place = [&](const Piece& p, std::int64_t i, std::int64_t j) {
+        const std::int64_t x = p.mirrorX ? left + i : right - 1 - i;
+        const std::int64_t y = p.mirrorY ? yMidBelow + j : yMid - j;
+        return QPoint(static_cast<int>(x), static_cast<int>(y));
+    };
+    const double within = double(reach);
+    auto isNear = [&](QPoint q) { return distanceToWindow(q, q, width, height) <= within; };
+    const bool oddWidth = ew % 2 != 0, oddHeight = eh % 2 != 0;
+    // Rows whose wide-pen run reached the window, and how many are taken exactly: beyond the
+    // budget (only a pen about as wide as the ellipse, centred near the bitmap, gets there)
+    // rows are taken as far apart as a chord of the outline may run, joined by segments of the
+    // pen. A chord of sqrt(8 rho) strays at most a pixel from an arc whose radius of curvature
+    // is at least rho.
+    const std::int64_t budget = 8 * (std::int64_t{width} + height) + 4096;
+    const double halfMin = double(std::min(ew, eh)) / 2, halfMax = double(std::max(ew, eh)) / 2;
+    const double longestChord = std::sqrt(8 * halfMin * halfMin / halfMax);
+    std::int64_t partial = 0, stepRows = 1;
+    bool sampled = false;
+
+    for (int n = 0; n < 4 && !sink.done(); ++n) {
+        const Piece& p = pieces[n];
+        // The piece's part in the window's box grown by reach, as a box of (i, j).
+        const std::int64_t nx0 = -reach, nx1 = width - 1 + reach;
+        const std::int64_t ny0 = -reach, ny1 = height - 1 + reach;
+        const std::int64_t i0 = std::max<std::int64_t>(p.mirrorX ? nx0 - left : right - 1 - nx1, 0);
+        const std::int64_t i1 = std::min(p.mirrorX ? nx1 - left : right - 1 - nx0, iLimit);
+        std::int64_t j0 = std::max<std::int64_t>(p.mirrorY ? ny0 - yMidBelow : yMid - ny1, 0);
+        const std::int64_t j1 = std::min(p.mirrorY ? ny1 - yMidBelow : yMid - ny0, jEnd);
+        if (i0 > i1 || j0 > j1) continue;
+        // Rows whose run ends before i0 lie wholly beside the box: start after them.
+        for (std::int64_t lo = j0 - 1, hi = j1; hi - lo > 1;) {
+            const std::int64_t mid = lo + (hi - lo) / 2; // does row mid reach i0?
+            (mid + 1 > jEnd || steps.rowFirst(mid + 1, iLimit) >= i0 ? hi : lo) = mid;
+            j0 = hi;
+        }
+        // Shared pixels are passed with A and with D.
+        const bool skipLast = oddWidth && (n == 1 || n == 2);
+        const bool skipFirst = oddHeight && (n == 2 || n == 3);
+        bool linked = false;   // prev is the last point of the row before, within the box
+        bool touching = false; // the last row taken reached the window: no stride from here
+        QPoint prev, here;
+        std::int64_t j = j0;
+        while (j <= j1 && !sink.done()) {
+            // Far from the window, stride over rows whose points (lying in the box spanned by
+            // the first points of the stride's two ends, the walk being monotone) stay out of
+            // reach.
+            std::int64_t stride = 0;
+            if (!touching) {
+                const std::int64_t iHere = steps.rowFirst(j, iLimit);
+                if (iHere > i1) break;
+                here = place(p, std::max(iHere, i0), j);
+                const double gap = distanceToWindow(here, here, width, height) - within;
+                stride = gap > 8 ? static_cast<std::int64_t>(gap / 2) : 0;
+            }
+            while (stride >= 4) {
+                const std::int64_t to = std::min(j + stride, j1 + 1);
+                const std::int64_t iThere = std::min(steps.rowFirst(to, iLimit), i1);
+                if (distanceToWindow(here, place(p, iThere, std::min(to, j1)), width, height) >
+                    within)
+                    break;
+                stride /= 2;
+            }
+            if (stride >= 4) {
+                j = std::min(j + stride, j1 + 1);
+                linked = false;
+                continue;
+            }
+            // Near: the next rows one by one (or, past the budget, every so many).
+            auto visit = [&](std::int64_t row, std::int64_t iFirst, std::int64_t iLast) {
+                j = row + 1;
+                if (iFirst > i1) {
+                    j = j1 + 1;
+                    return false;
+                }
+                const std::int64_t from = std::max(iFirst, i0), to = std::min(iLast, i1);
+                if (from > to) {
+                    linked = touching = false;
+                    return true;
+                }
+                if (thin) {
+                    for (std::int64_t i = from; i <= to; ++i)
+                        if (!((skipFirst && i == 0 && row == 0) ||
+                              (skipLast && i == iLimit && row == jEnd)))
+                            sink.plot(place(p, i, row));
+                    return true;
+                }
+                const QPoint first = place(p, from, row), last = place(p, to, row);
+                touching = sink.run(first, last);
+                if (touching && ++partial > budget) sampled = longestChord >= 4;
+                if (linked && (from == iFirst || sampled)) {
+                    const QPoint step[2] = {prev, first};
+                    sink.path(step, 2);
+                }
+                linked = to == iLast || sampled;
+                prev = last;
+                return !sink.done();
+            };
+            if (!sampled) {
+                const std::int64_t batchEnd = std::min(j1, j + 63);
+                steps.rows(j, batchEnd, iLimit, visit);
+                if (j <= batchEnd) break; // the walk ended
+                continue;
+            }
+            const std::int64_t at = j;
+            steps.rows(at, at, iLimit, visit);
+            if (j == at) break; // the walk ended
+            if (j > j1 || !linked) continue;
+            // The next row taken: as far on as the chord from this row's end stays short.
+            std::int64_t k = stepRows * 2;
+            for (; k > 1; k /= 2) {
+                const std::int64_t to = std::min(at + k, j1);
+                const QPoint there = place(p, std::min(steps.rowFirst(to, iLimit), i1), to);
+                const double cx = double(there.x() - prev.x()), cy = double(there.y() - prev.y());
+                if (std::sqrt(cx * cx + cy * cy) <= longestChord) break;
+            }
+            stepRows = std::max<std::int64_t>(k, 1);
+            j = std::max(std::min(at + stepRows, j1), at + 1);
+        }
+    }
+    if (thin || sink.done()) return;
+    // Where the pieces meet one pixel apart, the segment between them.
+    const QPoint top0 = place(pieces[0], iLimit, jEnd), top1 = place(pieces[1], iLimit, jEnd);
+    const QPoint bottom0 = place(pieces[3], iLimit, jEnd), bottom1 = place(pieces[2], iLimit, jEnd);
+    const QPoint mid[4] = {place(pieces[1], 0, 0), place(pieces[2], 0, 0), place(pieces[3], 0, 0),
+                           place(pieces[0], 0, 0)};
+    const QPoint joins[4][2] = {
+        {top0, top1}, {mid[0], mid[1]}, {bottom1, bottom0}, {mid[2], mid[3]}};
+    for (const auto& join : joins)
+        if (join[0] != join[1] && isNear(join[0]) && isNear(join[1])) sink.path(join, 2);
 }
 
 } // namespace raster

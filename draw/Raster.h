@@ -27,6 +27,7 @@
 
 #include <QPoint>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace raster {
@@ -34,26 +35,99 @@ namespace raster {
 std::int64_t floorDiv(std::int64_t a, std::int64_t b);
 std::int64_t ceilDiv(std::int64_t a, std::int64_t b);
 
+struct Point64 {
+    std::int64_t x, y;
+};
+
 // Calls plot(x, y) for the pixels of a one-pixel line from a (painted) to b (not painted)
 // that lie inside [0, width) x [0, height).
 template <typename Plot> void thinLine(QPoint a, QPoint b, int width, int height, Plot&& plot);
 
 // Even-odd fill of a closed polygon into region (which clips).
-void fillPolygon(const QPoint* pts, int count, SpanRegion& region);
+void fillPolygon(const Point64* pts, int count, SpanRegion& region);
 
-// The region of a rectangle with rounded corners: box [left, right) x [top, bottom) where the
-// region leaves out the last column and row, corners of the given ellipse size.
-void roundRectRegion(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight,
-                     SpanRegion& region);
+// The elliptic region of the box [left, right) x [top, bottom), cut to region's window: row
+// top + k spans [left + x, right - x) with x where the stepping first reaches that row; rows it
+// never reaches are empty. A box under 2 pixels either way is whole. Only the rows inside the
+// window are stepped, whatever the box's size (up to 2^29).
+void ellipseRegion(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                   SpanRegion& region);
 
-// The outline points of an ellipse in the box [left, right) x [top, bottom), in drawing order.
-std::vector<QPoint> ellipseOutline(int left, int top, int right, int bottom);
+// The pen dot of a wide pen (width w): the elliptic region of the box [-(w/2), w - w/2)
+// around its centre, row by row. Rows are stepped when asked for, so a dot far wider than
+// the bitmap costs only the rows that reach it.
+class PenDot {
+public:
+    explicit PenDot(int width);
+    int width() const { return w_; }
+    struct Row {
+        std::int64_t x0, x1; // columns [x0, x1) relative to the centre; empty when x0 >= x1
+    };
+    // Rows dy0 .. dy1 (relative to the centre, inside the dot).
+    void rows(std::int64_t dy0, std::int64_t dy1, std::vector<Row>& out) const;
+    std::int64_t firstRow() const { return lo_; }
+    std::int64_t lastRow() const { return lo_ + w_ - 1; }
+    // Whether the middle column and middle row hold the whole band of an axis-aligned
+    // segment one pixel long, which then adds nothing to the dots at its two ends.
+    bool coversUnitSegments() const;
 
-// The pen dot of a wide pen, at the origin.
-const SpanRegion& penDot(int penWidth);
+private:
+    int w_;
+    std::int64_t lo_;
+    std::shared_ptr<const std::vector<std::int64_t>> table_; // all rows, up to 2^16 wide
+};
 
-// The region covered by a wide pen along the polyline pts (closed: back to the first point).
+// The region covered by a wide pen along polylines (closed: back to the first point), cut to
+// the region's window. Dots and segments that cannot reach the window are skipped; once one
+// dot covers the whole window the region is the window and the rest is skipped.
+class WidePen {
+public:
+    WidePen(int width, SpanRegion& region);
+    void polyline(const QPoint* pts, int count, bool closed);
+    // The dots of every point from a to b on one row, with the segments between them; false
+    // when they cannot reach the window (or it is covered already).
+    bool run(QPoint a, QPoint b);
+    bool full() const { return full_; }
+
+private:
+    void dot(QPoint at);
+    bool segment(QPoint p1, QPoint p2);
+    PenDot dot_;
+    std::vector<PenDot::Row> rows_;
+    SpanRegion& region_;
+    bool coversUnit_;
+    bool full_ = false;
+};
+
+// The same in one call.
 void widePolyline(const QPoint* pts, int count, bool closed, int penWidth, SpanRegion& region);
+
+// What the outline of an ellipse hands on, in pieces: with a one-pixel pen, every outline
+// pixel once per time the closed outline passes it (plot); with a wide pen, runs of points
+// along a row (run) and the segments between them (path), whose union with their dots is the
+// closed outline's.
+class OutlineSink {
+public:
+    virtual void plot(QPoint p) = 0;
+    virtual bool run(QPoint a, QPoint b) = 0; // true where it reached the window
+    virtual void path(const QPoint* pts, int count) = 0;
+    virtual bool done() const = 0; // nothing more can change the result
+
+protected:
+    ~OutlineSink() = default;
+};
+
+// The outline of the ellipse in the box [left, right) x [top, bottom) (3 .. 2^28 pixels each
+// way): Zingl's stepping of the first quadrant, mirrored left-right, then top-bottom, where
+// an odd size shares its middle point. Only the part within reach of the window
+// [0, width) x [0, height) is handed on; stretches farther off are skipped in strides. A wide
+// pen's runs that reach the window are taken exactly up to 8 (width + height) + 4096 of them;
+// past that (a pen about as wide as the ellipse, centred near the bitmap, whose dots all
+// cover part of it) rows are taken up to sqrt(8 rho) apart along the outline (rho: its least
+// radius of curvature), joined by segments of the pen, and the stroke's edges may differ from
+// the exact rule by a pixel.
+void ellipseOutline(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                    int width, int height, std::int64_t reach, bool thin, OutlineSink& sink);
 
 } // namespace raster
 

@@ -28,6 +28,8 @@ public:
 
     bool isEmpty() const;
     QRect bounds() const;
+    int left() const { return left_; }
+    int right() const { return right_; }
     int top() const { return top_; }
     int rowCount() const { return static_cast<int>(rowsUsed_); }
     const std::vector<Span>& row(int y) const { return rows_[static_cast<std::size_t>(y - top_)]; }
