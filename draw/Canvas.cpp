@@ -251,6 +251,7 @@ void TCanvas::strokeEllipse(int l, int t, int r, int b, const PixelMix* thin, Sp
         }
         bool run(QPoint a, QPoint b) override { return pen->run(a, b); }
         void path(const QPoint* pts, int count) override { pen->polyline(pts, count, false); }
+        void join(QPoint a, QPoint b) override { pen->segment(a, b); }
         bool done() const override { return pen && pen->full(); }
     } sink;
     sink.canvas = this;

@@ -2,6 +2,7 @@
 
 #include "EllipseSteps.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -191,6 +192,67 @@ bool PenDot::coversUnitSegments() const {
 WidePen::WidePen(int width, SpanRegion& region)
     : dot_(width), region_(region), coversUnit_(dot_.coversUnitSegments()) {}
 
+namespace {
+
+// The squared distance from (px, py) to the segment a-b.
+double squaredToSegment(double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double ex = ax + t * dx - px, ey = ay + t * dy - py;
+    return ex * ex + ey * ey;
+}
+
+} // namespace
+
+void WidePen::findUncovered() {
+    region_.normalize();
+    uncovered_.clear();
+    const int wl = region_.left(), wr = region_.right();
+    for (int y = region_.top(); y < region_.top() + region_.rowCount(); ++y) {
+        int x = wl;
+        for (const Span& s : region_.row(y)) {
+            if (s.x0 > x) uncovered_.push_back({y + 0.5, x + 0.5, s.x0 - 0.5});
+            x = std::max(x, s.x1);
+        }
+        if (x < wr) uncovered_.push_back({y + 0.5, x + 0.5, wr - 0.5});
+    }
+    looked_ = true;
+    added_ = false;
+    checksSinceLook_ = 0;
+}
+
+bool WidePen::addsNothing(double ax, double ay, double bx, double by) {
+    // Tabled dots cost less to add than to check; and a short polyline is not worth a look.
+    if (dot_.tabled() || ++pieces_ <= 16) return false;
+    // The list is looked up again once something was added and a few pieces have passed.
+    if (!looked_ || (added_ && ++checksSinceLook_ >= 8)) findUncovered();
+    if (uncovered_.empty()) {
+        full_ = true;
+        return true;
+    }
+    // Every pixel of a dot, of a run of dots or of a segment's band lies within half the
+    // pen's width and a pixel (the stepped circle, the rounded quad) of the line between
+    // the centres; three pixels leave room for rounding.
+    const double reach = dot_.width() / 2.0 + 3, reach2 = reach * reach;
+    for (const Gap& g : uncovered_) {
+        double d2 = std::min({squaredToSegment(ax, ay, g.x0, g.y, g.x1, g.y),
+                              squaredToSegment(bx, by, g.x0, g.y, g.x1, g.y),
+                              squaredToSegment(g.x0, g.y, ax, ay, bx, by),
+                              squaredToSegment(g.x1, g.y, ax, ay, bx, by)});
+        // A segment crossing the span's row between its ends meets it.
+        if ((ay - g.y) * (by - g.y) <= 0 && ay != by) {
+            const double x = ax + (g.y - ay) / (by - ay) * (bx - ax);
+            if (x >= g.x0 && x <= g.x1) d2 = 0;
+        }
+        if (d2 <= reach2) {
+            added_ = true;
+            return false;
+        }
+    }
+    return true;
+}
+
 void WidePen::dot(QPoint at) {
     if (full_) return;
     const std::int64_t px = at.x(), py = at.y();
@@ -199,6 +261,10 @@ void WidePen::dot(QPoint at) {
     const std::int64_t d0 = std::max(dot_.firstRow(), wt - py);
     const std::int64_t d1 = std::min(dot_.lastRow(), wb - 1 - py);
     if (d0 > d1 || px + dot_.firstRow() + dot_.width() <= wl || px + dot_.firstRow() >= wr) return;
+    const double centre = double(dot_.firstRow()) + dot_.width() / 2.0;
+    if (addsNothing(double(px) + centre, double(py) + centre, double(px) + centre,
+                    double(py) + centre))
+        return;
     dot_.rows(d0, d1, rows_);
     // A dot holding the window's top and bottom rows holds every row between (rows narrow away
     // from the middle): the window is covered, and nothing more can be added.
@@ -226,6 +292,10 @@ bool WidePen::run(QPoint a, QPoint b) {
     const std::int64_t d1 = std::min(dot_.lastRow(), wb - 1 - py);
     if (d0 > d1 || xe + dot_.firstRow() + dot_.width() <= wl || xs + dot_.firstRow() >= wr)
         return false;
+    const double centre = double(dot_.firstRow()) + dot_.width() / 2.0;
+    if (addsNothing(double(xs) + centre, double(py) + centre, double(xe) + centre,
+                    double(py) + centre))
+        return true;
     dot_.rows(d0, d1, rows_);
     // Dots one pixel apart overlap on every row they have, so the run's row is one span.
     if (d0 == wt - py && d1 == wb - 1 - py && wl < wr) {
@@ -275,6 +345,7 @@ bool WidePen::segment(QPoint p1, QPoint p2) {
         std::max(p1.y(), p2.y()) + reach < region_.top() ||
         std::min(p1.y(), p2.y()) - reach >= region_.top() + region_.rowCount())
         return true;
+    if (addsNothing(p1.x() + 0.5, p1.y() + 0.5, p2.x() + 0.5, p2.y() + 0.5)) return true;
     if (dy == 0) {
         const std::int64_t t = std::int64_t{p1.y()} - w / 2;
         region_.addRect(std::min(p1.x(), p2.x()), t, std::max(p1.x(), p2.x()), t + w);
@@ -477,10 +548,7 @@ void ellipseOutline(std::int64_t left, std::int64_t top, std::int64_t right, std
                 const QPoint first = place(p, from, row), last = place(p, to, row);
                 touching = sink.run(first, last);
                 if (touching && ++partial > budget) sampled = longestChord >= 4;
-                if (linked && (from == iFirst || sampled)) {
-                    const QPoint step[2] = {prev, first};
-                    sink.path(step, 2);
-                }
+                if (linked && (from == iFirst || sampled)) sink.join(prev, first);
                 linked = to == iLast || sampled;
                 prev = last;
                 return !sink.done();

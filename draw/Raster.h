@@ -70,6 +70,8 @@ public:
     // Whether the middle column and middle row hold the whole band of an axis-aligned
     // segment one pixel long, which then adds nothing to the dots at its two ends.
     bool coversUnitSegments() const;
+    // Whether its rows are kept in a table (cheap to read) rather than stepped on each call.
+    bool tabled() const { return table_ != nullptr; }
 
 private:
     int w_;
@@ -79,7 +81,9 @@ private:
 
 // The region covered by a wide pen along polylines (closed: back to the first point), cut to
 // the region's window. Dots and segments that cannot reach the window are skipped; once one
-// dot covers the whole window the region is the window and the rest is skipped.
+// dot covers the whole window the region is the window and the rest is skipped. A pen too
+// wide for a table of its dot checks each piece, after the first few, against the window's
+// pixels not yet covered: a piece that cannot reach any of them adds nothing and is skipped.
 class WidePen {
 public:
     WidePen(int width, SpanRegion& region);
@@ -88,10 +92,22 @@ public:
     // when they cannot reach the window (or it is covered already).
     bool run(QPoint a, QPoint b);
     bool full() const { return full_; }
+    // The body of one segment, without dots at its ends; false for a zero-length segment.
+    bool segment(QPoint p1, QPoint p2);
 
 private:
     void dot(QPoint at);
-    bool segment(QPoint p1, QPoint p2);
+    // Whether the pen's band along the segment from a to b (pixel centres) misses every pixel
+    // left uncovered; also notes the window full when none is left.
+    bool addsNothing(double ax, double ay, double bx, double by);
+    void findUncovered();
+    struct Gap {
+        double y, x0, x1; // the centres of an uncovered span's end pixels
+    };
+    // As of the last look; pixels only ever get covered, so an older list holds the newer.
+    std::vector<Gap> uncovered_;
+    bool looked_ = false, added_ = false;
+    int pieces_ = 0, checksSinceLook_ = 0;
     PenDot dot_;
     std::vector<PenDot::Row> rows_;
     SpanRegion& region_;
@@ -111,6 +127,8 @@ public:
     virtual void plot(QPoint p) = 0;
     virtual bool run(QPoint a, QPoint b) = 0; // true where it reached the window
     virtual void path(const QPoint* pts, int count) = 0;
+    // The segment between two points whose dots were handed on already (the ends of runs).
+    virtual void join(QPoint a, QPoint b) = 0;
     virtual bool done() const = 0; // nothing more can change the result
 
 protected:
