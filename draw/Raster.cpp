@@ -168,11 +168,30 @@ PenDot::PenDot(int width) : w_(width), lo_(-(width / 2)) {
 void PenDot::rows(std::int64_t dy0, std::int64_t dy1, std::vector<Row>& out) const {
     out.clear();
     if (dy0 > dy1) return;
-    const std::vector<std::int64_t> stepped =
-        table_ ? std::vector<std::int64_t>() : ellipseInsets(w_, w_, dy0 - lo_, dy1 - lo_ + 1);
+    if (!table_) {
+        // Rows shared with the last call are copied, the others stepped (before and after).
+        const std::int64_t c0 = cachedFrom_, c1 = cachedFrom_ + std::int64_t(cached_.size()) - 1;
+        const std::int64_t s0 = std::max(dy0, c0), s1 = std::min(dy1, c1);
+        fresh_.clear();
+        auto step = [&](std::int64_t from, std::int64_t to) {
+            if (from > to) return;
+            const std::vector<std::int64_t> part = ellipseInsets(w_, w_, from - lo_, to - lo_ + 1);
+            fresh_.insert(fresh_.end(), part.begin(), part.end());
+        };
+        if (s0 > s1) {
+            step(dy0, dy1);
+        } else {
+            step(dy0, s0 - 1);
+            fresh_.insert(fresh_.end(), cached_.begin() + (s0 - c0),
+                          cached_.begin() + (s1 - c0 + 1));
+            step(s1 + 1, dy1);
+        }
+        cached_.swap(fresh_);
+        cachedFrom_ = dy0;
+    }
     for (std::int64_t dy = dy0; dy <= dy1; ++dy) {
-        const std::size_t k = static_cast<std::size_t>(dy - lo_);
-        const std::int64_t x = table_ ? (*table_)[k] : stepped[static_cast<std::size_t>(dy - dy0)];
+        const std::int64_t x = table_ ? (*table_)[static_cast<std::size_t>(dy - lo_)]
+                                      : cached_[static_cast<std::size_t>(dy - dy0)];
         out.push_back(x < 0 ? Row{0, 0} : Row{lo_ + x, lo_ + w_ - x});
     }
 }

@@ -77,6 +77,10 @@ private:
     int w_;
     std::int64_t lo_;
     std::shared_ptr<const std::vector<std::int64_t>> table_; // all rows, up to 2^16 wide
+    // Wider dots: the insets of the rows asked for last (from row cachedFrom_), as the next
+    // call (the next row of an outline) mostly asks for the same rows shifted by one.
+    mutable std::vector<std::int64_t> cached_, fresh_;
+    mutable std::int64_t cachedFrom_ = 0;
 };
 
 // The region covered by a wide pen along polylines (closed: back to the first point), cut to
