@@ -231,38 +231,41 @@ void WidePen::findUncovered() {
     for (int y = region_.top(); y < region_.top() + region_.rowCount(); ++y) {
         int x = wl;
         for (const Span& s : region_.row(y)) {
-            if (s.x0 > x) uncovered_.push_back({y + 0.5, x + 0.5, s.x0 - 0.5});
+            if (s.x0 > x) uncovered_.push_back({y, x, s.x0 - 1});
             x = std::max(x, s.x1);
         }
-        if (x < wr) uncovered_.push_back({y + 0.5, x + 0.5, wr - 0.5});
+        if (x < wr) uncovered_.push_back({y, x, wr - 1});
     }
     looked_ = true;
     added_ = false;
     checksSinceLook_ = 0;
 }
 
-bool WidePen::addsNothing(double ax, double ay, double bx, double by) {
+bool WidePen::checksUncovered() {
     // Tabled dots cost less to add than to check; and a short polyline is not worth a look.
     if (dot_.tabled() || ++pieces_ <= 16) return false;
     // The list is looked up again once something was added and a few pieces have passed.
     if (!looked_ || (added_ && ++checksSinceLook_ >= 8)) findUncovered();
-    if (uncovered_.empty()) {
-        full_ = true;
-        return true;
-    }
+    if (uncovered_.empty()) full_ = true;
+    return true;
+}
+
+bool WidePen::addsNothing(double ax, double ay, double bx, double by) {
+    if (!checksUncovered()) return false;
+    if (full_) return true;
     // Every pixel of a dot, of a run of dots or of a segment's band lies within half the
     // pen's width and a pixel (the stepped circle, the rounded quad) of the line between
     // the centres; three pixels leave room for rounding.
     const double reach = dot_.width() / 2.0 + 3, reach2 = reach * reach;
-    for (const Gap& g : uncovered_) {
-        double d2 = std::min({squaredToSegment(ax, ay, g.x0, g.y, g.x1, g.y),
-                              squaredToSegment(bx, by, g.x0, g.y, g.x1, g.y),
-                              squaredToSegment(g.x0, g.y, ax, ay, bx, by),
-                              squaredToSegment(g.x1, g.y, ax, ay, bx, by)});
+    for (const Gap& gap : uncovered_) {
+        const double gy = gap.y + 0.5, gx0 = gap.x0 + 0.5, gx1 = gap.x1 + 0.5;
+        double d2 = std::min(
+            {squaredToSegment(ax, ay, gx0, gy, gx1, gy), squaredToSegment(bx, by, gx0, gy, gx1, gy),
+             squaredToSegment(gx0, gy, ax, ay, bx, by), squaredToSegment(gx1, gy, ax, ay, bx, by)});
         // A segment crossing the span's row between its ends meets it.
-        if ((ay - g.y) * (by - g.y) <= 0 && ay != by) {
-            const double x = ax + (g.y - ay) / (by - ay) * (bx - ax);
-            if (x >= g.x0 && x <= g.x1) d2 = 0;
+        if ((ay - gy) * (by - gy) <= 0 && ay != by) {
+            const double x = ax + (gy - ay) / (by - ay) * (bx - ax);
+            if (x >= gx0 && x <= gx1) d2 = 0;
         }
         if (d2 <= reach2) {
             added_ = true;
@@ -302,6 +305,45 @@ void WidePen::dot(QPoint at) {
     }
 }
 
+bool WidePen::settleRows(std::int64_t xs, std::int64_t xe, std::int64_t py, std::int64_t d0,
+                         std::int64_t d1, std::int64_t& s0, std::int64_t& s1) {
+    // Row k of the stepped dot ends within 0.71 of the circle of diameter w through the row's
+    // middle (checked for pens of 2^16 .. 2^27); two pixels leave room for rounding.
+    const double r = dot_.width() / 2.0, slack = 2;
+    const std::int64_t lo = dot_.firstRow();
+    s0 = INT64_MAX;
+    s1 = INT64_MIN;
+    for (const Gap& gap : uncovered_) {
+        const std::int64_t d = gap.y - py;
+        if (d < d0 || d > d1) continue;
+        const double yc = double(d - lo) + 0.5 - r, h2 = r * r - yc * yc;
+        const double h = h2 > 0 ? std::sqrt(h2) : 0;
+        // The run's row is about [a, b) in pixel edges.
+        const double a = double(xs + lo) + (r - h), b = double(xe + lo) + r + h;
+        const std::int64_t reachFirst = static_cast<std::int64_t>(std::ceil(a - slack));
+        const std::int64_t reachLast = static_cast<std::int64_t>(std::ceil(b + slack)) - 1;
+        const std::int64_t first = std::max<std::int64_t>(gap.x0, reachFirst);
+        const std::int64_t last = std::min<std::int64_t>(gap.x1, reachLast);
+        if (first > last) continue; // the gap lies clearly beside the row
+        std::int64_t inFirst = INT64_MAX, inLast = INT64_MIN;
+        if (h >= slack) {
+            inFirst = std::max(first, static_cast<std::int64_t>(std::ceil(a + slack)));
+            inLast = std::min(last, static_cast<std::int64_t>(std::floor(b - slack)) - 1);
+            if (inFirst <= inLast) {
+                region_.addSpan(gap.y, inFirst, inLast + 1);
+                added_ = true;
+            }
+        }
+        if (inFirst > inLast || first < inFirst || last > inLast) {
+            s0 = std::min(s0, d);
+            s1 = std::max(s1, d);
+        }
+    }
+    if (s0 > s1) return false;
+    added_ = true;
+    return true;
+}
+
 bool WidePen::run(QPoint a, QPoint b) {
     if (full_) return false;
     const std::int64_t xs = std::min(a.x(), b.x()), xe = std::max(a.x(), b.x()), py = a.y();
@@ -311,13 +353,18 @@ bool WidePen::run(QPoint a, QPoint b) {
     const std::int64_t d1 = std::min(dot_.lastRow(), wb - 1 - py);
     if (d0 > d1 || xe + dot_.firstRow() + dot_.width() <= wl || xs + dot_.firstRow() >= wr)
         return false;
-    const double centre = double(dot_.firstRow()) + dot_.width() / 2.0;
-    if (addsNothing(double(xs) + centre, double(py) + centre, double(xe) + centre,
-                    double(py) + centre))
+    std::int64_t s0 = d0, s1 = d1;
+    if (!coversUnit_) {
+        const double centre = double(dot_.firstRow()) + dot_.width() / 2.0;
+        if (addsNothing(double(xs) + centre, double(py) + centre, double(xe) + centre,
+                        double(py) + centre))
+            return true;
+    } else if (checksUncovered() && (full_ || !settleRows(xs, xe, py, d0, d1, s0, s1))) {
         return true;
-    dot_.rows(d0, d1, rows_);
+    }
+    dot_.rows(s0, s1, rows_);
     // Dots one pixel apart overlap on every row they have, so the run's row is one span.
-    if (d0 == wt - py && d1 == wb - 1 - py && wl < wr) {
+    if (s0 == wt - py && s1 == wb - 1 - py && wl < wr) {
         const PenDot::Row& top = rows_.front();
         const PenDot::Row& bottom = rows_.back();
         if (top.x0 < top.x1 && bottom.x0 < bottom.x1 && xs + std::max(top.x0, bottom.x0) <= wl &&
@@ -327,8 +374,8 @@ bool WidePen::run(QPoint a, QPoint b) {
             return true;
         }
     }
-    for (std::int64_t d = d0; d <= d1; ++d) {
-        const PenDot::Row& r = rows_[static_cast<std::size_t>(d - d0)];
+    for (std::int64_t d = s0; d <= s1; ++d) {
+        const PenDot::Row& r = rows_[static_cast<std::size_t>(d - s0)];
         if (r.x0 < r.x1) region_.addSpan(py + d, xs + r.x0, xe + r.x1);
     }
     // The one-pixel segments between the dots, where the dots leave part of their band.

@@ -104,9 +104,16 @@ private:
     // Whether the pen's band along the segment from a to b (pixel centres) misses every pixel
     // left uncovered; also notes the window full when none is left.
     bool addsNothing(double ax, double ay, double bx, double by);
+    // Whether pieces are checked against the uncovered pixels (looked up afresh when due).
+    bool checksUncovered();
     void findUncovered();
+    // The rows d0 .. d1 (relative to py) of a run from xs to xe in which an uncovered pixel
+    // lies too near the row's end to tell without stepping the dot (the pixels surely inside
+    // are added), as s0 .. s1; false when there are none.
+    bool settleRows(std::int64_t xs, std::int64_t xe, std::int64_t py, std::int64_t d0,
+                    std::int64_t d1, std::int64_t& s0, std::int64_t& s1);
     struct Gap {
-        double y, x0, x1; // the centres of an uncovered span's end pixels
+        int y, x0, x1; // an uncovered span: its row, first and last pixel
     };
     // As of the last look; pixels only ever get covered, so an older list holds the newer.
     std::vector<Gap> uncovered_;
