@@ -23,7 +23,8 @@ std::int64_t ceilDiv(std::int64_t a, std::int64_t b) {
 // ---------------------------------------------------------------------------------------
 // Polygons
 
-void fillPolygon(const Point64* pts, int count, SpanRegion& region) {
+void fillPolygon(const Point64* pts, int count, SpanRegion& region, std::int64_t rowFrom,
+                 std::int64_t rowTo) {
     if (count < 3) return;
     struct Edge {
         std::int64_t xTop, yTop, yBottom, dx, dy;
@@ -48,8 +49,8 @@ void fillPolygon(const Point64* pts, int count, SpanRegion& region) {
         yMax = std::max(yMax, bottom.y);
     }
     if (edgeCount == 0) return;
-    yMin = std::max<std::int64_t>(yMin, region.top());
-    yMax = std::min<std::int64_t>(yMax, region.top() + region.rowCount());
+    yMin = std::max<std::int64_t>({yMin, region.top(), rowFrom});
+    yMax = std::min<std::int64_t>({yMax, region.top() + region.rowCount(), rowTo});
 
     std::array<std::int64_t, 8> crossSmall{};
     std::vector<std::int64_t> crossLarge;
@@ -344,6 +345,56 @@ bool WidePen::settleRows(std::int64_t xs, std::int64_t xe, std::int64_t py, std:
     return true;
 }
 
+bool WidePen::settleQuad(const Point64* quad, std::int64_t& from, std::int64_t& to) {
+    // A row of the quad holds the pixels p with c0 <= p < c1, c0 and c1 where the row's top
+    // crosses its two edges (as fillPolygon rounds them). In doubles they are off by far less
+    // than a pixel; two pixels leave room.
+    constexpr double slack = 2;
+    from = INT64_MAX;
+    to = INT64_MIN;
+    for (const Gap& gap : uncovered_) {
+        const std::int64_t y = gap.y;
+        double cross[4];
+        int n = 0;
+        for (int i = 0; i < 4; ++i) {
+            const Point64& p = quad[i == 0 ? 3 : i - 1];
+            const Point64& c = quad[i];
+            if (p.y == c.y) continue;
+            const Point64& top = p.y < c.y ? p : c;
+            const Point64& bottom = p.y < c.y ? c : p;
+            if (y < top.y || y >= bottom.y) continue;
+            cross[n++] = double(top.x) +
+                         double(y - top.y) * (double(bottom.x - top.x) / double(bottom.y - top.y));
+        }
+        if (n == 0) continue; // the quad has no pixels on this row
+        bool doubt = n != 2;
+        if (!doubt) {
+            const double c0 = std::min(cross[0], cross[1]), c1 = std::max(cross[0], cross[1]);
+            const std::int64_t first =
+                std::max<std::int64_t>(gap.x0, static_cast<std::int64_t>(std::ceil(c0 - slack)));
+            const std::int64_t last = std::min<std::int64_t>(
+                gap.x1, static_cast<std::int64_t>(std::ceil(c1 + slack)) - 1);
+            if (first > last) continue; // the gap lies clearly beside the row
+            const std::int64_t inFirst =
+                std::max(first, static_cast<std::int64_t>(std::ceil(c0 + slack)));
+            const std::int64_t inLast =
+                std::min(last, static_cast<std::int64_t>(std::floor(c1 - slack)));
+            if (inFirst <= inLast) {
+                region_.addSpan(y, inFirst, inLast + 1);
+                added_ = true;
+            }
+            doubt = inFirst > inLast || first < inFirst || last > inLast;
+        }
+        if (doubt) {
+            from = std::min(from, y);
+            to = std::max(to, y + 1);
+        }
+    }
+    if (from >= to) return false;
+    added_ = true;
+    return true;
+}
+
 bool WidePen::run(QPoint a, QPoint b) {
     if (full_) return false;
     const std::int64_t xs = std::min(a.x(), b.x()), xe = std::max(a.x(), b.x()), py = a.y();
@@ -411,7 +462,8 @@ bool WidePen::segment(QPoint p1, QPoint p2) {
         std::max(p1.y(), p2.y()) + reach < region_.top() ||
         std::min(p1.y(), p2.y()) - reach >= region_.top() + region_.rowCount())
         return true;
-    if (addsNothing(p1.x() + 0.5, p1.y() + 0.5, p2.x() + 0.5, p2.y() + 0.5)) return true;
+    if ((dx == 0 || dy == 0) && addsNothing(p1.x() + 0.5, p1.y() + 0.5, p2.x() + 0.5, p2.y() + 0.5))
+        return true;
     if (dy == 0) {
         const std::int64_t t = std::int64_t{p1.y()} - w / 2;
         region_.addRect(std::min(p1.x(), p2.x()), t, std::max(p1.x(), p2.x()), t + w);
@@ -442,7 +494,9 @@ bool WidePen::segment(QPoint p1, QPoint p2) {
         {p2.x() + wide.x, p2.y() - wide.y},
         {p2.x() - narrow.x, p2.y() + narrow.y},
     };
-    fillPolygon(quad, 4, region_);
+    std::int64_t from = INT64_MIN, to = INT64_MAX;
+    if (checksUncovered() && (full_ || !settleQuad(quad, from, to))) return true;
+    fillPolygon(quad, 4, region_, from, to);
     return true;
 }
 

@@ -44,7 +44,8 @@ struct Point64 {
 template <typename Plot> void thinLine(QPoint a, QPoint b, int width, int height, Plot&& plot);
 
 // Even-odd fill of a closed polygon into region (which clips).
-void fillPolygon(const Point64* pts, int count, SpanRegion& region);
+void fillPolygon(const Point64* pts, int count, SpanRegion& region,
+                 std::int64_t rowFrom = INT64_MIN, std::int64_t rowTo = INT64_MAX);
 
 // The elliptic region of the box [left, right) x [top, bottom), cut to region's window: row
 // top + k spans [left + x, right - x) with x where the stepping first reaches that row; rows it
@@ -104,6 +105,8 @@ private:
     // Whether the pen's band along the segment from a to b (pixel centres) misses every pixel
     // left uncovered; also notes the window full when none is left.
     bool addsNothing(double ax, double ay, double bx, double by);
+    // The same for a segment's quad: its rows in doubt as [from, to).
+    bool settleQuad(const Point64* quad, std::int64_t& from, std::int64_t& to);
     // Whether pieces are checked against the uncovered pixels (looked up afresh when due).
     bool checksUncovered();
     void findUncovered();
