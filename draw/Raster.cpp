@@ -350,22 +350,30 @@ bool WidePen::settleQuad(const Point64* quad, std::int64_t& from, std::int64_t& 
     // crosses its two edges (as fillPolygon rounds them). In doubles they are off by far less
     // than a pixel; two pixels leave room.
     constexpr double slack = 2;
+    struct Edge {
+        std::int64_t yTop, yBottom;
+        double xTop, slope;
+    };
+    Edge edges[4];
+    int edgeCount = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Point64& p = quad[i == 0 ? 3 : i - 1];
+        const Point64& c = quad[i];
+        if (p.y == c.y) continue;
+        const Point64& top = p.y < c.y ? p : c;
+        const Point64& bottom = p.y < c.y ? c : p;
+        edges[edgeCount++] = {top.y, bottom.y, double(top.x),
+                              double(bottom.x - top.x) / double(bottom.y - top.y)};
+    }
     from = INT64_MAX;
     to = INT64_MIN;
     for (const Gap& gap : uncovered_) {
         const std::int64_t y = gap.y;
         double cross[4];
         int n = 0;
-        for (int i = 0; i < 4; ++i) {
-            const Point64& p = quad[i == 0 ? 3 : i - 1];
-            const Point64& c = quad[i];
-            if (p.y == c.y) continue;
-            const Point64& top = p.y < c.y ? p : c;
-            const Point64& bottom = p.y < c.y ? c : p;
-            if (y < top.y || y >= bottom.y) continue;
-            cross[n++] = double(top.x) +
-                         double(y - top.y) * (double(bottom.x - top.x) / double(bottom.y - top.y));
-        }
+        for (int e = 0; e < edgeCount; ++e)
+            if (y >= edges[e].yTop && y < edges[e].yBottom)
+                cross[n++] = edges[e].xTop + double(y - edges[e].yTop) * edges[e].slope;
         if (n == 0) continue; // the quad has no pixels on this row
         bool doubt = n != 2;
         if (!doubt) {

@@ -43,7 +43,7 @@ struct Point64 {
 // that lie inside [0, width) x [0, height).
 template <typename Plot> void thinLine(QPoint a, QPoint b, int width, int height, Plot&& plot);
 
-// Even-odd fill of a closed polygon into region (which clips).
+// Even-odd fill of a closed polygon into region (which clips), on rows [rowFrom, rowTo) only.
 void fillPolygon(const Point64* pts, int count, SpanRegion& region,
                  std::int64_t rowFrom = INT64_MIN, std::int64_t rowTo = INT64_MAX);
 
