@@ -57,6 +57,8 @@ std::int64_t EllipseSteps::rowEnd(std::int64_t iFirst, std::int64_t j, std::int6
         // checked exactly and nearly always is the answer; otherwise gallop, then halve.
         const std::int64_t last = falling_ < cap ? falling_ : cap;
         std::int64_t lo = i, hi = -1; // !yMoves(lo), yMoves(hi)
+        // Most rows of a small figure end a step on: no guess needed there.
+        if (lo < last && yMoves(lo + 1)) return lo + 1;
         const std::int64_t guess = std::min(std::max(firstYMove(rowErr, dy), lo + 1), last);
         if (guess > lo) {
             if (!yMoves(guess))
