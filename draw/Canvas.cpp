@@ -12,7 +12,11 @@ namespace {
 
 // The range the canvas draws in, the one GDI accepts: coordinates within +-2^27 and pens up to
 // 2^27 pixels wide. Inside it every figure follows the pixel rules exactly, in time and memory
-// that grow with the bitmap, not with the figure. Beyond it:
+// that grow with the bitmap, not with the figure, with one exception: the outline of an
+// ellipse with a pen about as wide as the ellipse, centred near the bitmap, is taken exactly
+// only up to a budget of rows reaching the bitmap; past it the rows are sampled and joined by
+// segments of the pen (see raster::ellipseOutline), and the stroke's edge may be off by about
+// a pixel. Beyond the range:
 //   - a line, rectangle or ellipse drawn with a wider pen paints nothing at all (LineTo still
 //     moves the pen);
 //   - an ellipse with a corner beyond +-2^27 paints nothing;
@@ -251,6 +255,7 @@ void TCanvas::strokeEllipse(int l, int t, int r, int b, const PixelMix* thin, Sp
         }
         bool run(QPoint a, QPoint b) override { return pen->run(a, b); }
         void path(const QPoint* pts, int count) override { pen->polyline(pts, count, false); }
+        void join(QPoint a, QPoint b) override { pen->segment(a, b); }
         bool done() const override { return pen && pen->full(); }
     } sink;
     sink.canvas = this;

@@ -1,5 +1,8 @@
 #include "EllipseSteps.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace raster {
 
 namespace {
@@ -33,20 +36,48 @@ bool EllipseSteps::xMoves(std::int64_t i, std::int64_t j) const {
     return 2 * (errOfRow(j) + errAlongRow(i)) >= dx0_ + bsq_ * i;
 }
 
+std::int64_t EllipseSteps::firstYMove(Wide rowErr, Wide dy) const {
+    // 2 (rowErr + errAlongRow(i)) <= dy is i^2 + (2 - a) i - d <= 0 with d = (dy - 2 rowErr) /
+    // 8b^2: from the smaller root on (taken in the form that does not cancel).
+    const double c = double(a_ - 2), d = double(dy - 2 * rowErr) / double(bsq_);
+    const double disc = c * c + 4 * d;
+    if (!(disc >= 0)) return INT64_MAX;
+    const double denom = c + std::sqrt(disc);
+    const double root = denom > 0 ? -2 * d / denom : 0;
+    if (!(root < 0x1p62)) return INT64_MAX;
+    return root <= 0 ? 0 : static_cast<std::int64_t>(std::ceil(root));
+}
+
 std::int64_t EllipseSteps::rowEnd(std::int64_t iFirst, std::int64_t j, std::int64_t cap) const {
     const Wide rowErr = errOfRow(j), dy = dy0_ + asq_ * j;
     auto yMoves = [&](std::int64_t i) { return 2 * (rowErr + errAlongRow(i)) <= dy; };
     std::int64_t i = iFirst;
     if (i < cap && i <= falling_ && !yMoves(i)) {
-        // Where err falls, "y moves" turns true once and stays true: gallop, then halve.
+        // Where err falls, "y moves" turns true once and stays true. The continuous root is
+        // checked exactly and nearly always is the answer; otherwise gallop, then halve.
         const std::int64_t last = falling_ < cap ? falling_ : cap;
-        std::int64_t lo = i, step = 1; // !yMoves(lo)
-        while (step <= last - lo && !yMoves(lo + step)) {
-            lo += step;
-            step *= 2;
+        std::int64_t lo = i, hi = -1; // !yMoves(lo), yMoves(hi)
+        // Most rows of a small figure end a step on: no guess needed there.
+        if (lo < last && yMoves(lo + 1)) return lo + 1;
+        const std::int64_t guess = std::min(std::max(firstYMove(rowErr, dy), lo + 1), last);
+        if (guess > lo) {
+            if (!yMoves(guess))
+                lo = guess;
+            else if (guess - 1 == lo || !yMoves(guess - 1))
+                return guess;
+            else
+                hi = guess - 1;
         }
-        std::int64_t hi = step <= last - lo ? lo + step : last;
-        if (hi > lo && yMoves(hi)) {
+        if (hi < 0) {
+            std::int64_t step = 1;
+            while (step <= last - lo && !yMoves(lo + step)) {
+                lo += step;
+                step *= 2;
+            }
+            hi = step <= last - lo ? lo + step : last;
+            if (hi <= lo || !yMoves(hi)) hi = -1;
+        }
+        if (hi >= 0) {
             while (hi - lo > 1) {
                 const std::int64_t mid = lo + (hi - lo) / 2;
                 (yMoves(mid) ? hi : lo) = mid;

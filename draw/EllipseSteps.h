@@ -46,6 +46,9 @@ private:
     Wide errOfRow(std::int64_t j) const;
     Wide errAlongRow(std::int64_t i) const;
     bool xMoves(std::int64_t i, std::int64_t j) const;
+    // The least i >= 0 where y moves on the row (rowErr = errOfRow(j), dy = dy(j)), from the
+    // continuous root: a guess within a step or two, to be checked.
+    std::int64_t firstYMove(Wide rowErr, Wide dy) const;
     // The last i of the row that the walk enters at iFirst (at most cap).
     std::int64_t rowEnd(std::int64_t iFirst, std::int64_t j, std::int64_t cap) const;
     // The first i of row j, reached from a few rows above it.

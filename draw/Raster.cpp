@@ -2,6 +2,7 @@
 
 #include "EllipseSteps.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -22,7 +23,8 @@ std::int64_t ceilDiv(std::int64_t a, std::int64_t b) {
 // ---------------------------------------------------------------------------------------
 // Polygons
 
-void fillPolygon(const Point64* pts, int count, SpanRegion& region) {
+void fillPolygon(const Point64* pts, int count, SpanRegion& region, std::int64_t rowFrom,
+                 std::int64_t rowTo) {
     if (count < 3) return;
     struct Edge {
         std::int64_t xTop, yTop, yBottom, dx, dy;
@@ -47,8 +49,8 @@ void fillPolygon(const Point64* pts, int count, SpanRegion& region) {
         yMax = std::max(yMax, bottom.y);
     }
     if (edgeCount == 0) return;
-    yMin = std::max<std::int64_t>(yMin, region.top());
-    yMax = std::min<std::int64_t>(yMax, region.top() + region.rowCount());
+    yMin = std::max<std::int64_t>({yMin, region.top(), rowFrom});
+    yMax = std::min<std::int64_t>({yMax, region.top() + region.rowCount(), rowTo});
 
     std::array<std::int64_t, 8> crossSmall{};
     std::vector<std::int64_t> crossLarge;
@@ -167,11 +169,30 @@ PenDot::PenDot(int width) : w_(width), lo_(-(width / 2)) {
 void PenDot::rows(std::int64_t dy0, std::int64_t dy1, std::vector<Row>& out) const {
     out.clear();
     if (dy0 > dy1) return;
-    const std::vector<std::int64_t> stepped =
-        table_ ? std::vector<std::int64_t>() : ellipseInsets(w_, w_, dy0 - lo_, dy1 - lo_ + 1);
+    if (!table_) {
+        // Rows shared with the last call are copied, the others stepped (before and after).
+        const std::int64_t c0 = cachedFrom_, c1 = cachedFrom_ + std::int64_t(cached_.size()) - 1;
+        const std::int64_t s0 = std::max(dy0, c0), s1 = std::min(dy1, c1);
+        fresh_.clear();
+        auto step = [&](std::int64_t from, std::int64_t to) {
+            if (from > to) return;
+            const std::vector<std::int64_t> part = ellipseInsets(w_, w_, from - lo_, to - lo_ + 1);
+            fresh_.insert(fresh_.end(), part.begin(), part.end());
+        };
+        if (s0 > s1) {
+            step(dy0, dy1);
+        } else {
+            step(dy0, s0 - 1);
+            fresh_.insert(fresh_.end(), cached_.begin() + (s0 - c0),
+                          cached_.begin() + (s1 - c0 + 1));
+            step(s1 + 1, dy1);
+        }
+        cached_.swap(fresh_);
+        cachedFrom_ = dy0;
+    }
     for (std::int64_t dy = dy0; dy <= dy1; ++dy) {
-        const std::size_t k = static_cast<std::size_t>(dy - lo_);
-        const std::int64_t x = table_ ? (*table_)[k] : stepped[static_cast<std::size_t>(dy - dy0)];
+        const std::int64_t x = table_ ? (*table_)[static_cast<std::size_t>(dy - lo_)]
+                                      : cached_[static_cast<std::size_t>(dy - dy0)];
         out.push_back(x < 0 ? Row{0, 0} : Row{lo_ + x, lo_ + w_ - x});
     }
 }
@@ -191,6 +212,70 @@ bool PenDot::coversUnitSegments() const {
 WidePen::WidePen(int width, SpanRegion& region)
     : dot_(width), region_(region), coversUnit_(dot_.coversUnitSegments()) {}
 
+namespace {
+
+// The squared distance from (px, py) to the segment a-b.
+double squaredToSegment(double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double ex = ax + t * dx - px, ey = ay + t * dy - py;
+    return ex * ex + ey * ey;
+}
+
+} // namespace
+
+void WidePen::findUncovered() {
+    region_.normalize();
+    uncovered_.clear();
+    const int wl = region_.left(), wr = region_.right();
+    for (int y = region_.top(); y < region_.top() + region_.rowCount(); ++y) {
+        int x = wl;
+        for (const Span& s : region_.row(y)) {
+            if (s.x0 > x) uncovered_.push_back({y, x, s.x0 - 1});
+            x = std::max(x, s.x1);
+        }
+        if (x < wr) uncovered_.push_back({y, x, wr - 1});
+    }
+    looked_ = true;
+    added_ = false;
+    checksSinceLook_ = 0;
+}
+
+bool WidePen::checksUncovered() {
+    // Tabled dots cost less to add than to check; and a short polyline is not worth a look.
+    if (dot_.tabled() || ++pieces_ <= 16) return false;
+    // The list is looked up again once something was added and a few pieces have passed.
+    if (!looked_ || (added_ && ++checksSinceLook_ >= 8)) findUncovered();
+    if (uncovered_.empty()) full_ = true;
+    return true;
+}
+
+bool WidePen::addsNothing(double ax, double ay, double bx, double by) {
+    if (!checksUncovered()) return false;
+    if (full_) return true;
+    // Every pixel of a dot, of a run of dots or of a segment's band lies within half the
+    // pen's width and a pixel (the stepped circle, the rounded quad) of the line between
+    // the centres; three pixels leave room for rounding.
+    const double reach = dot_.width() / 2.0 + 3, reach2 = reach * reach;
+    for (const Gap& gap : uncovered_) {
+        const double gy = gap.y + 0.5, gx0 = gap.x0 + 0.5, gx1 = gap.x1 + 0.5;
+        double d2 = std::min(
+            {squaredToSegment(ax, ay, gx0, gy, gx1, gy), squaredToSegment(bx, by, gx0, gy, gx1, gy),
+             squaredToSegment(gx0, gy, ax, ay, bx, by), squaredToSegment(gx1, gy, ax, ay, bx, by)});
+        // A segment crossing the span's row between its ends meets it.
+        if ((ay - gy) * (by - gy) <= 0 && ay != by) {
+            const double x = ax + (gy - ay) / (by - ay) * (bx - ax);
+            if (x >= gx0 && x <= gx1) d2 = 0;
+        }
+        if (d2 <= reach2) {
+            added_ = true;
+            return false;
+        }
+    }
+    return true;
+}
+
 void WidePen::dot(QPoint at) {
     if (full_) return;
     const std::int64_t px = at.x(), py = at.y();
@@ -199,6 +284,10 @@ void WidePen::dot(QPoint at) {
     const std::int64_t d0 = std::max(dot_.firstRow(), wt - py);
     const std::int64_t d1 = std::min(dot_.lastRow(), wb - 1 - py);
     if (d0 > d1 || px + dot_.firstRow() + dot_.width() <= wl || px + dot_.firstRow() >= wr) return;
+    const double centre = double(dot_.firstRow()) + dot_.width() / 2.0;
+    if (addsNothing(double(px) + centre, double(py) + centre, double(px) + centre,
+                    double(py) + centre))
+        return;
     dot_.rows(d0, d1, rows_);
     // A dot holding the window's top and bottom rows holds every row between (rows narrow away
     // from the middle): the window is covered, and nothing more can be added.
@@ -217,6 +306,103 @@ void WidePen::dot(QPoint at) {
     }
 }
 
+bool WidePen::settleRows(std::int64_t xs, std::int64_t xe, std::int64_t py, std::int64_t d0,
+                         std::int64_t d1, std::int64_t& s0, std::int64_t& s1) {
+    // Row k of the stepped dot ends within 0.71 of the circle of diameter w through the row's
+    // middle (checked for pens of 2^16 .. 2^27); two pixels leave room for rounding.
+    const double r = dot_.width() / 2.0, slack = 2;
+    const std::int64_t lo = dot_.firstRow();
+    s0 = INT64_MAX;
+    s1 = INT64_MIN;
+    for (const Gap& gap : uncovered_) {
+        const std::int64_t d = gap.y - py;
+        if (d < d0 || d > d1) continue;
+        const double yc = double(d - lo) + 0.5 - r, h2 = r * r - yc * yc;
+        const double h = h2 > 0 ? std::sqrt(h2) : 0;
+        // The run's row is about [a, b) in pixel edges.
+        const double a = double(xs + lo) + (r - h), b = double(xe + lo) + r + h;
+        const std::int64_t reachFirst = static_cast<std::int64_t>(std::ceil(a - slack));
+        const std::int64_t reachLast = static_cast<std::int64_t>(std::ceil(b + slack)) - 1;
+        const std::int64_t first = std::max<std::int64_t>(gap.x0, reachFirst);
+        const std::int64_t last = std::min<std::int64_t>(gap.x1, reachLast);
+        if (first > last) continue; // the gap lies clearly beside the row
+        std::int64_t inFirst = INT64_MAX, inLast = INT64_MIN;
+        if (h >= slack) {
+            inFirst = std::max(first, static_cast<std::int64_t>(std::ceil(a + slack)));
+            inLast = std::min(last, static_cast<std::int64_t>(std::floor(b - slack)) - 1);
+            if (inFirst <= inLast) {
+                region_.addSpan(gap.y, inFirst, inLast + 1);
+                added_ = true;
+            }
+        }
+        if (inFirst > inLast || first < inFirst || last > inLast) {
+            s0 = std::min(s0, d);
+            s1 = std::max(s1, d);
+        }
+    }
+    if (s0 > s1) return false;
+    added_ = true;
+    return true;
+}
+
+bool WidePen::settleQuad(const Point64* quad, std::int64_t& from, std::int64_t& to) {
+    // A row of the quad holds the pixels p with c0 <= p < c1, c0 and c1 where the row's top
+    // crosses its two edges (as fillPolygon rounds them). In doubles they are off by far less
+    // than a pixel; two pixels leave room.
+    constexpr double slack = 2;
+    struct Edge {
+        std::int64_t yTop, yBottom;
+        double xTop, slope;
+    };
+    Edge edges[4];
+    int edgeCount = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Point64& p = quad[i == 0 ? 3 : i - 1];
+        const Point64& c = quad[i];
+        if (p.y == c.y) continue;
+        const Point64& top = p.y < c.y ? p : c;
+        const Point64& bottom = p.y < c.y ? c : p;
+        edges[edgeCount++] = {top.y, bottom.y, double(top.x),
+                              double(bottom.x - top.x) / double(bottom.y - top.y)};
+    }
+    from = INT64_MAX;
+    to = INT64_MIN;
+    for (const Gap& gap : uncovered_) {
+        const std::int64_t y = gap.y;
+        double cross[4];
+        int n = 0;
+        for (int e = 0; e < edgeCount; ++e)
+            if (y >= edges[e].yTop && y < edges[e].yBottom)
+                cross[n++] = edges[e].xTop + double(y - edges[e].yTop) * edges[e].slope;
+        if (n == 0) continue; // the quad has no pixels on this row
+        bool doubt = n != 2;
+        if (!doubt) {
+            const double c0 = std::min(cross[0], cross[1]), c1 = std::max(cross[0], cross[1]);
+            const std::int64_t first =
+                std::max<std::int64_t>(gap.x0, static_cast<std::int64_t>(std::ceil(c0 - slack)));
+            const std::int64_t last = std::min<std::int64_t>(
+                gap.x1, static_cast<std::int64_t>(std::ceil(c1 + slack)) - 1);
+            if (first > last) continue; // the gap lies clearly beside the row
+            const std::int64_t inFirst =
+                std::max(first, static_cast<std::int64_t>(std::ceil(c0 + slack)));
+            const std::int64_t inLast =
+                std::min(last, static_cast<std::int64_t>(std::floor(c1 - slack)));
+            if (inFirst <= inLast) {
+                region_.addSpan(y, inFirst, inLast + 1);
+                added_ = true;
+            }
+            doubt = inFirst > inLast || first < inFirst || last > inLast;
+        }
+        if (doubt) {
+            from = std::min(from, y);
+            to = std::max(to, y + 1);
+        }
+    }
+    if (from >= to) return false;
+    added_ = true;
+    return true;
+}
+
 bool WidePen::run(QPoint a, QPoint b) {
     if (full_) return false;
     const std::int64_t xs = std::min(a.x(), b.x()), xe = std::max(a.x(), b.x()), py = a.y();
@@ -226,9 +412,18 @@ bool WidePen::run(QPoint a, QPoint b) {
     const std::int64_t d1 = std::min(dot_.lastRow(), wb - 1 - py);
     if (d0 > d1 || xe + dot_.firstRow() + dot_.width() <= wl || xs + dot_.firstRow() >= wr)
         return false;
-    dot_.rows(d0, d1, rows_);
+    std::int64_t s0 = d0, s1 = d1;
+    if (!coversUnit_) {
+        const double centre = double(dot_.firstRow()) + dot_.width() / 2.0;
+        if (addsNothing(double(xs) + centre, double(py) + centre, double(xe) + centre,
+                        double(py) + centre))
+            return true;
+    } else if (checksUncovered() && (full_ || !settleRows(xs, xe, py, d0, d1, s0, s1))) {
+        return true;
+    }
+    dot_.rows(s0, s1, rows_);
     // Dots one pixel apart overlap on every row they have, so the run's row is one span.
-    if (d0 == wt - py && d1 == wb - 1 - py && wl < wr) {
+    if (s0 == wt - py && s1 == wb - 1 - py && wl < wr) {
         const PenDot::Row& top = rows_.front();
         const PenDot::Row& bottom = rows_.back();
         if (top.x0 < top.x1 && bottom.x0 < bottom.x1 && xs + std::max(top.x0, bottom.x0) <= wl &&
@@ -238,8 +433,8 @@ bool WidePen::run(QPoint a, QPoint b) {
             return true;
         }
     }
-    for (std::int64_t d = d0; d <= d1; ++d) {
-        const PenDot::Row& r = rows_[static_cast<std::size_t>(d - d0)];
+    for (std::int64_t d = s0; d <= s1; ++d) {
+        const PenDot::Row& r = rows_[static_cast<std::size_t>(d - s0)];
         if (r.x0 < r.x1) region_.addSpan(py + d, xs + r.x0, xe + r.x1);
     }
     // The one-pixel segments between the dots, where the dots leave part of their band.
@@ -275,6 +470,8 @@ bool WidePen::segment(QPoint p1, QPoint p2) {
         std::max(p1.y(), p2.y()) + reach < region_.top() ||
         std::min(p1.y(), p2.y()) - reach >= region_.top() + region_.rowCount())
         return true;
+    if ((dx == 0 || dy == 0) && addsNothing(p1.x() + 0.5, p1.y() + 0.5, p2.x() + 0.5, p2.y() + 0.5))
+        return true;
     if (dy == 0) {
         const std::int64_t t = std::int64_t{p1.y()} - w / 2;
         region_.addRect(std::min(p1.x(), p2.x()), t, std::max(p1.x(), p2.x()), t + w);
@@ -305,7 +502,9 @@ bool WidePen::segment(QPoint p1, QPoint p2) {
         {p2.x() + wide.x, p2.y() - wide.y},
         {p2.x() - narrow.x, p2.y() + narrow.y},
     };
-    fillPolygon(quad, 4, region_);
+    std::int64_t from = INT64_MIN, to = INT64_MAX;
+    if (checksUncovered() && (full_ || !settleQuad(quad, from, to))) return true;
+    fillPolygon(quad, 4, region_, from, to);
     return true;
 }
 
@@ -477,10 +676,7 @@ void ellipseOutline(std::int64_t left, std::int64_t top, std::int64_t right, std
                 const QPoint first = place(p, from, row), last = place(p, to, row);
                 touching = sink.run(first, last);
                 if (touching && ++partial > budget) sampled = longestChord >= 4;
-                if (linked && (from == iFirst || sampled)) {
-                    const QPoint step[2] = {prev, first};
-                    sink.path(step, 2);
-                }
+                if (linked && (from == iFirst || sampled)) sink.join(prev, first);
                 linked = to == iLast || sampled;
                 prev = last;
                 return !sink.done();

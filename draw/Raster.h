@@ -43,8 +43,9 @@ struct Point64 {
 // that lie inside [0, width) x [0, height).
 template <typename Plot> void thinLine(QPoint a, QPoint b, int width, int height, Plot&& plot);
 
-// Even-odd fill of a closed polygon into region (which clips).
-void fillPolygon(const Point64* pts, int count, SpanRegion& region);
+// Even-odd fill of a closed polygon into region (which clips), on rows [rowFrom, rowTo) only.
+void fillPolygon(const Point64* pts, int count, SpanRegion& region,
+                 std::int64_t rowFrom = INT64_MIN, std::int64_t rowTo = INT64_MAX);
 
 // The elliptic region of the box [left, right) x [top, bottom), cut to region's window: row
 // top + k spans [left + x, right - x) with x where the stepping first reaches that row; rows it
@@ -70,16 +71,24 @@ public:
     // Whether the middle column and middle row hold the whole band of an axis-aligned
     // segment one pixel long, which then adds nothing to the dots at its two ends.
     bool coversUnitSegments() const;
+    // Whether its rows are kept in a table (cheap to read) rather than stepped on each call.
+    bool tabled() const { return table_ != nullptr; }
 
 private:
     int w_;
     std::int64_t lo_;
     std::shared_ptr<const std::vector<std::int64_t>> table_; // all rows, up to 2^16 wide
+    // Wider dots: the insets of the rows asked for last (from row cachedFrom_), as the next
+    // call (the next row of an outline) mostly asks for the same rows shifted by one.
+    mutable std::vector<std::int64_t> cached_, fresh_;
+    mutable std::int64_t cachedFrom_ = 0;
 };
 
 // The region covered by a wide pen along polylines (closed: back to the first point), cut to
 // the region's window. Dots and segments that cannot reach the window are skipped; once one
-// dot covers the whole window the region is the window and the rest is skipped.
+// dot covers the whole window the region is the window and the rest is skipped. A pen too
+// wide for a table of its dot checks each piece, after the first few, against the window's
+// pixels not yet covered: a piece that cannot reach any of them adds nothing and is skipped.
 class WidePen {
 public:
     WidePen(int width, SpanRegion& region);
@@ -88,10 +97,31 @@ public:
     // when they cannot reach the window (or it is covered already).
     bool run(QPoint a, QPoint b);
     bool full() const { return full_; }
+    // The body of one segment, without dots at its ends; false for a zero-length segment.
+    bool segment(QPoint p1, QPoint p2);
 
 private:
     void dot(QPoint at);
-    bool segment(QPoint p1, QPoint p2);
+    // Whether the pen's band along the segment from a to b (pixel centres) misses every pixel
+    // left uncovered; also notes the window full when none is left.
+    bool addsNothing(double ax, double ay, double bx, double by);
+    // The same for a segment's quad: its rows in doubt as [from, to).
+    bool settleQuad(const Point64* quad, std::int64_t& from, std::int64_t& to);
+    // Whether pieces are checked against the uncovered pixels (looked up afresh when due).
+    bool checksUncovered();
+    void findUncovered();
+    // The rows d0 .. d1 (relative to py) of a run from xs to xe in which an uncovered pixel
+    // lies too near the row's end to tell without stepping the dot (the pixels surely inside
+    // are added), as s0 .. s1; false when there are none.
+    bool settleRows(std::int64_t xs, std::int64_t xe, std::int64_t py, std::int64_t d0,
+                    std::int64_t d1, std::int64_t& s0, std::int64_t& s1);
+    struct Gap {
+        int y, x0, x1; // an uncovered span: its row, first and last pixel
+    };
+    // As of the last look; pixels only ever get covered, so an older list holds the newer.
+    std::vector<Gap> uncovered_;
+    bool looked_ = false, added_ = false;
+    int pieces_ = 0, checksSinceLook_ = 0;
     PenDot dot_;
     std::vector<PenDot::Row> rows_;
     SpanRegion& region_;
@@ -111,6 +141,8 @@ public:
     virtual void plot(QPoint p) = 0;
     virtual bool run(QPoint a, QPoint b) = 0; // true where it reached the window
     virtual void path(const QPoint* pts, int count) = 0;
+    // The segment between two points whose dots were handed on already (the ends of runs).
+    virtual void join(QPoint a, QPoint b) = 0;
     virtual bool done() const = 0; // nothing more can change the result
 
 protected:
