@@ -1,6 +1,7 @@
 // The slowest figures found for a 64x64 bitmap (huge ellipses, wide pens, far-off lines):
 // the time of one figure, which should stay well under 10 ms, beside a plain 64x64 ellipse
-// as the floor.
+// as the floor. Not all do yet: wide-pen ellipses far larger than the bitmap whose outline or
+// pen's edge runs close by it for a long way take tens of milliseconds to seconds.
 
 #include "Bitmap.h"
 
@@ -47,6 +48,10 @@ const Figure figures[] = {
     {"line far beside, pen 2^27", 'l', INT_MIN, 20 + R + 100, INT_MAX, 20 + R + 100, 1 << 27,
      false},
     {"rectangle +-2^27, pen 2^27", 'r', -(1 << 27), -(1 << 27), 1 << 27, 1 << 27, 1 << 27, true},
+    // The slowest known (found by hand after fuzzing): the pen's reach runs along the outline
+    // a few dozen pixels short of the bitmap nearly all the way round.
+    {"circle of radius 2^25.5 whose pen only just reaches the bitmap", 'e', -48273831, -48273804,
+     48273806, 48273832, 96547542, false},
 };
 
 void BM_Figure64(benchmark::State& state) {

@@ -629,18 +629,25 @@ void ellipseOutline(std::int64_t left, std::int64_t top, std::int64_t right, std
         bool touching = false; // the last row taken reached the window: no stride from here
         QPoint prev, here;
         std::int64_t j = j0;
+        std::int64_t lastStride = 0; // the stride just taken, 0 after rows taken one by one
         while (j <= j1 && !sink.done()) {
             // Far from the window, stride over rows whose points (lying in the box spanned by
             // the first points of the stride's two ends, the walk being monotone) stay out of
-            // reach.
+            // reach. The gap allows gap / 2 rows at once; an outline running along the edge of
+            // the reach (a pen that only just reaches the bitmap) keeps a small gap for a long
+            // way, so a stride that held is tried twice as long next time: the box test, not
+            // the gap, is what makes a stride safe.
             std::int64_t stride = 0;
             if (!touching) {
                 const std::int64_t iHere = steps.rowFirst(j, iLimit);
                 if (iHere > i1) break;
                 here = place(p, std::max(iHere, i0), j);
                 const double gap = distanceToWindow(here, here, width, height) - within;
-                stride = gap > 8 ? static_cast<std::int64_t>(gap / 2) : 0;
+                if (gap > 0)
+                    stride =
+                        std::max(gap > 8 ? static_cast<std::int64_t>(gap / 2) : 0, 2 * lastStride);
             }
+            lastStride = 0;
             while (stride >= 4) {
                 const std::int64_t to = std::min(j + stride, j1 + 1);
                 const std::int64_t iThere = std::min(steps.rowFirst(to, iLimit), i1);
@@ -651,6 +658,7 @@ void ellipseOutline(std::int64_t left, std::int64_t top, std::int64_t right, std
             }
             if (stride >= 4) {
                 j = std::min(j + stride, j1 + 1);
+                lastStride = stride;
                 linked = false;
                 continue;
             }
