@@ -28,15 +28,21 @@ type_keys() { xdotool type --delay 60 "$1"; sleep 0.3; }
 # fresh input context may start in English).
 open_box() {
   click "$1" "$2"
-  fcitx5-remote -o
-  for _ in $(seq 20); do [ "$(fcitx5-remote)" = 2 ] && return 0; sleep 0.05; done
+  local n
+  for n in $(seq 100); do # a busy machine may take seconds
+    [ $((n % 10)) = 1 ] && fcitx5-remote -o
+    [ "$(fcitx5-remote)" = 2 ] && return 0
+    sleep 0.05
+  done
 }
 key() { xdotool key "$1"; sleep 0.25; }
 
-# wait_candidates: the candidate window's geometry once it shows (CX CY CW CH).
+# wait_candidates: the candidate window's geometry once it shows (CX CY CW CH). The first
+# composition after fcitx5 starts waits for its dictionaries, which on a busy machine takes
+# seconds.
 wait_candidates() {
   local g=""
-  for _ in $(seq 30); do g="$(candidate_window)"; [ -n "$g" ] && break; sleep 0.1; done
+  for _ in $(seq 100); do g="$(candidate_window)"; [ -n "$g" ] && break; sleep 0.1; done
   [ -n "$g" ] || fail "$1: no candidate window"
   read -r CX CY CW CH <<< "$g"
 }
