@@ -1,26 +1,15 @@
 // Canvas and composite timings at two screen sizes (argument 0: 1920x1080, 1: 3840x2160).
 
+#include "BenchSupport.h"
 #include "Bitmap.h"
 #include "Board.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 QSize screenSize(std::int64_t which) {
     return which == 0 ? QSize(1920, 1080) : QSize(3840, 2160);
-}
-
-QImage screenPicture(QSize size) {
-    QImage img(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* row = reinterpret_cast<Pixel*>(img.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            row[x] = 0xFF000000u | static_cast<Pixel>((x ^ y) & 0xFF) << 8 |
-                     static_cast<Pixel>(y & 0xFF);
-    }
-    return img;
 }
 
 const TPenMode modes[] = {TPenMode::pmCopy, TPenMode::pmMask, TPenMode::pmNotXor};
@@ -234,11 +223,5 @@ BENCHMARK(BM_EllipseRubberBandMoveWithRepaint4K)->Arg(2)->Arg(4)->Unit(benchmark
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksOffscreen(argc, argv);
 }

@@ -3,9 +3,9 @@
 // as the floor. Not all do yet: wide-pen ellipses far larger than the bitmap whose outline or
 // pen's edge runs close by it for a long way take tens of milliseconds to seconds.
 
+#include "BenchSupport.h"
 #include "Bitmap.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -92,11 +92,5 @@ BENCHMARK(BM_Figure64)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksOffscreen(argc, argv);
 }

@@ -2,6 +2,7 @@
 // repaint areas the window takes), beside a floor of one plain copy of the screen's pixels;
 // the stroke that records it; and what the history holds after 100 pen strokes.
 
+#include "BenchSupport.h"
 #include "Board.h"
 
 #include <benchmark/benchmark.h>
@@ -10,17 +11,6 @@
 namespace {
 
 constexpr QSize screen4K(3840, 2160);
-
-QImage screenPicture(QSize size) {
-    QImage img(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* row = reinterpret_cast<Pixel*>(img.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            row[x] = 0xFF000000u | static_cast<Pixel>((x ^ y) & 0xFF) << 8 |
-                     static_cast<Pixel>(y & 0xFF);
-    }
-    return img;
-}
 
 // The same strokes without a history: the stroke engine on two layers of its own.
 struct Engine4K {
@@ -206,4 +196,6 @@ BENCHMARK(BM_HistoryAfter100PenStrokes4K)->Unit(benchmark::kMillisecond)->Iterat
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return runBenchmarksOffscreen(argc, argv);
+}

@@ -2,13 +2,13 @@
 // from press to release on known pictures, the pen mode carried from stroke to stroke, the
 // eraser, the text anchor, and what the Board reports for repainting. No widgets.
 
-#include "Board.h"
-#include "TestPictures.h"
+#include "BoardDriver.h"
 
 #include <QSet>
 #include <QTest>
 
 using namespace testpic;
+using namespace testboard;
 
 Q_DECLARE_METATYPE(Tool)
 Q_DECLARE_METATYPE(FontDialogChoice)
@@ -19,49 +19,13 @@ namespace {
 constexpr std::uint32_t white = 0xFFFFFF, black = 0x000000;
 constexpr QSize boardSize(60, 40);
 
-// One pointer event on the edit layer.
-struct Event {
-    enum Kind { Press, Move, Release } kind;
-    QPoint at;
-};
-Event press(int x, int y) {
-    return {Event::Press, {x, y}};
-}
-Event move(int x, int y) {
-    return {Event::Move, {x, y}};
-}
-Event release(int x, int y) {
-    return {Event::Release, {x, y}};
-}
-
 // A board in whiteboard mode over a capture.
-struct Whiteboard {
-    Board board;
-    QImage capture;
+struct Whiteboard : BoardOverCapture {
     explicit Whiteboard(const QImage& picture = gradient(boardSize.width(), boardSize.height()))
-        : capture(picture) {
-        board.setLayerSize(picture.size());
-        board.start(picture, PixelFormat::trueColour());
-    }
-    void use(Tool tool, int thickness = 1, std::uint32_t rrggbb = 0xFF0000) {
-        board.chooseTool(tool, 10000);
-        board.chooseThickness(thickness);
-        board.pickColour(colorFromRgbHex(rrggbb));
-    }
-    void run(std::initializer_list<Event> events) {
-        for (const Event& e : events) {
-            if (e.kind == Event::Press)
-                board.press(e.at);
-            else if (e.kind == Event::Move)
-                board.move(e.at);
-            else
-                board.release(e.at);
-        }
-    }
+        : BoardOverCapture(picture) {}
     const QImage& image() const { return board.edit().Picture()->Image(); }
     std::uint32_t at(int x, int y) const { return rgb(image(), x, y); }
     std::uint32_t was(int x, int y) const { return rgb(capture, x, y); }
-    TPenMode penMode() const { return board.editCanvas()->Pen.Mode(); }
 };
 
 // The pixels a drawing covers, found by drawing it in black on white.

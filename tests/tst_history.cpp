@@ -3,12 +3,12 @@
 // the first stroke (the one that gives the edit layer pixels of its own), the memory bound, a
 // held button, and what drops the steps that could be redone. No widgets.
 
-#include "Board.h"
-#include "TestPictures.h"
+#include "BoardDriver.h"
 
 #include <QTest>
 
 using namespace testpic;
+using namespace testboard;
 
 Q_DECLARE_METATYPE(Tool)
 
@@ -16,43 +16,9 @@ namespace {
 
 constexpr std::uint32_t white = 0xFFFFFF, black = 0x000000;
 
-struct Event {
-    enum Kind { Press, Move, Release } kind;
-    QPoint at;
-};
-Event press(int x, int y) {
-    return {Event::Press, {x, y}};
-}
-Event move(int x, int y) {
-    return {Event::Move, {x, y}};
-}
-Event release(int x, int y) {
-    return {Event::Release, {x, y}};
-}
-
-// A board in whiteboard mode over a capture.
-struct Whiteboard {
-    Board board;
-    QImage capture;
-    explicit Whiteboard(const QImage& picture = gradient(60, 40)) : capture(picture) {
-        board.setLayerSize(picture.size());
-        board.start(picture, PixelFormat::trueColour());
-    }
-    void use(Tool tool, int thickness = 1, std::uint32_t rrggbb = 0xFF0000) {
-        board.chooseTool(tool, 10000);
-        board.chooseThickness(thickness);
-        board.pickColour(colorFromRgbHex(rrggbb));
-    }
-    void run(std::initializer_list<Event> events) {
-        for (const Event& e : events) {
-            if (e.kind == Event::Press)
-                board.press(e.at);
-            else if (e.kind == Event::Move)
-                board.move(e.at);
-            else
-                board.release(e.at);
-        }
-    }
+// A board in whiteboard mode over a capture, with the strokes the tests undo.
+struct Whiteboard : BoardOverCapture {
+    explicit Whiteboard(const QImage& picture = gradient(60, 40)) : BoardOverCapture(picture) {}
     // The tool's stroke as the table below draws it.
     void stroke(Tool tool) {
         if (tool == Tool::Text) {
@@ -70,7 +36,6 @@ struct Whiteboard {
         run({press(2, 20), move(30, 16), release(58, 22)});
     }
     QImage image() const { return board.edit().Picture()->Image().copy(); }
-    TPenMode penMode() const { return board.editCanvas()->Pen.Mode(); }
 };
 
 // Exactly the same pixels, the top byte included.
@@ -108,9 +73,9 @@ private slots:
 void HistoryTest::undoAndRedoEveryTool_data() {
     QTest::addColumn<Tool>("tool");
     QTest::addColumn<int>("thickness");
-    for (const ToolSpec& spec : toolTable)
+    for (const ToolSpec& tool : toolTable)
         for (int thickness : {1, 3})
-            QTest::addRow("%s %d号", spec.icon, thickness) << spec.tag << thickness;
+            QTest::addRow("%s %d号", tool.icon, thickness) << tool.tag << thickness;
 }
 
 void HistoryTest::undoAndRedoEveryTool() {
