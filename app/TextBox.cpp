@@ -4,6 +4,7 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QPainter>
+#include <QTransform>
 
 TTextBox::TTextBox(QWidget* parent) : QLineEdit(parent) {
     setTextMargins(1, 1, 1, 1);
@@ -29,8 +30,19 @@ void TTextBox::clearForNewText() {
     clear();
 }
 
+// Keys, and the input method's queries, go to the box once it is the focus object of the
+// window that has the keyboard. Qt moves the input method's idea of where the box lies only
+// when the box receives focus, and right after the window came back from the capture it may
+// hold the keyboard while Qt does not count it as active: the box then had the keys without
+// a focus event, and the candidates opened where the box had been when it last had one. The
+// box's place is therefore given here, as Qt itself gives it on focus.
 void TTextBox::tellInputMethodWhereItIs() {
-    if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryAll);
+    if (QGuiApplication::focusObject() != this) return;
+    QInputMethod* inputMethod = QGuiApplication::inputMethod();
+    const QPoint inWindow = mapTo(window(), QPoint(0, 0));
+    inputMethod->setInputItemTransform(QTransform::fromTranslate(inWindow.x(), inWindow.y()));
+    inputMethod->setInputItemRectangle(rect());
+    inputMethod->update(Qt::ImQueryAll);
 }
 
 void TTextBox::inputMethodEvent(QInputMethodEvent* event) {

@@ -14,8 +14,9 @@ public:
     // Ends any composition first, whatever holds the keyboard (an input method may hand what
     // was composed to the box, which is then dropped), and empties the box.
     void clearForNewText();
-    // Ends any composition and tells the input method where the box now is.
+    // Ends any composition, whatever holds the keyboard, and the box's own.
     void endComposition();
+    // Tells the input method where the box now is, so that its candidates open under it.
     void tellInputMethodWhereItIs();
 
 protected:

@@ -78,16 +78,21 @@ stop_own_display() {
   DRIVER_PIDS=()
 }
 
-# start_fcitx5: the fcitx5 input method with pinyin on this display and its session bus: one
-# input state for all windows (so that one activation covers windows made later), cloud
-# pinyin off; the program started afterwards uses it.
+# start_fcitx5: the fcitx5 input method on this display and its session bus: English and
+# pinyin, active (pinyin) from the start in every window, so that the tests need not switch it
+# on (switching raced with a box getting the keyboard); cloud pinyin off. The program started
+# afterwards uses it.
 start_fcitx5() {
   export XDG_CONFIG_HOME="$WORK/config"
   mkdir -p "$XDG_CONFIG_HOME/fcitx5/conf"
   printf '%s\n' '[Groups/0]' 'Name=Default' 'Default Layout=us' 'DefaultIM=pinyin' '' \
     '[Groups/0/Items/0]' 'Name=keyboard-us' 'Layout=' '' '[Groups/0/Items/1]' 'Name=pinyin' \
     'Layout=' '' '[GroupOrder]' '0=Default' > "$XDG_CONFIG_HOME/fcitx5/profile"
-  printf '%s\n' '[Behavior]' 'ShareInputState=All' > "$XDG_CONFIG_HOME/fcitx5/config"
+  # No popup naming the input method: it would pass for the candidate window.
+  printf '%s\n' '[Behavior]' 'ActiveByDefault=True' 'ShareInputState=All' \
+    'ShowInputMethodInformation=False' \
+    'showInputMethodInformationWhenFocusIn=False' 'ShowFirstInputMethodInformation=False' \
+    > "$XDG_CONFIG_HOME/fcitx5/config"
   printf '%s\n' 'CloudPinyinEnabled=False' > "$XDG_CONFIG_HOME/fcitx5/conf/pinyin.conf"
   fcitx5 --disable=cloudpinyin,notificationitem,kimpanel >"$WORK/fcitx5.log" 2>&1 &
   FCITX5_PID=$!
@@ -101,9 +106,10 @@ start_fcitx5() {
 }
 
 # candidate_window: the geometry of fcitx5's visible candidate window ("X Y W H"), or nothing.
+# Found by its class: a search by process id missed it now and then.
 candidate_window() {
   local w
-  w="$(xdotool search --pid "$FCITX5_PID" --onlyvisible 2>/dev/null | head -n1 || true)"
+  w="$(xdotool search --onlyvisible --classname '^fcitx$' 2>/dev/null | head -n1 || true)"
   [ -n "$w" ] || return 0
   xdotool getwindowgeometry --shell "$w" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ {printf "%s ", $2}'
 }

@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -89,6 +90,7 @@ private slots:
     void pointerShapesAsTheUserSeesThem();
     void textBoxKeys_data();
     void textBoxKeys();
+    void textBoxTellsTheInputMethodWhereItIs();
     void tabOrderAndFocus();
     void doubleClickSecondPressIsAPress();
     void thicknessBarCoversTheStartButtonsLeftColumns();
@@ -557,6 +559,35 @@ void WindowTest::textBoxKeys() {
     QVERIFY(!qobject_cast<QAbstractButton*>(focus));
     QTest::keyClick(focus ? focus : w.form.get(), Qt::Key_Space);
     QCOMPARE(w.form->mode(), 1);
+}
+
+// The candidates of an input method open under the box wherever it opens: also when the
+// window holds the keyboard while Qt does not count it as active (seen right after the
+// window came back from the capture), where the box gets the keys without a focus event.
+void WindowTest::textBoxTellsTheInputMethodWhereItIs() {
+    Window w;
+    QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
+    w.form->startButton()->click();
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    QLineEdit* box = w.form->textBox();
+    QInputMethod* inputMethod = QGuiApplication::inputMethod();
+    const auto boxAt = [&](QPoint at) {
+        QTest::mouseClick(w.form.get(), Qt::LeftButton, {}, at);
+        QTRY_COMPARE(QGuiApplication::focusObject(), box);
+        QCOMPARE(box->pos(), at);
+        QCOMPARE(inputMethod->inputItemTransform(), QTransform::fromTranslate(at.x(), at.y()));
+        QVERIFY(box->geometry().contains(inputMethod->cursorRectangle().center().toPoint()));
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    boxAt(QPoint(500, 600));
+    // The window keeps the keyboard, Qt's widgets count no window active.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(nullptr);
+    QT_WARNING_POP
+    QCOMPARE(QGuiApplication::focusWindow(), w.form->windowHandle());
+    boxAt(QPoint(200, 300));
+    boxAt(QPoint(700, 100));
 }
 
 void WindowTest::tabOrderAndFocus() {

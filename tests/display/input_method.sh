@@ -24,16 +24,33 @@ red_pixels() {
   import -window root -crop "${3}x${4}+${1}+${2}" txt:- 2>/dev/null | grep -c "#FFFF00000000 " || true
 }
 type_keys() { xdotool type --delay 60 "$1"; sleep 0.3; }
-# open_box X Y: a text-tool press there; pinyin is switched on for what has the keyboard (a
-# fresh input context may start in English).
+# The input contexts fcitx5 knows, one line each ("IC [...] program:... cap:HEX focus:0|1").
+input_contexts() {
+  dbus-send --session --print-reply --dest=org.fcitx.Fcitx5 /controller \
+    org.fcitx.Fcitx.Controller1.DebugInfo 2>/dev/null | grep ' IC ' || true
+}
+# box_takes_input: the program's input context has the focus and text input is on for it (the
+# client clears its Disable capability, 1 << 40, once a text box has the keyboard).
+box_takes_input() {
+  local cap
+  cap="$(input_contexts | grep 'program:tavrel-whiteboard .*focus:1' | grep -o 'cap:[0-9a-f]*' | head -n1)"
+  [[ "$cap" =~ ^cap:[0-9a-f]+$ ]] && [ $(((0x${cap#cap:} >> 40) & 1)) = 0 ]
+}
+# open_box X Y: a text-tool press there, then wait until the box has the input method with
+# pinyin on (fcitx5 is set to start active; switched on here should anything have turned it
+# off). Keys typed before the client has told fcitx5 that a text box has the keyboard would
+# bypass the input method.
 open_box() {
   click "$1" "$2"
   local n
-  for n in $(seq 100); do # a busy machine may take seconds
-    [ $((n % 10)) = 1 ] && fcitx5-remote -o
-    [ "$(fcitx5-remote)" = 2 ] && return 0
+  for n in $(seq 200); do # a busy machine may take seconds
+    if box_takes_input; then
+      [ "$(fcitx5-remote -n)" = pinyin ] && return 0
+      if [ $((n % 10)) = 0 ]; then fcitx5-remote -o; fi
+    fi
     sleep 0.05
   done
+  fail "the box at ($1, $2) did not get pinyin: $(fcitx5-remote -n); $(input_contexts)"
 }
 key() { xdotool key "$1"; sleep 0.25; }
 
@@ -43,7 +60,7 @@ key() { xdotool key "$1"; sleep 0.25; }
 wait_candidates() {
   local g=""
   for _ in $(seq 100); do g="$(candidate_window)"; [ -n "$g" ] && break; sleep 0.1; done
-  [ -n "$g" ] || fail "$1: no candidate window"
+  [ -n "$g" ] || fail "$1: no candidate window ($(fcitx5-remote -n); $(input_contexts))"
   read -r CX CY CW CH <<< "$g"
 }
 no_candidates() {
@@ -99,7 +116,13 @@ enter_and_escape() {
 long_sentence() {
   open_box 100 400; type_keys "zhongguorenmindaxuejisuanjikexuejishuxueyuan"
   wait_candidates "long sentence"
-  # The candidates follow the composition's end, at the box's right, not its start.
+  # The candidates follow the composition's end, at the box's right, not its start. A busy
+  # machine shows them before the last letters are composed: they move once those are.
+  local n
+  for n in $(seq 50); do
+    [ "$CX" -ge 160 ] && break
+    sleep 0.1; wait_candidates "long sentence"
+  done
   [ "$CX" -ge 160 ] || fail "long sentence: the candidates stay at the composition's start ($CX)"
   key space; key Return
   [ "$(red_pixels 300 395 300 50)" -gt 50 ] || fail "long sentence: not painted beyond the box"
