@@ -2,33 +2,38 @@
 // and the window covers the screen with the toolbar panel in its top-right corner; the same
 // button puts everything back.
 
+#include "BoardView.h"
 #include "ErrorBox.h"
+#include "FormLayout.h"
 #include "PopulateMemory.h"
 #include "ScreenGeometry.h"
+#include "ToolbarPanel.h"
 #include "UnitMain.h"
 
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
 #include <algorithm>
 #include <thread>
 
-void TfrmMain::setMode(int tag) {
-    btnStartTag = tag;
-    btnStart->setText(tag == 0 ? QStringLiteral("开始") : QStringLiteral("退出"));
+void TfrmMain::setMode(Mode mode) {
+    btnStartTag = mode;
+    startButton()->setText(mode == Mode::Rest ? QStringLiteral("开始") : QStringLiteral("退出"));
+    view_->setWhiteboardMode(mode == Mode::Whiteboard);
 }
 
 void TfrmMain::btnStartClick() {
-    if (btnStartTag == 0)
+    if (btnStartTag == Mode::Rest)
         startWhiteboardMode();
     else
         endWhiteboardMode();
-    repaintChanges();
-    update();
+    view_->repaintChanges();
+    view_->update();
 }
 
 // Whiteboard mode covers the primary screen as it is at the press: wherever it lies on the
@@ -40,7 +45,7 @@ void TfrmMain::startWhiteboardMode() {
         return;
     }
     const QRect screen = primary->geometry(); // logical size, device top-left
-    setMode(1);
+    setMode(Mode::Whiteboard);
     savedLeft = x();
     savedTop = y();
     // Out of view at once, on this monitor and its neighbours, before it grows to the screen's
@@ -68,8 +73,8 @@ void TfrmMain::startWhiteboardMode() {
         CaptureScreen();
     } catch (const std::exception& e) {
         // Nothing may stay out of view: back to rest, then report.
-        setMode(0);
-        setWindowSize(toolbarSize());
+        setMode(Mode::Rest);
+        setWindowSize(formLayout::restSize);
         move(savedLeft, savedTop);
         show();
         showErrorBox(QString::fromUtf8(e.what()));
@@ -81,10 +86,10 @@ void TfrmMain::startWhiteboardMode() {
     // and docks, without decorations.
     setWindowState(windowState() | Qt::WindowFullScreen);
     showActive();
-    setFocus(Qt::OtherFocusReason); // keys reach no button in whiteboard mode
+    view_->setFocus(Qt::OtherFocusReason); // keys reach no button in whiteboard mode
     // On screens of fewer than 24 bits Qt's first flush of the grown window leaves stray copies
     // of the toolbar's captions on it: the window is painted once more after that flush.
-    repaintAfterFirstPaint_ = primary->depth() < 24;
+    if (primary->depth() < 24) view_->repaintAfterNextPaint();
 }
 
 // Hiding the window for the capture took away its activation, and showing it again does not
@@ -122,12 +127,12 @@ void TfrmMain::preparePaintMemory() {
 void TfrmMain::endWhiteboardMode() {
     setWindowState(windowState() & ~Qt::WindowFullScreen);
     move(savedLeft, savedTop);
-    Panel1->move(5, 0);
+    Panel1->move(formLayout::Panel1.topLeft());
     board_.end();
     capture_->release(); // nothing screen-sized is kept at rest
-    setWindowSize(toolbarSize());
-    hideTextBox();
-    setMode(0);
+    setWindowSize(formLayout::restSize);
+    view_->hideTextBox();
+    setMode(Mode::Rest);
 }
 
 void TfrmMain::CaptureScreen() {

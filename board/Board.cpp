@@ -1,5 +1,7 @@
 #include "Board.h"
 
+#include "FormLayout.h"
+
 #include <cmath>
 
 namespace {
@@ -10,10 +12,20 @@ std::size_t historyLimitFor(QSize size) {
 }
 } // namespace
 
-// At rest the layer controls have the sizes of the form's layout.
+namespace {
+QRect scaledRect(const QRect& r, const Board& board) {
+    return {board.scaled(r.x()), board.scaled(r.y()), board.scaled(r.width()),
+            board.scaled(r.height())};
+}
+} // namespace
+
+// At rest the layer controls have the sizes of the window's layout.
 Board::Board(qreal scale)
-    : scale_(scale), back_(scaled(289), scaled(289), false), edit_(scaled(209), scaled(257), true),
-      marker_(QRect(scaled(333), scaled(128), scaled(12), scaled(12))) {
+    : scale_(scale),
+      back_(scaled(formLayout::imgBack.width()), scaled(formLayout::imgBack.height()), false),
+      edit_(scaled(formLayout::imgEdit.width()), scaled(formLayout::imgEdit.height()), true),
+      marker_(scaledRect(formLayout::shSchwamm, *this)),
+      markerSize_(formLayout::shSchwamm.width()) {
     setScale(scale);
     history_.setLimit(historyLimitFor(layerSize()));
 }
@@ -24,7 +36,7 @@ int Board::scaled(int pixels) const {
 
 void Board::setScale(qreal scale) {
     scale_ = scale;
-    engine_.arrowLength = 20 * scale;
+    engine_.setArrowLength(20 * scale);
     marker_.resize(scaled(markerSize_));
 }
 
@@ -108,7 +120,7 @@ PointerShape Board::move(QPoint at) {
 
 void Board::release(QPoint at) {
     engine_.MouseUp(tool(), at, marker_.size());
-    if (engine_.drawing == 0) finishStroke();
+    if (!engine_.isDrawing()) finishStroke();
 }
 
 void Board::commitText(const QString& text) {
@@ -132,12 +144,12 @@ void Board::finishStroke() {
 }
 
 bool Board::undo() {
-    if (engine_.drawing != 0 || !edit_.HasPicture()) return false;
+    if (engine_.isDrawing() || !edit_.HasPicture()) return false;
     return history_.undo(edit_.Canvas());
 }
 
 bool Board::redo() {
-    if (engine_.drawing != 0 || !edit_.HasPicture()) return false;
+    if (engine_.isDrawing() || !edit_.HasPicture()) return false;
     return history_.redo(edit_.Canvas());
 }
 

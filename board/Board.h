@@ -107,9 +107,9 @@ private:
     DrawingSettings settings_;
     TImageLayer back_;
     TImageLayer edit_;
-    StrokeEngine engine_{back_, edit_}; // drawing, startPt (the text anchor), lastPt
+    StrokeEngine engine_{back_, edit_}; // the stroke in progress and the text anchor
     EraserMarker marker_;
-    int markerSize_ = 12; // the marker's size as the settings give it, before scaling
+    int markerSize_; // the marker's size as the settings give it, before scaling
     StrokeHistory history_;
     std::vector<QRect> dirty_;
     std::vector<QRect> strokeChanges_;

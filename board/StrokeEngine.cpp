@@ -12,8 +12,8 @@ int truncated(double v) {
 
 bool StrokeEngine::MouseDown(const ToolSpec& tool, QPoint at, const TFont& labelFont,
                              int eraserSize) {
-    startPt = at;
-    lastPt = at;
+    startPt_ = at;
+    lastPt_ = at;
     TCanvas& c = edit_.Canvas();
     c.Font = labelFont;
     c.Pen.SetColor(labelFont.Color);
@@ -26,14 +26,14 @@ bool StrokeEngine::MouseDown(const ToolSpec& tool, QPoint at, const TFont& label
     if (tool.kind == StrokeKind::Text) return true;
     c.MoveTo(at.x(), at.y());
     if (tool.kind == StrokeKind::Erase) EraseAt(at.x(), at.y(), eraserSize);
-    drawing = 1;
+    drawing_ = true;
     return false;
 }
 
 void StrokeEngine::MouseMove(const ToolSpec& tool, QPoint at, int eraserSize) {
-    if (drawing == 0) return;
-    const QPoint prev = lastPt;
-    lastPt = at;
+    if (!drawing_) return;
+    const QPoint prev = lastPt_;
+    lastPt_ = at;
     if (tool.kind == StrokeKind::Erase)
         EraseAt(at.x(), at.y(), eraserSize);
     else if (tool.kind == StrokeKind::Freehand)
@@ -43,48 +43,50 @@ void StrokeEngine::MouseMove(const ToolSpec& tool, QPoint at, int eraserSize) {
 }
 
 void StrokeEngine::MouseUp(const ToolSpec& tool, QPoint at, int eraserSize) {
-    if (drawing == 0) return;
-    drawing = 0;
+    if (!drawing_) return;
+    drawing_ = false;
     if (tool.kind == StrokeKind::Erase)
         EraseAt(at.x(), at.y(), eraserSize);
     else if (tool.kind == StrokeKind::Freehand)
         edit_.Canvas().LineTo(at.x(), at.y());
     else if (isFigure(tool.kind))
-        commitFigure(tool); // ends at lastPt, not at the release point
+        commitFigure(tool); // ends at lastPt_, not at the release point
 }
 
 void StrokeEngine::figure(StrokeKind kind, QPoint end) {
     TCanvas& c = edit_.Canvas();
-    c.MoveTo(startPt.x(), startPt.y());
+    c.MoveTo(startPt_.x(), startPt_.y());
     if (kind == StrokeKind::Line)
         c.LineTo(end.x(), end.y());
     else if (kind == StrokeKind::Rectangle)
-        c.Rectangle(startPt.x(), startPt.y(), end.x(), end.y());
+        c.Rectangle(startPt_.x(), startPt_.y(), end.x(), end.y());
     else
-        c.Ellipse(startPt.x(), startPt.y(), end.x(), end.y());
+        c.Ellipse(startPt_.x(), startPt_.y(), end.x(), end.y());
 }
 
-// The figure to lastPt in the mode in force, then the figure to prev once more in pmNotXor,
+// The figure to lastPt_ in the mode in force, then the figure to prev once more in pmNotXor,
 // which removes what the move before painted. No arrowheads while the button is held.
 void StrokeEngine::rubberBand(const ToolSpec& tool, QPoint prev) {
-    figure(tool.kind, lastPt);
+    figure(tool.kind, lastPt_);
     edit_.Canvas().Pen.SetMode(TPenMode::pmNotXor);
     figure(tool.kind, prev);
 }
 
-// The figure from startPt to lastPt over the latest rubber band, in the tool's commit mode:
+// The figure from startPt_ to lastPt_ over the latest rubber band, in the tool's commit mode:
 // lines in pmCopy (through DrawLine) with their heads, rectangles and ellipses in pmMask.
 void StrokeEngine::commitFigure(const ToolSpec& tool) {
     TCanvas& c = edit_.Canvas();
     if (tool.kind == StrokeKind::Line) {
-        DrawLine(startPt.x(), startPt.y(), lastPt.x(), lastPt.y(), tool.commitMode);
-        if (tool.arrowHeads >= 1) DrawArrowHead(startPt.x(), startPt.y(), lastPt.x(), lastPt.y());
-        if (tool.arrowHeads >= 2) DrawArrowHead(lastPt.x(), lastPt.y(), startPt.x(), startPt.y());
+        DrawLine(startPt_.x(), startPt_.y(), lastPt_.x(), lastPt_.y(), tool.commitMode);
+        if (tool.arrowHeads >= 1)
+            DrawArrowHead(startPt_.x(), startPt_.y(), lastPt_.x(), lastPt_.y());
+        if (tool.arrowHeads >= 2)
+            DrawArrowHead(lastPt_.x(), lastPt_.y(), startPt_.x(), startPt_.y());
         return;
     }
     c.Pen.SetMode(tool.commitMode);
     if (tool.filled) c.Brush.SetColor(c.Pen.Color());
-    figure(tool.kind, lastPt);
+    figure(tool.kind, lastPt_);
 }
 
 void StrokeEngine::EraseAt(int x, int y, int size) {
@@ -119,7 +121,7 @@ ArrowBarbs StrokeEngine::arrowBarbs(int x1, int y1, int x2, int y2, double lengt
 }
 
 void StrokeEngine::DrawArrowHead(int x1, int y1, int x2, int y2) {
-    const ArrowBarbs barbs = arrowBarbs(x1, y1, x2, y2, arrowLength);
+    const ArrowBarbs barbs = arrowBarbs(x1, y1, x2, y2, arrowLength_);
     if (!barbs.painted) return;
     TCanvas& c = edit_.Canvas();
     c.MoveTo(x2, y2);
@@ -129,5 +131,5 @@ void StrokeEngine::DrawArrowHead(int x1, int y1, int x2, int y2) {
 }
 
 void StrokeEngine::CommitText(const QString& text) {
-    edit_.Canvas().TextOut(startPt.x(), startPt.y(), text);
+    edit_.Canvas().TextOut(startPt_.x(), startPt_.y(), text);
 }

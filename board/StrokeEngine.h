@@ -38,10 +38,12 @@ public:
     // The barbs' ends: length along the shaft, half that across it.
     static ArrowBarbs arrowBarbs(int x1, int y1, int x2, int y2, double length = 20);
 
-    double arrowLength = 20; // how far the barbs reach back along the shaft
-    int drawing = 0;
-    QPoint startPt;
-    QPoint lastPt;
+    // Whether a button is held on the edit layer: a stroke is being drawn.
+    bool isDrawing() const { return drawing_; }
+    // The latest press point: where a text is committed, and every figure's first corner.
+    QPoint startPoint() const { return startPt_; }
+    // How far the barbs reach back along the shaft (20 at 100 %, scaled with the screen).
+    void setArrowLength(double length) { arrowLength_ = length; }
 
 private:
     // The figure of a rubber band or a commit, from the press point to end.
@@ -51,4 +53,8 @@ private:
 
     TImageLayer& back_;
     TImageLayer& edit_;
+    double arrowLength_ = 20;
+    bool drawing_ = false;
+    QPoint startPt_; // the press point
+    QPoint lastPt_;  // the latest move's point (a figure's other corner)
 };

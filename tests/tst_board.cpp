@@ -416,7 +416,7 @@ void BoardTest::penIsOnePolylineThroughEveryPosition() {
     for (int x = 10; x <= 19; ++x) // to the release point, which itself is left out
         expected.setPixel(x, 8, 0xFFFF0000u);
     QVERIFY2(samePixels(w.image(), expected), qPrintable(differences(w.image(), expected)));
-    QCOMPARE(w.board.strokes().drawing, 0);
+    QVERIFY(!w.board.strokes().isDrawing());
 }
 
 void BoardTest::penModeCarriesOver_data() {
@@ -666,7 +666,7 @@ void BoardTest::releaseWithoutStrokeChangesNothing() {
     w.run({release(10, 10)});
     w.use(Tool::Text);
     w.run({press(5, 5)});
-    QCOMPARE(w.board.strokes().drawing, 0);
+    QVERIFY(!w.board.strokes().isDrawing());
     w.run({move(20, 20), release(20, 20)});
     QVERIFY(samePixels(w.image(), w.capture));
 }
@@ -683,7 +683,7 @@ void BoardTest::secondPressStartsANewStroke() {
         QCOMPARE(w.at(x, 30), notXor(0xFF0000, w.was(x, 30))); // the rubber band stays
         QCOMPARE(w.at(x, 10), notXor(0x0000FF, w.was(x, 10))); // the pen in pmNotXor
     }
-    QCOMPARE(w.board.strokes().drawing, 0);
+    QVERIFY(!w.board.strokes().isDrawing());
 }
 
 void BoardTest::extremeInputIsClipped() {
@@ -755,7 +755,7 @@ void BoardTest::eraserPressWhileTextBoxOpenMovesThePaintPoint() {
     w.board.chooseTool(Tool::Eraser, 1000);
     w.run({press(120, 30), release(120, 30)});
     w.board.commitText(QStringLiteral("A"));
-    QCOMPARE(w.board.strokes().startPt, QPoint(120, 30));
+    QCOMPARE(w.board.strokes().startPoint(), QPoint(120, 30));
     QCOMPARE(w.at(120, 30), 0xFF0000u); // the cell painted in the brush colour
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 60; ++x)

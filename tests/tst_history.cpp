@@ -249,7 +249,7 @@ void HistoryTest::heldButtonDefersNothingAndUndoesNothing() {
     QVERIFY(!w.board.undo());
     QVERIFY(!w.board.redo());
     QVERIFY(identical(w.image(), held));
-    QCOMPARE(w.board.strokes().drawing, 1); // still drawing
+    QVERIFY(w.board.strokes().isDrawing()); // still drawing
     w.run({move(40, 30), release(40, 30)});
     QCOMPARE(w.board.history().undoSteps(), std::size_t{2}); // the key waited for nothing
     QVERIFY(w.board.undo());                                 // the whole second stroke

@@ -2,6 +2,7 @@
 // layout, and the wiring of events to the Board and of the Board's changes to the repaint.
 // What the Board does with the events is tested without widgets (tst_board).
 
+#include "BoardView.h"
 #include "ClipboardPicture.h"
 #include "DevicePixels.h"
 #include "ErrorBox.h"
@@ -9,17 +10,22 @@
 #include "FontDialog.h"
 #include "NumberedPictures.h"
 #include "ScreenCursor.h"
+#include "ToolbarPanel.h"
 #include "UnitMain.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +61,8 @@ struct Window {
     QWidget* child(const QPoint& inPanel) const { return form->panel()->childAt(inPanel); }
     // A pointer move with no button, delivered by Qt to whatever lies under the point.
     void hover(QPoint inForm) { QTest::mouseMove(form.get(), inForm); }
+    // The surface under the panel: the layers, the pointer on them and the keys.
+    QWidget* view() const { return form->boardView(); }
 };
 
 // The pointer shape the user sees: the screen cursor while one is set, else the own cursor of
@@ -204,9 +212,9 @@ void WindowTest::componentTable() {
 void WindowTest::marginAtRestReachesTheEditLayer() {
     Window w;
     // The left margin (x 0 to 4) lies over the edit layer: a pen drag there draws, at rest.
-    QTest::mousePress(w.form.get(), Qt::LeftButton, {}, QPoint(2, 20));
-    QTest::mouseMove(w.form.get(), QPoint(2, 60));
-    QTest::mouseRelease(w.form.get(), Qt::LeftButton, {}, QPoint(2, 70));
+    QTest::mousePress(w.view(), Qt::LeftButton, {}, QPoint(2, 20));
+    QTest::mouseMove(w.view(), QPoint(2, 60));
+    QTest::mouseRelease(w.view(), Qt::LeftButton, {}, QPoint(2, 70));
     QVERIFY(w.form->board().edit().HasPicture());
     QCOMPARE(w.form->board().edit().Picture()->Image().size(), QSize(209, 257));
     QCOMPARE(w.form->board().edit().Picture()->Image().pixel(2, 40) & 0xFFFFFF, 0xFF0000u);
@@ -265,7 +273,7 @@ void WindowTest::whiteboardModeAndBack() {
     w.form->move(300, 200); // dragged at rest
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
     QTest::mouseClick(w.form->startButton(), Qt::LeftButton);
-    QCOMPARE(w.form->mode(), 1);
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard);
     QCOMPARE(w.form->startButton()->text(), QStringLiteral("退出"));
     QCOMPARE(w.form->geometry(), QRect(QPoint(0, 0), screen.size()));
     QCOMPARE(w.form->panel()->pos(), QPoint(screen.width() - 468, 0));
@@ -276,11 +284,11 @@ void WindowTest::whiteboardModeAndBack() {
     QCOMPARE(w.form->board().edit().Picture()->Image(), known);
     QCOMPARE(w.form->board().editCanvas()->Pen.Width(), 3);
     // A text box left open is hidden at the end, nothing of its text drawn.
-    QTest::mouseClick(w.form.get(), Qt::LeftButton, {}, QPoint(100, 300));
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
     QVERIFY(w.form->textBox()->isVisible());
     QTest::keyClicks(w.form->textBox(), "abc");
     QTest::mouseClick(w.form->startButton(), Qt::LeftButton);
-    QCOMPARE(w.form->mode(), 0);
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
     QCOMPARE(w.form->startButton()->text(), QStringLiteral("开始"));
     QCOMPARE(w.form->geometry(), QRect(300, 200, 478, 89));
     QCOMPARE(w.form->panel()->pos(), QPoint(5, 0));
@@ -309,13 +317,13 @@ void WindowTest::failedCaptureReturnsToRest() {
     poll.stop();
     QCOMPARE(whileShown, QRect(rest, QSize(478, 89))); // back at rest while the box shows
     QCOMPARE(shown, QStringLiteral("Tavrel白板|Out of system resources."));
-    QCOMPARE(w.form->mode(), 0);
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
     QCOMPARE(w.form->startButton()->text(), QStringLiteral("开始"));
     QCOMPARE(w.form->geometry(), QRect(rest, QSize(478, 89)));
     QVERIFY(w.form->isVisible());
 }
 
-// Collects the regions the window repaints.
+// Collects the regions the board view repaints.
 class PaintRecorder : public QObject {
 public:
     QRegion painted;
@@ -331,11 +339,11 @@ void WindowTest::strokeReachesTheBoardAndTheRepaint() {
     QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
     QTest::qWait(50);
     PaintRecorder recorder;
-    w.form->installEventFilter(&recorder);
+    w.view()->installEventFilter(&recorder);
     const QImage before = w.form->board().edit().Picture()->Image().copy();
-    QTest::mousePress(w.form.get(), Qt::LeftButton, {}, QPoint(100, 300));
-    QTest::mouseMove(w.form.get(), QPoint(180, 340));
-    QTest::mouseRelease(w.form.get(), Qt::LeftButton, {}, QPoint(250, 340));
+    QTest::mousePress(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
+    QTest::mouseMove(w.view(), QPoint(180, 340));
+    QTest::mouseRelease(w.view(), Qt::LeftButton, {}, QPoint(250, 340));
     QTest::qWait(50);
     const QImage after = w.form->board().edit().Picture()->Image();
     int changed = 0;
@@ -356,8 +364,8 @@ void WindowTest::textBoxPaintsOnEnterOnly() {
     Window w;
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
     w.form->startButton()->click();
-    QTest::mouseClick(w.form.get(), Qt::LeftButton, {}, QPoint(40, 300));
-    QTest::mouseClick(w.form.get(), Qt::LeftButton, {}, QPoint(200, 400)); // moves and empties it
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(40, 300));
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(200, 400)); // moves and empties it
     QLineEdit* box = w.form->textBox();
     QCOMPARE(box->pos(), QPoint(200, 400));
     QVERIFY(box->text().isEmpty());
@@ -497,7 +505,7 @@ void WindowTest::pointerShapesAsTheUserSeesThem() {
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
     w.form->startButton()->click();
     QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
-    QTest::mouseClick(w.form.get(), Qt::LeftButton, {}, QPoint(100, 300));
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
     QVERIFY(w.form->textBox()->isVisible());
     w.hover(QPoint(60, 320));
     QCOMPARE(ScreenCursor::Cursor(), crCross);
@@ -544,7 +552,7 @@ void WindowTest::textBoxKeys() {
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
     w.form->startButton()->click();
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
-    QTest::mouseClick(w.form.get(), Qt::LeftButton, {}, QPoint(100, 300));
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
     QLineEdit* box = w.form->textBox();
     QTRY_VERIFY(box->hasFocus());
     QTest::keyClicks(box, "Hi");
@@ -557,8 +565,8 @@ void WindowTest::textBoxKeys() {
     // No control has the keyboard now: a Space (a pinyin user picking a word) presses nothing.
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(!qobject_cast<QAbstractButton*>(focus));
-    QTest::keyClick(focus ? focus : w.form.get(), Qt::Key_Space);
-    QCOMPARE(w.form->mode(), 1);
+    QTest::keyClick(focus ? focus : w.view(), Qt::Key_Space);
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard);
 }
 
 // The candidates of an input method open under the box wherever it opens: also when the
@@ -572,7 +580,7 @@ void WindowTest::textBoxTellsTheInputMethodWhereItIs() {
     QLineEdit* box = w.form->textBox();
     QInputMethod* inputMethod = QGuiApplication::inputMethod();
     const auto boxAt = [&](QPoint at) {
-        QTest::mouseClick(w.form.get(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(w.view(), Qt::LeftButton, {}, at);
         QTRY_COMPARE(QGuiApplication::focusObject(), box);
         QCOMPARE(box->pos(), at);
         QCOMPARE(inputMethod->inputItemTransform(), QTransform::fromTranslate(at.x(), at.y()));
@@ -606,9 +614,9 @@ void WindowTest::tabOrderAndFocus() {
         QCOMPARE(b->focusPolicy(), Qt::NoFocus);
     // A click on "存" leaves the keyboard where it was; whiteboard mode gives it to no control.
     w.form->startButton()->click();
-    QCOMPARE(w.form->focusWidget(), w.form.get());
+    QCOMPARE(w.form->focusWidget(), w.view());
     QTest::mouseClick(save, Qt::LeftButton);
-    QCOMPARE(w.form->focusWidget(), w.form.get());
+    QCOMPARE(w.form->focusWidget(), w.view());
 }
 
 void WindowTest::doubleClickSecondPressIsAPress() {
@@ -685,9 +693,9 @@ QImage editPixels(const Window& w) {
     return w.form->board().edit().Picture()->Image().copy();
 }
 void penStroke(Window& w, int y) {
-    QTest::mousePress(w.form.get(), Qt::LeftButton, {}, QPoint(100, y));
-    QTest::mouseMove(w.form.get(), QPoint(180, y + 40));
-    QTest::mouseRelease(w.form.get(), Qt::LeftButton, {}, QPoint(250, y + 40));
+    QTest::mousePress(w.view(), Qt::LeftButton, {}, QPoint(100, y));
+    QTest::mouseMove(w.view(), QPoint(180, y + 40));
+    QTest::mouseRelease(w.view(), Qt::LeftButton, {}, QPoint(250, y + 40));
 }
 } // namespace
 
@@ -701,32 +709,32 @@ void WindowTest::undoRedoAndCopyKeys() {
     const QImage after = editPixels(w);
     QVERIFY(after != before);
     PaintRecorder recorder;
-    w.form->installEventFilter(&recorder);
-    QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier);
+    w.view()->installEventFilter(&recorder);
+    QTest::keyClick(w.view(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(editPixels(w), before);
     QTRY_VERIFY(recorder.painted.contains(QPoint(180, 340))); // the undone stroke is repainted
-    QTest::keyClick(w.form.get(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(w.view(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(editPixels(w), after);
-    QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(w.view(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w.view(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(editPixels(w), after);
-    QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier); // not a key
+    QTest::keyClick(w.view(), Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier); // not a key
     QCOMPARE(editPixels(w), after);
     // Ctrl+C: the picture "存" saves; the clipboard keeps it after "退出".
-    QTest::keyClick(w.form.get(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w.view(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), after);
     w.form->startButton()->click();
-    QCOMPARE(w.form->mode(), 0);
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), after);
     // At rest the keys do nothing: no picture is made for them, the clipboard stays.
-    QTest::keyClick(w.form.get(), Qt::Key_Y, Qt::ControlModifier);
-    QTest::keyClick(w.form.get(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(w.view(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(w.view(), Qt::Key_C, Qt::ControlModifier);
     QVERIFY(!w.form->board().edit().HasPicture());
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), after);
     // "开始" again: nothing of the last session can be undone or redone.
     w.form->startButton()->click();
-    QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(w.form.get(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(w.view(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w.view(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(editPixels(w), knownScreen());
 }
 
@@ -751,10 +759,10 @@ void WindowTest::keysInTheTextBoxStayTheBoxs() {
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
     penStroke(w, 200);
     penStroke(w, 400);
-    QTest::keyClick(w.form.get(), Qt::Key_Z, Qt::ControlModifier); // one to undo, one to redo
+    QTest::keyClick(w.view(), Qt::Key_Z, Qt::ControlModifier); // one to undo, one to redo
     const QImage drawn = editPixels(w);
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
-    QTest::mouseClick(w.form.get(), Qt::LeftButton, {}, QPoint(500, 600));
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(500, 600));
     QLineEdit* box = w.form->textBox();
     QTRY_VERIFY(box->hasFocus());
     QTest::keyClicks(box, "Hi");

@@ -1,0 +1,63 @@
+#pragma once
+// The board view: the window's surface beneath the toolbar panel, where the layers and the
+// eraser marker are painted (imgBack, imgEdit, shSchwamm). It turns pointer events on the
+// layers into Board calls, keys of whiteboard mode into Board actions, runs the text box
+// (etIn), and repaints what the Board reports as changed. It covers the whole window; the
+// panel lies above it, and the text box above both.
+
+#include "Board.h"
+#include "Composite.h"
+
+#include <QWidget>
+
+class QKeyEvent;
+class TTextBox;
+
+class TBoardView : public QWidget {
+    Q_OBJECT
+public:
+    // The view and the text box are children of window; the text box is made last, so that
+    // it lies above everything made before it.
+    TBoardView(Board& board, QWidget* window);
+
+    TTextBox* textBox() const { return etIn; }
+    void createTextBox();
+
+    // In whiteboard mode the keys of whiteboard mode act (while the view has the keyboard).
+    void setWhiteboardMode(bool on);
+    // Asks for a repaint of what the Board changed since the last call.
+    void repaintChanges();
+    // Hides the text box, its text dropped; the keyboard goes back to the view, where no
+    // control has it.
+    void hideTextBox();
+    // Paints the whole window once more after the next paint has reached the screen.
+    void repaintAfterNextPaint() { repaintAfterFirstPaint_ = true; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // A point of the view in the layers' device pixels.
+    QPoint toDevice(QPointF logical) const;
+    void imgEditMouseDown(QPoint at);
+    void imgEditMouseMove(QPoint at);
+    void imgEditMouseUp(QPoint at);
+    void openTextBox(QPoint at);
+    // A key typed in the text box; true when it was the Enter that paints the text.
+    bool etInKeyPress(QKeyEvent* key);
+    // Ctrl+C: the picture "存" would save, on the clipboard.
+    void copyPicture();
+
+    Board& board_;
+    TTextBox* etIn = nullptr;
+    bool whiteboardMode_ = false;
+    // The target a press holds the pointer events for, up to its release.
+    Board::Target pressed_ = Board::Target::Surface;
+    BandComposer bands_; // every repaint is composed through it
+    bool repaintAfterFirstPaint_ = false;
+};

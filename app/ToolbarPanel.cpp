@@ -1,0 +1,224 @@
+#include "ToolbarPanel.h"
+
+#include "FormLayout.h"
+#include "Palette.h"
+#include "ScreenCursor.h"
+
+#include <QButtonGroup>
+#include <QImageReader>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWindow>
+
+namespace {
+// A toolbar icon in its two sizes, read as PNG by name: no image plugins are loaded to find
+// out what the files are.
+QIcon barIcon(const char* name) {
+    QIcon icon;
+    for (const char* suffix : {"", "@2x"}) {
+        QImageReader reader(
+            QStringLiteral(":/icons/%1%2.png").arg(QLatin1String(name), QLatin1String(suffix)),
+            "PNG");
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read();
+        image.setDevicePixelRatio(*suffix ? 2.0 : 1.0);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
+} // namespace
+
+TToolbarPanel::TToolbarPanel(const DrawingSettings& settings, QWidget* window) : QWidget(window) {
+    setObjectName(QStringLiteral("Panel1"));
+    setGeometry(formLayout::Panel1);
+    setAutoFillBackground(true);
+    QPalette face = palette();
+    face.setColor(QPalette::Window, QColor::fromRgb(pixelFromColor(clBtnFace)));
+    setPalette(face); // the toolbars inherit the face
+    setCursor(Qt::SizeAllCursor);
+    setMouseTracking(true);
+    buildControls(settings);
+}
+
+QToolButton* TToolbarPanel::addBarButton(QWidget* bar, QButtonGroup* group, int tag,
+                                         const char* hint, const char* icon, const char* objectName,
+                                         bool showHint) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setGeometry(formLayout::barButtonAt(tag)); // the tag is the button's position
+    b->setCheckable(true);
+    b->setAutoRaise(true);
+    b->setIcon(barIcon(icon));
+    b->setIconSize(formLayout::barIcon);
+    b->setFocusPolicy(Qt::NoFocus); // the tool and thickness buttons take no keyboard focus
+    b->setCursor(Qt::ArrowCursor);  // their own pointer, not the panel's
+    if (showHint) b->setToolTip(QString::fromUtf8(hint));
+    b->setMouseTracking(true);
+    b->installEventFilter(this);
+    group->addButton(b, tag);
+    return b;
+}
+
+// A toolbar of grouped check buttons; a toolbar paints its face (the thickness bar covers the
+// two left columns of "开始").
+QWidget* TToolbarPanel::buttonBar(const QRect& geometry, QButtonGroup* group) {
+    auto* bar = new QWidget(this);
+    bar->setGeometry(geometry);
+    bar->setAutoFillBackground(true);
+    bar->setCursor(Qt::ArrowCursor);
+    group->setExclusive(true);
+    return bar;
+}
+
+void TToolbarPanel::buildControls(const DrawingSettings& settings) {
+    // In creation order: a later control lies above an earlier one.
+    lbFont = new QLabel(QStringLiteral("字"), this);
+    lbFont->move(formLayout::lbFont);
+    lbFont->setCursor(Qt::PointingHandCursor);
+    showLabelFont(settings.labelFont);
+
+    imgColor = new QLabel(this);
+    imgColor->setPixmap(QPixmap::fromImage(palette::picture()));
+    imgColor->setGeometry(QRect(formLayout::imgColor, QSize(palette::width, palette::height)));
+    imgColor->setCursor(Qt::CrossCursor);
+
+    btnStart = new QPushButton(QStringLiteral("开始"), this);
+    btnStart->setGeometry(formLayout::btnStart);
+
+    tools_ = new QButtonGroup(this);
+    ToolBar1 = buttonBar(formLayout::ToolBar1, tools_);
+    for (const ToolSpec& t : toolTable)
+        addBarButton(ToolBar1, tools_, static_cast<int>(t.tag), t.hint, t.icon, t.objectName, true);
+    tools_->button(static_cast<int>(settings.tool))->setChecked(true);
+
+    btnClose = new QPushButton(QStringLiteral("关"), this);
+    btnClose->setGeometry(formLayout::btnClose);
+    btnClose->setToolTip(QStringLiteral("关闭软件"));
+
+    // The thickness buttons' hints are set but not shown.
+    thicknesses_ = new QButtonGroup(this);
+    ToolBar2 = buttonBar(formLayout::ToolBar2, thicknesses_);
+    for (const ThicknessSpec& t : thicknessTable)
+        addBarButton(ToolBar2, thicknesses_, t.tag, t.hint, t.icon, t.objectName, false);
+    thicknesses_->button(settings.thickness)->setChecked(true);
+
+    btnSave = new QPushButton(QStringLiteral("存"), this);
+    btnSave->setGeometry(formLayout::btnSave);
+    btnSave->setToolTip(QStringLiteral("保存图片"));
+
+    // Pointer moves reach these controls without a button held, for the pointer shape.
+    for (QWidget* w : {static_cast<QWidget*>(imgColor), static_cast<QWidget*>(btnStart), ToolBar1,
+                       static_cast<QWidget*>(btnClose), ToolBar2, static_cast<QWidget*>(btnSave)}) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
+    lbFont->installEventFilter(this);
+
+    // The push buttons show their own pointer and take the keyboard focus by Tab only, in the
+    // order "开始", "关", "存"; a click leaves the focus where it was, so that keys typed after
+    // it reach no button.
+    for (QPushButton* b : {btnStart, btnClose, btnSave}) {
+        b->setCursor(Qt::ArrowCursor);
+        b->setFocusPolicy(Qt::TabFocus);
+    }
+    setTabOrder(btnStart, btnClose);
+    setTabOrder(btnClose, btnSave);
+
+    // The components' names, as the rest of the program and its tests call them.
+    const std::pair<QObject*, const char*> names[] = {
+        {lbFont, "lbFont"},     {imgColor, "imgColor"}, {btnStart, "btnStart"},
+        {ToolBar1, "ToolBar1"}, {btnClose, "btnClose"}, {ToolBar2, "ToolBar2"},
+        {btnSave, "btnSave"}};
+    for (const auto& [object, name] : names)
+        object->setObjectName(QString::fromLatin1(name));
+}
+
+QWidget* TToolbarPanel::firstInTabOrder() const {
+    return btnStart;
+}
+
+void TToolbarPanel::showLabelFont(const TFont& font) {
+    lbFont->setFont(toQFont(font, FontUse::Controls));
+    QPalette pal = lbFont->palette();
+    pal.setColor(QPalette::WindowText, QColor::fromRgb(pixelFromColor(font.Color)));
+    lbFont->setPalette(pal);
+    lbFont->adjustSize();
+    lbFont->move(formLayout::lbFontRight - lbFont->width(), lbFont->y()); // right-justified
+}
+
+// ---------------------------------------------------------------------------------------
+// The bare surface. Events a child left unhandled come up to the panel too: only presses
+// and moves where no child lies count as the surface's (and every event while the panel
+// follows the pointer by hand).
+
+void TToolbarPanel::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (moveByHand_ || !childAt(event->position().toPoint())) Panel1MouseDown(event);
+}
+
+// The second press of a double click is a press.
+void TToolbarPanel::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
+
+void TToolbarPanel::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (!moveByHand_ && childAt(event->position().toPoint())) return;
+    if (moveByHand_ && event->buttons())
+        emit moveByHandTo(event->globalPosition().toPoint() - moveGrab_);
+    Panel1MouseMove();
+}
+
+void TToolbarPanel::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    moveByHand_ = false;
+}
+
+void TToolbarPanel::Panel1MouseDown(QMouseEvent* event) {
+    QWindow* w = window()->windowHandle();
+    if (w && w->startSystemMove()) return;
+    // The window system cannot move it: follow the pointer until the button is released.
+    moveByHand_ = true;
+    moveGrab_ = event->globalPosition().toPoint() - window()->pos();
+}
+
+void TToolbarPanel::Panel1MouseMove() {
+    ScreenCursor::SetCursor(crSizeAll);
+}
+
+void TToolbarPanel::ToolBar1MouseMove() {
+    ScreenCursor::SetCursor(crDefault);
+}
+
+void TToolbarPanel::imgColorMouseMove() {
+    ScreenCursor::SetCursor(crCross);
+}
+
+// ---------------------------------------------------------------------------------------
+// The controls' pointer events
+
+bool TToolbarPanel::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    // The second press of a double click is a press.
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if (watched == imgColor) {
+        if (press) {
+            emit colourPressed(static_cast<QMouseEvent*>(event)->position().toPoint());
+            return true;
+        }
+        if (type == QEvent::MouseMove) imgColorMouseMove();
+        return false;
+    }
+    if (watched == lbFont) { // no pointer handler: over the label the pointer stays as it was
+        const auto* m = static_cast<QMouseEvent*>(event);
+        if (type == QEvent::MouseButtonRelease && m->button() == Qt::LeftButton &&
+            lbFont->rect().contains(m->position().toPoint()))
+            emit fontLabelClicked();
+        return false;
+    }
+    // What is left: the toolbars, their buttons, "开始", "存" and "关".
+    if (type == QEvent::MouseMove) ToolBar1MouseMove();
+    return false;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The toolbar panel (Panel1): the palette, the tool and thickness buttons, "开始", "存", "关"
+// and the label "字". It lays out its controls (FormLayout.h), sets the pointer shape over
+// them, and hands every choice on as a signal or a button's own signal; what a choice does
+// is the window's (TfrmMain). It takes every pointer event that reaches it, as a control
+// with a window of its own does: nothing from the toolbar falls through to the layers.
+
+#include "DrawingSettings.h"
+
+#include <QWidget>
+
+class QButtonGroup;
+class QLabel;
+class QMouseEvent;
+class QPushButton;
+class QToolButton;
+
+class TToolbarPanel : public QWidget {
+    Q_OBJECT
+public:
+    // The buttons down at start are the settings' tool and thickness; the label shows their
+    // font.
+    TToolbarPanel(const DrawingSettings& settings, QWidget* window);
+
+    QPushButton* startButton() const { return btnStart; }
+    QPushButton* saveButton() const { return btnSave; }
+    QPushButton* closeButton() const { return btnClose; }
+    // Button ids are the tool numbers (1 to 10) and the thicknesses (1 to 4).
+    QButtonGroup* toolButtons() const { return tools_; }
+    QButtonGroup* thicknessButtons() const { return thicknesses_; }
+    QLabel* fontLabel() const { return lbFont; }
+
+    // The label "字" in the drawing colour and the text font, its right edge kept in place.
+    void showLabelFont(const TFont& font);
+    // The first button of the keyboard's tab order: "开始".
+    QWidget* firstInTabOrder() const;
+    // Whether the panel follows the pointer itself (no window system's move).
+    bool movingByHand() const { return moveByHand_; }
+
+signals:
+    // A press on the palette picture, at a point of it.
+    void colourPressed(QPoint at);
+    // A click on the label "字".
+    void fontLabelClicked();
+    // While the panel follows the pointer by hand: where the window should go.
+    void moveByHandTo(QPoint windowPos);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls(const DrawingSettings& settings);
+    QWidget* buttonBar(const QRect& geometry, QButtonGroup* group);
+    QToolButton* addBarButton(QWidget* bar, QButtonGroup* group, int tag, const char* hint,
+                              const char* icon, const char* objectName, bool showHint);
+
+    // A press on the bare surface moves the window: by the window system where it can,
+    // otherwise by following the pointer until the release.
+    void Panel1MouseDown(QMouseEvent* event);
+    // Pointer shapes: the move arrows over the bare surface, the arrow over the bars and the
+    // push buttons, the cross over the palette.
+    void Panel1MouseMove();
+    void ToolBar1MouseMove();
+    void imgColorMouseMove();
+
+    QLabel* lbFont = nullptr;
+    QLabel* imgColor = nullptr;
+    QPushButton* btnStart = nullptr;
+    QWidget* ToolBar1 = nullptr;
+    QPushButton* btnClose = nullptr;
+    QWidget* ToolBar2 = nullptr;
+    QPushButton* btnSave = nullptr;
+    QButtonGroup* tools_ = nullptr;
+    QButtonGroup* thicknesses_ = nullptr;
+
+    bool moveByHand_ = false;
+    QPoint moveGrab_; // the pointer's offset from the window's top-left corner
+};
