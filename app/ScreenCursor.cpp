@@ -14,8 +14,6 @@ Qt::CursorShape shapeOf(TCursor c) {
         return Qt::BlankCursor;
     case crCross:
         return Qt::CrossCursor;
-    case crHandPoint:
-        return Qt::PointingHandCursor;
     case crSizeAll:
         return Qt::SizeAllCursor;
     case crDefault:

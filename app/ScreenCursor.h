@@ -4,15 +4,8 @@
 // compare before they assign, so a move over many controls changes it once. The font dialog
 // and the error box are not the program's controls: while one is open, it shows its own.
 
-#include <QtGlobal>
-
-enum TCursor : qint16 {
-    crDefault = 0,
-    crNone = -1,
-    crCross = -3,
-    crHandPoint = -21,
-    crSizeAll = -22,
-};
+// The shapes the program sets: none (each control's own), hidden, cross, four-way arrow.
+enum TCursor { crDefault, crNone, crCross, crSizeAll };
 
 class ScreenCursor {
 public:

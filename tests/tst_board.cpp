@@ -729,14 +729,23 @@ void BoardTest::textPaintsInTheFontColourWhateverThePenMode() {
     QVERIFY(w.board.press({10, 8}));
     w.board.commitText(QStringLiteral("白板"));
     int glyphs = 0;
+    QRect box;
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 200; ++x) {
             if (w.at(x, y) == rgb(before, x, y)) continue;
             QVERIFY2(w.at(x, y) == 0x2080F0u, qPrintable(where(x, y)));
             QVERIFY2(x >= 10 && y >= 8 && x < 10 + 2 * 27 + 4, qPrintable(where(x, y)));
             ++glyphs;
+            box |= QRect(x, y, 1, 1);
         }
     QVERIFY(glyphs > 50);
+    // Text, not a block: the background shows between the strokes (a solid brush would fill
+    // the whole cell in the font colour).
+    int untouched = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            untouched += w.at(x, y) == rgb(before, x, y);
+    QVERIFY2(untouched * 3 > box.width() * box.height(), qPrintable(QString::number(untouched)));
 }
 
 void BoardTest::emptyTextPaintsNothing() {

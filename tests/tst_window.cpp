@@ -449,6 +449,9 @@ void WindowTest::devicePixels_data() {
                            << QRect(11, 21, 5, 5) << QRect(16, 31, 8, 8);
     QTest::newRow("200 %") << 2.0 << QPointF(150.5, 8.5) << QPoint(301, 17) << QRect(11, 21, 5, 5)
                            << QRect(22, 42, 10, 10);
+    // 61 / 1.75 * 1.75 is a hair below 61 in floating point.
+    QTest::newRow("175 %") << 1.75 << QPointF(61 / 1.75, 115 / 1.75) << QPoint(61, 115)
+                           << QRect(11, 21, 5, 5) << QRect(19, 36, 9, 10);
 }
 
 void WindowTest::devicePixels() {
@@ -465,6 +468,10 @@ void WindowTest::devicePixels() {
     const QRectF exact = logicalRect(deviceCovered, scale);
     QCOMPARE(exact.x() * scale, double(deviceCovered.x()));
     QCOMPARE(exact.width() * scale, double(deviceCovered.width()));
+    // Every device pixel of a 4K-wide screen comes back from the position Qt reports for it.
+    for (int d = 0; d < 4000; ++d)
+        if (toDevicePixel(QPointF(d / scale, d / scale), scale) != QPoint(d, d))
+            QFAIL(qPrintable(QStringLiteral("device pixel %1 comes back wrong").arg(d)));
 }
 
 void WindowTest::pointerShapesAsTheUserSeesThem() {

@@ -66,9 +66,20 @@ check("filled rectangle filters the picture (pmMask)", s[600, 250] == (0, 0, k[2
 check("nothing outside the figures", s[900, 900] == known[900, 900])
 def glyphs(x0, y0, x1, y1):
     return sum(1 for y in range(y0, y1) for x in range(x0, x1) if s[x, y] == blue)
-check("Latin text painted", glyphs(100, 600, 200, 640) > 30)
-check("Chinese text painted", glyphs(100, 700, 180, 740) > 60)
-check("pasted Chinese text painted", glyphs(100, 800, 260, 840) > 150)
+def holes(x0, y0, x1, y1):
+    # Share of the blue pixels' bounding box where the picture still shows: text has holes,
+    # a block painted with a solid brush has none.
+    pts = [(x, y) for y in range(y0, y1) for x in range(x0, x1) if s[x, y] == blue]
+    if not pts: return 0.0
+    xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+    box = [(x, y) for y in range(min(ys), max(ys) + 1) for x in range(min(xs), max(xs) + 1)]
+    return sum(1 for x, y in box if s[x, y] == known[x, y]) / len(box)
+for what, area, least in (("Latin text", (100, 600, 200, 640), 30),
+                          ("Chinese text", (100, 700, 180, 740), 60),
+                          ("pasted Chinese text", (100, 800, 260, 840), 150)):
+    check(what + " painted", glyphs(*area) > least)
+    check(what + " is text, not a block (%.2f of its box shows the picture)" % holes(*area),
+          holes(*area) > 0.33)
 sys.exit(1 if fails else 0)
 PY
 echo "1 passed, 0 failed"
