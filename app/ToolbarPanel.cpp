@@ -212,9 +212,9 @@ bool TToolbarPanel::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == lbFont) { // no pointer handler: over the label the pointer stays as it was
+        if (type != QEvent::MouseButtonRelease) return false;
         const auto* m = static_cast<QMouseEvent*>(event);
-        if (type == QEvent::MouseButtonRelease && m->button() == Qt::LeftButton &&
-            lbFont->rect().contains(m->position().toPoint()))
+        if (m->button() == Qt::LeftButton && lbFont->rect().contains(m->position().toPoint()))
             emit fontLabelClicked();
         return false;
     }

@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev libxcb1-dev libxcb-shm0-dev libxcb-xtest0-dev
   libbenchmark-dev
   dpkg-dev file desktop-file-utils appstream
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-tidy
   fonts-arphic-uming fonts-dejavu-core
   xvfb xauth openbox xdotool x11-utils x11-xserver-utils
   dbus-daemon libglib2.0-bin imagemagick python3-pil xclip
