@@ -86,7 +86,7 @@ void TBoardView::mouseMoveEvent(QMouseEvent* event) {
     const Board::Target target = event->buttons() ? pressed_ : board_.targetAt(at);
     if (!event->buttons()) {
         // The view's own pointer: the layers' cross where a layer control lies, the arrow
-        // on the bare surface and the eraser marker. It shows while no screen cursor is set.
+        // on the bare surface. It shows while no screen cursor is set.
         const bool layer = target == Board::Target::Edit || target == Board::Target::Background;
         const Qt::CursorShape own = layer ? Qt::CrossCursor : Qt::ArrowCursor;
         if (cursor().shape() != own) setCursor(own);

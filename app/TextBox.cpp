@@ -1,5 +1,6 @@
 #include "TextBox.h"
 
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -64,4 +65,9 @@ void TTextBox::inputMethodEvent(QInputMethodEvent* event) {
                           event->replacementLength());
     QLineEdit::inputMethodEvent(&atEnd);
     event->accept();
+}
+
+void TTextBox::focusInEvent(QFocusEvent* event) {
+    QFocusEvent plain(event->type(), Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&plain);
 }

@@ -20,6 +20,9 @@ public:
     void tellInputMethodWhereItIs();
 
 protected:
+    // Getting the keyboard selects nothing (a line edit reached by Tab selects all, and the
+    // next key would replace the text not yet painted).
+    void focusInEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     // The flat frame: a one-pixel black border (drawn here rather than by a style sheet, whose
     // engine the toolbar would otherwise carry from the start).

@@ -8,13 +8,20 @@
 #include "Palette.h"
 #include "PictureFolder.h"
 #include "ScreenCursor.h"
+#include "ScreenGeometry.h"
 #include "ToolbarPanel.h"
 #include "UnitMain.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
 void TfrmMain::StiftBtnClick(int tag) {
-    // The eraser marker waits just beyond the layers' right edge.
-    const Board::ToolChoice choice =
-        board_.chooseTool(static_cast<Tool>(tag), board_.layerSize().width());
+    // The eraser marker waits out of view, beyond the screen's right edge (and the layers').
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? deviceGeometry(screen).width() : 0;
+    const Board::ToolChoice choice = board_.chooseTool(
+        static_cast<Tool>(tag), std::max(screenWidth, board_.layerSize().width()));
     if (choice.hidePointer) ScreenCursor::SetCursor(crNone);
     if (choice.closeTextBox) view_->hideTextBox();
     view_->repaintChanges();

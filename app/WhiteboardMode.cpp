@@ -45,6 +45,7 @@ void TfrmMain::startWhiteboardMode() {
         return;
     }
     const QRect screen = primary->geometry(); // logical size, device top-left
+    view_->hideTextBox();                     // a box opened at rest goes, its text unpainted
     setMode(Mode::Whiteboard);
     savedLeft = x();
     savedTop = y();
@@ -133,6 +134,7 @@ void TfrmMain::endWhiteboardMode() {
     setWindowSize(formLayout::restSize);
     view_->hideTextBox();
     setMode(Mode::Rest);
+    startButton()->setFocus(Qt::OtherFocusReason); // Space or Enter starts again
 }
 
 void TfrmMain::CaptureScreen() {

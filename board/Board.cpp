@@ -2,6 +2,7 @@
 
 #include "FormLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,8 +54,12 @@ void Board::setDisplayFormat(const PixelFormat& format) {
 
 void Board::start(const QImage& capture, const PixelFormat& format) {
     history_.clear();
+    engine_.CloseText(); // a box opened at rest does not carry its text into the picture
     back_.SetPicture(capture, format);
     edit_.SetPicture(capture, format);
+    edit_.SetTransparent(false); // the screen shows what "存" saves, every stroke included
+    // A marker that waited beside the small layers at rest waits beside the screen-sized ones.
+    if (marker_.isVisible()) marker_.park(std::max(marker_.rect().x(), edit_.Width()));
     TCanvas& c = edit_.Canvas();
     c.Pen.SetWidth(penWidth());
     c.Pen.SetMode(TPenMode::pmCopy);
@@ -63,6 +68,8 @@ void Board::start(const QImage& capture, const PixelFormat& format) {
 
 void Board::end() {
     history_.clear();
+    engine_.CloseText();
+    edit_.SetTransparent(true);
     back_.Clear();
     edit_.Clear();
 }
@@ -74,7 +81,9 @@ Board::ToolChoice Board::chooseTool(Tool tool, int parkX) {
         return {true, false};
     }
     marker_.hide();
-    return {false, toolSpec(tool).closesTextBox};
+    const bool closeText = toolSpec(tool).closesTextBox;
+    if (closeText) engine_.CloseText();
+    return {false, closeText};
 }
 
 void Board::chooseThickness(int thickness) {
@@ -94,7 +103,7 @@ void Board::setLabelFont(const TFont& font) {
 }
 
 Board::Target Board::targetAt(QPoint p) const {
-    if (marker_.covers(p)) return Target::Marker;
+    // The eraser marker takes no pointer events: a drag that starts on it erases.
     if (QRect(QPoint(0, 0), layerSize()).contains(p)) return Target::Edit;
     if (QRect(0, 0, back_.Width(), back_.Height()).contains(p)) return Target::Background;
     return Target::Surface;
@@ -124,6 +133,7 @@ void Board::release(QPoint at) {
 }
 
 void Board::commitText(const QString& text) {
+    if (!engine_.isTextOpen()) return;
     // Text committed while a button is held (the eraser leaves the box open) joins that stroke.
     const bool ownStep = !history_.recording();
     if (ownStep) beginStroke();

@@ -62,14 +62,15 @@ public:
 
     // ---- The pointer
     // What a pointer event at p reaches, when no press holds the events for a control.
-    enum class Target { Surface, Edit, Background, Marker };
+    enum class Target { Surface, Edit, Background };
     Target targetAt(QPoint p) const;
     // A press on the edit layer; true when the text box opens at the press point.
     bool press(QPoint at);
     // A move over the edit layer (or held for it); the pointer shape it asks for.
     PointerShape move(QPoint at);
     void release(QPoint at);
-    // Enter in the text box: its text at the text anchor.
+    // Enter in the text box: its text where the text tool's press opened it (nothing when no
+    // box is open: "开始" and "退出" close it, as a tool that closes it does).
     void commitText(const QString& text);
 
     // ---- Undo and redo of finished strokes (see History.h)

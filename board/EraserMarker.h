@@ -18,8 +18,6 @@ public:
     QRect rect() const { return rect_; }
     bool isVisible() const { return visible_; }
     int size() const { return rect_.width(); }
-    // Whether a pointer at p lands on the marker rather than on the layer beneath.
-    bool covers(QPoint p) const { return visible_ && rect_.contains(p); }
 
     // Shown, waiting at (x, 0).
     void park(int x);

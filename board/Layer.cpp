@@ -10,6 +10,12 @@ void TImageLayer::SetSize(int width, int height) {
     noteWhole();
 }
 
+void TImageLayer::SetTransparent(bool transparent) {
+    if (transparent == transparent_) return;
+    transparent_ = transparent;
+    noteWhole(); // what shows through changes anywhere
+}
+
 void TImageLayer::noteWhole() {
     QRect r(0, 0, width_, height_);
     if (bitmap_) r = r.united(QRect(0, 0, bitmap_->Width(), bitmap_->Height()));

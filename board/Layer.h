@@ -1,9 +1,10 @@
 #pragma once
 // A layer: a picture control at the window's origin that holds nothing or one bitmap.
 //
-// The edit layer is transparent: its pixels in the colour of its own bottom-left pixel let
-// the layer below show through. That colour is read again after every change; when it
-// changes, the whole layer has to be shown anew.
+// The edit layer is transparent at rest: its pixels in the colour of its own bottom-left
+// pixel let the layer below show through. That colour is read again after every change; when
+// it changes, the whole layer has to be shown anew. In whiteboard mode it is shown as it is,
+// opaque, so that the screen shows exactly the picture "存" saves.
 
 #include "Bitmap.h"
 
@@ -32,6 +33,8 @@ public:
     // The picture's canvas; an empty layer first gets a white picture of the control's size.
     TCanvas& Canvas();
 
+    // Whether the layer lets lower layers show through its transparent colour.
+    void SetTransparent(bool transparent);
     // The colour that lets lower layers show through, or CLR_INVALID for none.
     TColor TransparentColor() const;
 

@@ -23,7 +23,12 @@ bool StrokeEngine::MouseDown(const ToolSpec& tool, QPoint at, const TFont& label
         c.Brush.SetStyle(TBrushStyle::bsSolid);
         c.Brush.SetColor(c.Pen.Color());
     }
-    if (tool.kind == StrokeKind::Text) return true;
+    if (tool.kind == StrokeKind::Text) {
+        textOpen_ = true;
+        textPt_ = at;
+        textFont_ = labelFont;
+        return true;
+    }
     c.MoveTo(at.x(), at.y());
     if (tool.kind == StrokeKind::Erase) EraseAt(at.x(), at.y(), eraserSize);
     drawing_ = true;
@@ -35,7 +40,7 @@ void StrokeEngine::MouseMove(const ToolSpec& tool, QPoint at, int eraserSize) {
     const QPoint prev = lastPt_;
     lastPt_ = at;
     if (tool.kind == StrokeKind::Erase)
-        EraseAt(at.x(), at.y(), eraserSize);
+        EraseAlong(prev, at, eraserSize);
     else if (tool.kind == StrokeKind::Freehand)
         edit_.Canvas().LineTo(at.x(), at.y());
     else if (isFigure(tool.kind))
@@ -46,7 +51,7 @@ void StrokeEngine::MouseUp(const ToolSpec& tool, QPoint at, int eraserSize) {
     if (!drawing_) return;
     drawing_ = false;
     if (tool.kind == StrokeKind::Erase)
-        EraseAt(at.x(), at.y(), eraserSize);
+        EraseAlong(lastPt_, at, eraserSize);
     else if (tool.kind == StrokeKind::Freehand)
         edit_.Canvas().LineTo(at.x(), at.y());
     else if (isFigure(tool.kind))
@@ -97,6 +102,21 @@ void StrokeEngine::EraseAt(int x, int y, int size) {
     edit_.Canvas().CopyRect(r, source, r);
 }
 
+// The way is walked one pixel at a time along its longer axis, the other coordinate rounded
+// half up: every square overlaps the one before, so the restored area has no gaps.
+void StrokeEngine::EraseAlong(QPoint from, QPoint to, int size) {
+    const std::int64_t dx = std::int64_t{to.x()} - from.x(), dy = std::int64_t{to.y()} - from.y();
+    const std::int64_t n = std::max(std::abs(dx), std::abs(dy));
+    auto along = [n](std::int64_t start, std::int64_t d, std::int64_t i) {
+        // start + round(i * d / n), halves rounded up, in exact integers
+        const std::int64_t twice = 2 * i * d + n;
+        const std::int64_t q = twice >= 0 ? twice / (2 * n) : -((-twice + 2 * n - 1) / (2 * n));
+        return static_cast<int>(start + q);
+    };
+    for (std::int64_t i = 1; i <= n; ++i)
+        EraseAt(along(from.x(), dx, i), along(from.y(), dy, i), size);
+}
+
 void StrokeEngine::DrawLine(int x1, int y1, int x2, int y2, TPenMode mode) {
     TCanvas& c = edit_.Canvas();
     c.Pen.SetMode(mode);
@@ -130,6 +150,16 @@ void StrokeEngine::DrawArrowHead(int x1, int y1, int x2, int y2) {
     c.LineTo(barbs.second.x(), barbs.second.y());
 }
 
+// The canvas's font and brush are put back afterwards: a held eraser's stroke goes on as it was.
 void StrokeEngine::CommitText(const QString& text) {
-    edit_.Canvas().TextOut(startPt_.x(), startPt_.y(), text);
+    if (!textOpen_) return;
+    textOpen_ = false;
+    TCanvas& c = edit_.Canvas();
+    const TFont font = c.Font;
+    const TBrush brush = c.Brush;
+    c.Font = textFont_;
+    c.Brush.SetStyle(TBrushStyle::bsClear);
+    c.TextOut(textPt_.x(), textPt_.y(), text);
+    c.Font = font;
+    c.Brush = brush;
 }

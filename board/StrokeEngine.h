@@ -26,12 +26,19 @@ public:
     bool MouseDown(const ToolSpec& tool, QPoint at, const TFont& labelFont, int eraserSize);
     void MouseMove(const ToolSpec& tool, QPoint at, int eraserSize);
     void MouseUp(const ToolSpec& tool, QPoint at, int eraserSize);
-    // Paints the text of the text box at the latest press point.
+    // Paints the text of the text box where the text tool's press opened it, in that press's
+    // font, on a clear background; nothing when no box is open. The box closes.
     void CommitText(const QString& text);
+    // The text box closes without painting.
+    void CloseText() { textOpen_ = false; }
+    bool isTextOpen() const { return textOpen_; }
 
     // Restores from the background layer the square of the given size whose bottom-right
     // corner touches (x, y) from the upper left, cut at the layer's left and top edges.
     void EraseAt(int x, int y, int size);
+    // EraseAt at every pixel of the way from one pointer position to the next (from's own
+    // square is already restored): a quick drag leaves no strokes standing between squares.
+    void EraseAlong(QPoint from, QPoint to, int size);
     void DrawLine(int x1, int y1, int x2, int y2, TPenMode mode);
     // The two barbs of a head at the tip (x2, y2) of the shaft from (x1, y1).
     void DrawArrowHead(int x1, int y1, int x2, int y2);
@@ -40,8 +47,10 @@ public:
 
     // Whether a button is held on the edit layer: a stroke is being drawn.
     bool isDrawing() const { return drawing_; }
-    // The latest press point: where a text is committed, and every figure's first corner.
+    // The latest press point: every figure's first corner.
     QPoint startPoint() const { return startPt_; }
+    // Where the open text box's text goes.
+    QPoint textPoint() const { return textPt_; }
     // How far the barbs reach back along the shaft (20 at 100 %, scaled with the screen).
     void setArrowLength(double length) { arrowLength_ = length; }
 
@@ -57,4 +66,9 @@ private:
     bool drawing_ = false;
     QPoint startPt_; // the press point
     QPoint lastPt_;  // the latest move's point (a figure's other corner)
+    // The text tool's press that opened the box: its point and font. A press of another tool
+    // while the box stays open (the eraser) changes neither.
+    bool textOpen_ = false;
+    QPoint textPt_;
+    TFont textFont_;
 };

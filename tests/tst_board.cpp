@@ -125,7 +125,7 @@ private slots:
     void penModeCarriesOver();
     void eraserSquare_data();
     void eraserSquare();
-    void eraserPressAndReleaseEachRestoreTheirSquare();
+    void eraserSweepsTheWayBetweenReportedPositions();
     void eraserSizeBeforeAndAfterTheFirstThicknessClick();
     void rubberBandShowsOnlyTheLatestFigure_data();
     void rubberBandShowsOnlyTheLatestFigure();
@@ -145,7 +145,7 @@ private slots:
     void textPaintsInTheFontColourWhateverThePenMode_data();
     void textPaintsInTheFontColourWhateverThePenMode();
     void emptyTextPaintsNothing();
-    void eraserPressWhileTextBoxOpenMovesThePaintPoint();
+    void eraserPressWhileTextBoxOpenKeepsTheTextsPlace();
     void textIsCutAtTheLayersEdge();
 
     // At rest
@@ -161,6 +161,10 @@ private slots:
     void markerChangesAreReported();
     void strokeChangesCoverWhatWasDrawn();
     void startAndEndRepaintTheWholeLayer();
+
+    // What the screen shows is what is saved
+    void seenIsSaved_data();
+    void seenIsSaved();
 };
 
 // ---------------------------------------------------------------------------------------
@@ -474,21 +478,30 @@ void BoardTest::eraserSquare() {
             QCOMPARE(w.at(x, y), restored.contains(x, y) ? w.was(x, y) : black);
 }
 
-void BoardTest::eraserPressAndReleaseEachRestoreTheirSquare() {
+void BoardTest::eraserSweepsTheWayBetweenReportedPositions() {
     Whiteboard w;
     w.use(Tool::FilledRectangle, 1, black);
     w.run({press(-5, -5), move(100, 100), release(100, 100)});
     w.use(Tool::Eraser, 1); // 6 x 6
-    // No move between: the press restores its square, the release its own.
+    // No move between: the release restores the squares all the way from the press.
     w.run({press(10, 10), release(40, 30)});
     const QRect first(4, 4, 6, 6), second(34, 24, 6, 6);
     for (int y = 0; y < boardSize.height(); ++y)
         for (int x = 0; x < boardSize.width(); ++x) {
-            const bool erased = first.contains(x, y) || second.contains(x, y);
-            QVERIFY2(w.at(x, y) == (erased ? w.was(x, y) : black), qPrintable(where(x, y)));
+            // The squares' bottom-right corners lie on the way from (9, 9) to (39, 29): more
+            // than a square's diagonal from that line, nothing is restored.
+            const double across = std::abs(2.0 * (x - 9) - 3.0 * (y - 9)) / std::sqrt(13.0);
+            const bool near = across <= 6 * std::sqrt(2.0);
+            if (first.contains(x, y) || second.contains(x, y))
+                QVERIFY2(w.at(x, y) == w.was(x, y), qPrintable(where(x, y)));
+            else if (!near || x < 3 || y < 3 || x > 40 || y > 30)
+                QVERIFY2(w.at(x, y) == black, qPrintable(where(x, y)));
         }
-    // Squares at reported positions only: nothing in between.
-    QCOMPARE(w.at(20, 18), black);
+    // Every pixel just behind the way's pixels is restored: no gaps.
+    for (int i = 0; i <= 30; ++i) {
+        const int x = 9 + i, y = 9 + (2 * i + 1) / 3;
+        QVERIFY2(w.at(x, y) == w.was(x, y), qPrintable(where(x, y)));
+    }
 }
 
 void BoardTest::eraserSizeBeforeAndAfterTheFirstThicknessClick() {
@@ -756,19 +769,32 @@ void BoardTest::emptyTextPaintsNothing() {
     QVERIFY(samePixels(w.image(), w.capture));
 }
 
-void BoardTest::eraserPressWhileTextBoxOpenMovesThePaintPoint() {
+void BoardTest::eraserPressWhileTextBoxOpenKeepsTheTextsPlace() {
     Whiteboard w(filled(200, 80, white));
     w.use(Tool::Text);
     QVERIFY(w.board.press({10, 10}));
-    // The eraser leaves the box open; its press takes the paint point, and a solid brush.
+    // The eraser leaves the box open; its press (a solid brush in the pen colour, another
+    // font size) changes neither where nor how the text is painted.
     w.board.chooseTool(Tool::Eraser, 1000);
+    TFont big = w.board.settings().labelFont;
+    big.Height = -60;
+    w.board.setLabelFont(big);
     w.run({press(120, 30), release(120, 30)});
     w.board.commitText(QStringLiteral("A"));
-    QCOMPARE(w.board.strokes().startPoint(), QPoint(120, 30));
-    QCOMPARE(w.at(120, 30), 0xFF0000u); // the cell painted in the brush colour
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 60; ++x)
-            QCOMPARE(w.at(x, y), white);
+    QCOMPARE(w.board.strokes().textPoint(), QPoint(10, 10));
+    QRect text;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (w.at(x, y) != white) {
+                QVERIFY2(w.at(x, y) == 0xFF0000u, qPrintable(where(x, y)));
+                text |= QRect(x, y, 1, 1);
+            }
+    QVERIFY(!text.isEmpty());
+    QVERIFY2(QRect(10, 10, 30, 27).contains(text), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                  .arg(text.x())
+                                                                  .arg(text.y())
+                                                                  .arg(text.width())
+                                                                  .arg(text.height())));
 }
 
 void BoardTest::textIsCutAtTheLayersEdge() {
@@ -948,6 +974,119 @@ void BoardTest::startAndEndRepaintTheWholeLayer() {
     for (const QRect& r : b.takeDirty())
         region += r;
     QVERIFY(region.contains(QRect(QPoint(0, 0), boardSize)));
+}
+
+// ---------------------------------------------------------------------------------------
+// What the screen shows is what is saved, and each tool does what its button says: each row
+// a situation where the window once showed or saved something else.
+
+namespace {
+
+// The window's picture of the whole board: the scene composed as the view paints it.
+QImage shown(const Board& board) {
+    QImage out(board.layerSize(), QImage::Format_RGB32);
+    composeScene(out, out.rect(), board.scene());
+    return out;
+}
+
+// A capture whose bottom-left pixel is white: once the see-through colour.
+QImage whiteCorner() {
+    QImage img = gradient(boardSize.width(), boardSize.height());
+    img.setPixel(0, boardSize.height() - 1, qRgb(255, 255, 255));
+    return img;
+}
+
+void strokeInTheCornersColourShows() {
+    Whiteboard w(whiteCorner());
+    w.use(Tool::Pen, 1, white);
+    w.run({press(5, 10), move(50, 10), release(50, 10)});
+    QCOMPARE(w.at(30, 10), white);
+    QVERIFY2(samePixels(shown(w.board), w.image()),
+             qPrintable(differences(shown(w.board), w.image())));
+}
+
+void textAfterAnEraserPressStaysText() {
+    Whiteboard w(filled(200, 80, white));
+    w.use(Tool::Text);
+    QVERIFY(w.board.press({10, 10}));
+    w.board.chooseTool(Tool::Eraser, 1000);
+    w.run({press(120, 30), release(120, 30)});
+    w.board.commitText(QStringLiteral("Hello"));
+    int red = 0, kept = 0;
+    for (int y = 10; y < 37; ++y)
+        for (int x = 10; x < 80; ++x)
+            (w.at(x, y) == 0xFF0000u ? red : kept) += 1;
+    QVERIFY2(red > 40 && kept > red,
+             qPrintable(QStringLiteral("%1 red, %2 kept").arg(red).arg(kept)));
+    QCOMPARE(w.at(120, 30), white); // nothing at the eraser's press
+}
+
+void boxOpenedAtRestPaintsNothingAfterStart() {
+    Board b;
+    b.chooseTool(Tool::Text, 1000);
+    QVERIFY(b.press({5, 10})); // on the layer at rest, where the picture will lie
+    const QImage capture = gradient(boardSize.width(), boardSize.height());
+    b.setLayerSize(capture.size());
+    b.start(capture, PixelFormat::trueColour());
+    b.commitText(QStringLiteral("Hello"));
+    QVERIFY(samePixels(b.picture()->Image(), capture));
+    QCOMPARE(b.history().undoSteps(), std::size_t{0});
+}
+
+void pressOnTheEraserMarkerErases() {
+    Whiteboard w;
+    w.use(Tool::Eraser, 1);
+    w.board.move({30, 30}); // the marker now covers (24, 24)-(29, 29)
+    QVERIFY(w.board.marker().isVisible());
+    QVERIFY(w.board.marker().rect().contains(27, 27));
+    QCOMPARE(w.board.targetAt({27, 27}), Board::Target::Edit);
+}
+
+void quickEraserDragLeavesNoGaps() {
+    Whiteboard w;
+    w.use(Tool::Line, 2, black);
+    w.run({press(30, 0), move(30, 39), release(30, 39)});
+    QCOMPARE(w.at(30, 20), black);
+    w.use(Tool::Eraser, 1);
+    w.run({press(5, 22), move(55, 22), release(55, 22)}); // one move, right across the line
+    QCOMPARE(w.at(30, 20), w.was(30, 20));
+}
+
+void markerParkedAtRestWaitsOutOfView() {
+    Board b;
+    b.chooseTool(Tool::Eraser, b.layerSize().width()); // beside the small layers at rest
+    const QImage capture = gradient(400, 300);
+    b.setLayerSize(capture.size());
+    b.start(capture, PixelFormat::trueColour());
+    QVERIFY(!b.marker().rect().intersects(QRect(QPoint(0, 0), capture.size())));
+    QVERIFY(samePixels(shown(b), capture));
+}
+
+struct SeenIsSavedCase {
+    const char* name;
+    void (*check)();
+};
+constexpr SeenIsSavedCase seenIsSavedCases[] = {
+    {"a stroke in the bottom-left pixel's colour shows", strokeInTheCornersColourShows},
+    {"text after an eraser press: its place, font, clear background",
+     textAfterAnEraserPressStaysText},
+    {"a box opened at rest paints nothing after 开始", boxOpenedAtRestPaintsNothingAfterStart},
+    {"a press on the eraser marker reaches the picture", pressOnTheEraserMarkerErases},
+    {"a quick eraser drag leaves no stroke between squares", quickEraserDragLeavesNoGaps},
+    {"the marker chosen at rest waits out of view", markerParkedAtRestWaitsOutOfView},
+};
+
+} // namespace
+
+void BoardTest::seenIsSaved_data() {
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < int(std::size(seenIsSavedCases)); ++i)
+        QTest::newRow(seenIsSavedCases[i].name) << i;
+}
+
+void BoardTest::seenIsSaved() {
+    QFETCH(int, row);
+    seenIsSavedCases[row].check();
 }
 
 QTEST_MAIN(BoardTest)

@@ -67,7 +67,7 @@ private slots:
     void strokeThatChangesNothingKeepsTheRedo();
     void endAndStartDropTheHistory();
     void undoReportsTheAreaForRepaint();
-    void undoOfTheTransparentColourRepaintsTheWholeLayer();
+    void undoOfAStrokeThroughTheCornerRepaintsTheStroke();
 };
 
 void HistoryTest::undoAndRedoEveryTool_data() {
@@ -324,7 +324,9 @@ void HistoryTest::undoReportsTheAreaForRepaint() {
 
 // The edit layer's bottom-left pixel is its see-through colour: a stroke over it and its undo
 // each change what the whole layer shows.
-void HistoryTest::undoOfTheTransparentColourRepaintsTheWholeLayer() {
+// In whiteboard mode the edit layer is shown opaque: a stroke through its bottom-left pixel
+// changes no see-through colour, and its undo repaints only the stroke's area.
+void HistoryTest::undoOfAStrokeThroughTheCornerRepaintsTheStroke() {
     Whiteboard w(filled(60, 40, white));
     w.use(Tool::Pen, 2, black);
     w.run({press(0, 39), move(10, 39), release(10, 39)});
@@ -333,8 +335,9 @@ void HistoryTest::undoOfTheTransparentColourRepaintsTheWholeLayer() {
     QRegion dirty;
     for (const QRect& r : w.board.takeDirty())
         dirty += r;
-    QCOMPARE(dirty, QRegion(0, 0, 60, 40));
-    QCOMPARE(w.board.edit().TransparentColor(), clWhite);
+    QVERIFY(dirty.contains(QRect(0, 38, 11, 2)));
+    QVERIFY(!dirty.contains(QPoint(40, 10)));
+    QCOMPARE(w.board.edit().TransparentColor(), CLR_INVALID);
 }
 
 QTEST_MAIN(HistoryTest)

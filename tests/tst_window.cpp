@@ -108,6 +108,7 @@ private slots:
     void keysInTheTextBoxStayTheBoxs();
     void clipboardPictureIsWhatTheSavedFileHolds_data();
     void clipboardPictureIsWhatTheSavedFileHolds();
+    void textBoxAndFocusAcrossTheModes();
 };
 
 void WindowTest::placeAndSize() {
@@ -690,6 +691,33 @@ void WindowTest::clipboardPictureIsWhatTheSavedFileHolds() {
     const QImage copied = pictureAsSaved(picture, format).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(copied, file);
     if (bits == 16) QVERIFY(copied != picture); // the file's colours, not the layer's
+}
+
+// Tab back into the text box selects nothing, so the next key adds to the text; a box opened
+// at rest goes at "开始", unpainted; after "退出" the keyboard is at "开始" again.
+void WindowTest::textBoxAndFocusAcrossTheModes() {
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    w.form->toolButtons()->button(10)->click();                     // text
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(2, 20)); // the margin at rest
+    QLineEdit* box = w.form->textBox();
+    QVERIFY(box->isVisible());
+    QTest::keyClicks(box, "ab");
+    w.form->startButton()->setFocus(Qt::TabFocusReason);
+    box->setFocus(Qt::BacktabFocusReason);
+    QVERIFY(box->hasFocus());
+    QVERIFY(!box->hasSelectedText());
+    QTest::keyClicks(box, "c");
+    QCOMPARE(box->text(), QStringLiteral("abc"));
+    w.form->startButton()->click();
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard);
+    QVERIFY(!box->isVisible());
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->text(), QString()); // nothing carried over
+    w.form->startButton()->click();   // 退出
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
+    QCOMPARE(w.form->focusWidget(), w.form->startButton());
 }
 
 QTEST_MAIN(WindowTest)
