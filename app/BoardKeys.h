@@ -1,10 +1,30 @@
 #pragma once
-// The keys of whiteboard mode as data: Ctrl+Z undoes the last finished stroke, Ctrl+Shift+Z
-// and Ctrl+Y redo it, Ctrl+C copies the picture "存" would save. Exactly these modifiers:
-// with Alt, or Shift added to the others, a key means nothing here.
+// The keys of whiteboard mode as data. Each does what a click on its control does:
+//   tools        E eraser, P pen, L line, R rectangle, Shift+R filled rectangle, O ellipse,
+//                Shift+O filled ellipse, A arrow, Shift+A double arrow, T text
+//   thicknesses  1, 2, 3, 4
+//   colours      5 red, 6 yellow, 7 green, 8 cyan, 9 blue (the palette's first row)
+//   Ctrl+S save ("存"), Ctrl+Z undo, Ctrl+Shift+Z and Ctrl+Y redo, Ctrl+C copy the picture,
+//   Esc end whiteboard mode (twice when something drawn is not saved).
+// Exactly these modifiers: with Alt or Ctrl added, or Shift added where the table has none,
+// a key means nothing here. Where the key lies (the keypad) plays no part.
 
+#include <QString>
 #include <Qt>
+#include <vector>
 
-enum class BoardKey { None, Undo, Redo, Copy };
+enum class BoardKey { None, Undo, Redo, Copy, Save, Tool, Thickness, Colour, End };
 
-BoardKey boardKeyOf(int key, Qt::KeyboardModifiers modifiers);
+struct BoardKeyAction {
+    BoardKey kind = BoardKey::None;
+    int arg = 0; // the tool's or thickness's tag, or the palette column (row 1)
+    bool operator==(const BoardKeyAction&) const = default;
+};
+
+BoardKeyAction boardKeyOf(int key, Qt::KeyboardModifiers modifiers);
+
+// The key that does the action, as written in tooltips and the help ("Shift+R"), or empty.
+QString boardKeyText(BoardKeyAction action);
+
+// Every key and what it does, one line each, for --help.
+QString boardKeyList();

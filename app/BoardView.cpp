@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -118,20 +119,25 @@ void TBoardView::imgEditMouseUp(QPoint at) {
 // ---------------------------------------------------------------------------------------
 // Keys
 
-// Undo, redo and copy in whiteboard mode. While the text box has the keyboard these keys are
-// its own (its undo, its copy), also those it leaves alone and that come up to the view.
+// The keys of whiteboard mode (BoardKeys.h). While the text box is open every key is its own
+// (its undo, its copy), also those it leaves alone and that come up to the view. While a
+// button is held (a stroke being drawn) a key does nothing. Undo, redo and copy act on the
+// Board here; what a toolbar control would do goes to the window.
 void TBoardView::keyPressEvent(QKeyEvent* event) {
-    const BoardKey key = boardKeyOf(event->key(), event->modifiers());
-    if (key == BoardKey::None || !whiteboardMode_ || etIn->hasFocus()) {
+    const BoardKeyAction key = boardKeyOf(event->key(), event->modifiers());
+    if (key.kind == BoardKey::None || !whiteboardMode_ || etIn->isVisible() || etIn->hasFocus()) {
         QWidget::keyPressEvent(event);
         return;
     }
-    if (key == BoardKey::Undo)
+    if (board_.strokes().isDrawing() || event->isAutoRepeat()) return;
+    if (key.kind == BoardKey::Undo)
         board_.undo();
-    else if (key == BoardKey::Redo)
+    else if (key.kind == BoardKey::Redo)
         board_.redo();
-    else
+    else if (key.kind == BoardKey::Copy)
         copyPicture();
+    else
+        emit controlKey(key);
     repaintChanges();
 }
 
@@ -184,4 +190,31 @@ void TBoardView::hideTextBox() {
     if (window()->focusWidget() == etIn)
         setFocus(Qt::OtherFocusReason); // a hidden box keeps no keys
     etIn->hide();
+}
+
+// ---------------------------------------------------------------------------------------
+// The note
+
+void TBoardView::showNote(const QString& text) {
+    if (text.isEmpty()) {
+        if (note_) note_->hide();
+        return;
+    }
+    if (!note_) {
+        note_ = new QLabel(this);
+        note_->setObjectName(QStringLiteral("note"));
+        note_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        note_->setAutoFillBackground(true);
+        QPalette pal = note_->palette();
+        pal.setColor(QPalette::Window, QColor(32, 32, 32));
+        pal.setColor(QPalette::WindowText, Qt::white);
+        note_->setPalette(pal);
+        note_->setMargin(10);
+    }
+    note_->setText(text);
+    note_->adjustSize();
+    // Bottom left, away from the toolbar in the top-right corner.
+    note_->move(16, height() - note_->height() - 16);
+    note_->show();
+    note_->raise();
 }

@@ -6,11 +6,13 @@
 // panel lies above it, and the text box above both.
 
 #include "Board.h"
+#include "BoardKeys.h"
 #include "Composite.h"
 
 #include <QWidget>
 
 class QKeyEvent;
+class QLabel;
 class TTextBox;
 
 class TBoardView : public QWidget {
@@ -32,6 +34,13 @@ public:
     void hideTextBox();
     // Paints the whole window once more after the next paint has reached the screen.
     void repaintAfterNextPaint() { repaintAfterFirstPaint_ = true; }
+    // The short note in the corner away from the toolbar (over the picture, never in it);
+    // an empty text takes it away.
+    void showNote(const QString& text);
+
+signals:
+    // A key of whiteboard mode that does what a toolbar control does.
+    void controlKey(BoardKeyAction key);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,6 +64,7 @@ private:
 
     Board& board_;
     TTextBox* etIn = nullptr;
+    QLabel* note_ = nullptr;
     bool whiteboardMode_ = false;
     // The target a press holds the pointer events for, up to its release.
     Board::Target pressed_ = Board::Target::Surface;

@@ -35,7 +35,11 @@ void TfrmMain::Dicke1BtnClick(int tag) {
 void TfrmMain::imgColorMouseDown(QPoint at) {
     const QImage p = palette::picture();
     if (!p.rect().contains(at)) return;
-    board_.pickColour(colorFromPixel(p.pixel(at)));
+    pickColour(colorFromPixel(p.pixel(at)));
+}
+
+void TfrmMain::pickColour(TColor colour) {
+    board_.pickColour(colour);
     Panel1->showLabelFont(board_.settings().labelFont);
     view_->repaintChanges();
 }
@@ -55,5 +59,8 @@ void TfrmMain::btnSaveClick() {
     const SaveResult result =
         saveNextPicture(pictureFolder(), picture ? &picture->Image() : nullptr,
                         picture ? picture->Format() : PixelFormat::trueColour());
-    if (result.status == SaveResult::Failed) showErrorBox(result.message);
+    if (result.status == SaveResult::Failed)
+        showErrorBox(result.message);
+    else if (result.status == SaveResult::Saved)
+        board_.markSaved();
 }

@@ -1,5 +1,6 @@
 #include "ToolbarPanel.h"
 
+#include "BoardKeys.h"
 #include "FormLayout.h"
 #include "Palette.h"
 #include "ScreenCursor.h"
@@ -44,7 +45,7 @@ TToolbarPanel::TToolbarPanel(const DrawingSettings& settings, QWidget* window) :
 
 QToolButton* TToolbarPanel::addBarButton(QWidget* bar, QButtonGroup* group, int tag,
                                          const char* hint, const char* icon, const char* objectName,
-                                         bool showHint) {
+                                         bool showHint, const QString& key) {
     auto* b = new QToolButton(bar);
     b->setObjectName(QString::fromLatin1(objectName));
     b->setGeometry(formLayout::barButtonAt(tag)); // the tag is the button's position
@@ -54,7 +55,8 @@ QToolButton* TToolbarPanel::addBarButton(QWidget* bar, QButtonGroup* group, int 
     b->setIconSize(formLayout::barIcon);
     b->setFocusPolicy(Qt::NoFocus); // the tool and thickness buttons take no keyboard focus
     b->setCursor(Qt::ArrowCursor);  // their own pointer, not the panel's
-    if (showHint) b->setToolTip(QString::fromUtf8(hint));
+    // The hint where it is shown, and the key of whiteboard mode that does the same.
+    b->setToolTip(showHint ? QStringLiteral("%1 (%2)").arg(QString::fromUtf8(hint), key) : key);
     b->setMouseTracking(true);
     b->installEventFilter(this);
     group->addButton(b, tag);
@@ -90,23 +92,25 @@ void TToolbarPanel::buildControls(const DrawingSettings& settings) {
     tools_ = new QButtonGroup(this);
     ToolBar1 = buttonBar(formLayout::ToolBar1, tools_);
     for (const ToolSpec& t : toolTable)
-        addBarButton(ToolBar1, tools_, static_cast<int>(t.tag), t.hint, t.icon, t.objectName, true);
+        addBarButton(ToolBar1, tools_, static_cast<int>(t.tag), t.hint, t.icon, t.objectName, true,
+                     boardKeyText({BoardKey::Tool, static_cast<int>(t.tag)}));
     tools_->button(static_cast<int>(settings.tool))->setChecked(true);
 
     btnClose = new QPushButton(QStringLiteral("关"), this);
     btnClose->setGeometry(formLayout::btnClose);
     btnClose->setToolTip(QStringLiteral("关闭软件"));
 
-    // The thickness buttons' hints are set but not shown.
+    // The thickness buttons' hints are set but not shown; their keys are.
     thicknesses_ = new QButtonGroup(this);
     ToolBar2 = buttonBar(formLayout::ToolBar2, thicknesses_);
     for (const ThicknessSpec& t : thicknessTable)
-        addBarButton(ToolBar2, thicknesses_, t.tag, t.hint, t.icon, t.objectName, false);
+        addBarButton(ToolBar2, thicknesses_, t.tag, t.hint, t.icon, t.objectName, false,
+                     boardKeyText({BoardKey::Thickness, t.tag}));
     thicknesses_->button(settings.thickness)->setChecked(true);
 
     btnSave = new QPushButton(QStringLiteral("存"), this);
     btnSave->setGeometry(formLayout::btnSave);
-    btnSave->setToolTip(QStringLiteral("保存图片"));
+    btnSave->setToolTip(QStringLiteral("保存图片 (%1)").arg(boardKeyText({BoardKey::Save})));
 
     // Pointer moves reach these controls without a button held, for the pointer shape.
     for (QWidget* w : {static_cast<QWidget*>(imgColor), static_cast<QWidget*>(btnStart), ToolBar1,

@@ -56,7 +56,8 @@ private:
     void buildControls(const DrawingSettings& settings);
     QWidget* buttonBar(const QRect& geometry, QButtonGroup* group);
     QToolButton* addBarButton(QWidget* bar, QButtonGroup* group, int tag, const char* hint,
-                              const char* icon, const char* objectName, bool showHint);
+                              const char* icon, const char* objectName, bool showHint,
+                              const QString& key);
 
     // A press on the bare surface moves the window: by the window system where it can,
     // otherwise by following the pointer until the release.

@@ -64,6 +64,7 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
     connect(Panel1->closeButton(), &QPushButton::clicked, this, &TfrmMain::btnCloseClick);
     connect(Panel1->toolButtons(), &QButtonGroup::idClicked, this, &TfrmMain::StiftBtnClick);
     connect(Panel1->thicknessButtons(), &QButtonGroup::idClicked, this, &TfrmMain::Dicke1BtnClick);
+    connect(view_, &TBoardView::controlKey, this, &TfrmMain::controlKey);
     Panel1->firstInTabOrder()->setFocus();
 
     moveSettled_ = new QTimer(this);

@@ -7,6 +7,7 @@
 // control does to the Board.
 
 #include "Board.h"
+#include "BoardKeys.h"
 #include "ScreenCapture.h"
 
 #include <QWidget>
@@ -39,6 +40,11 @@ public:
     QLabel* fontLabel() const;
     QButtonGroup* toolButtons() const;
     QButtonGroup* thicknessButtons() const;
+
+    // Starts whiteboard mode, or ends it as "退出" does; but when the drawing is not saved the
+    // first call only shows a note, and a second within 3 seconds ends it. For Esc, the
+    // global shortcut and commands from another start of the program.
+    void toggleWhiteboardMode();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -77,6 +83,10 @@ private:
     void Dicke1BtnClick(int tag);
     void lbFontClick();
     void btnSaveClick();
+    // A colour picked from the palette or by key.
+    void pickColour(TColor colour);
+    // A key of whiteboard mode that stands for a toolbar control.
+    void controlKey(BoardKeyAction key);
 
     // Private fields.
     int savedLeft = 0;
@@ -89,4 +99,6 @@ private:
     TBoardView* view_ = nullptr;
     TToolbarPanel* Panel1 = nullptr;
     QTimer* moveSettled_ = nullptr; // a window manager's move has ended: check the panel's place
+    bool endArmed_ = false;         // the note is up: the next toggle ends whiteboard mode
+    QTimer* noteTimer_ = nullptr;
 };

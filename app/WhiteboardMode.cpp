@@ -25,6 +25,8 @@ void TfrmMain::setMode(Mode mode) {
     btnStartTag = mode;
     startButton()->setText(mode == Mode::Rest ? QStringLiteral("开始") : QStringLiteral("退出"));
     view_->setWhiteboardMode(mode == Mode::Whiteboard);
+    endArmed_ = false; // a note about ending belongs to the mode it was shown in
+    view_->showNote({});
 }
 
 void TfrmMain::btnStartClick() {

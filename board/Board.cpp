@@ -54,6 +54,7 @@ void Board::setDisplayFormat(const PixelFormat& format) {
 
 void Board::start(const QImage& capture, const PixelFormat& format) {
     history_.clear();
+    unsaved_ = false;
     engine_.CloseText(); // a box opened at rest does not carry its text into the picture
     back_.SetPicture(capture, format);
     edit_.SetPicture(capture, format);
@@ -68,6 +69,7 @@ void Board::start(const QImage& capture, const PixelFormat& format) {
 
 void Board::end() {
     history_.clear();
+    unsaved_ = false;
     engine_.CloseText();
     edit_.SetTransparent(true);
     back_.Clear();
@@ -155,17 +157,22 @@ void Board::finishStroke() {
 
 bool Board::undo() {
     if (engine_.isDrawing() || !edit_.HasPicture()) return false;
-    return history_.undo(edit_.Canvas());
+    const bool undone = history_.undo(edit_.Canvas());
+    unsaved_ = unsaved_ || undone;
+    return undone;
 }
 
 bool Board::redo() {
     if (engine_.isDrawing() || !edit_.HasPicture()) return false;
-    return history_.redo(edit_.Canvas());
+    const bool redone = history_.redo(edit_.Canvas());
+    unsaved_ = unsaved_ || redone;
+    return redone;
 }
 
 void Board::collectChanges() {
     back_.takeChanges(dirty_);
     edit_.takeChanges(dirty_, history_.recording() ? &strokeChanges_ : nullptr);
+    if (!strokeChanges_.empty()) unsaved_ = true;
     history_.note(strokeChanges_.data(), strokeChanges_.data() + strokeChanges_.size());
     strokeChanges_.clear();
     marker_.takeChanges(dirty_);

@@ -80,6 +80,12 @@ public:
     bool redo();
     const StrokeHistory& history() const { return history_; }
 
+    // ---- Whether the picture holds drawing not yet saved
+    // Anything drawn, undone or redone since the start of whiteboard mode or the last save.
+    bool hasUnsavedDrawing() const { return unsaved_; }
+    // The picture was saved as it is now.
+    void markSaved() { unsaved_ = false; }
+
     // ---- What the window shows
     // The window areas changed since the last call (layers and marker alike).
     std::vector<QRect> takeDirty();
@@ -114,4 +120,5 @@ private:
     StrokeHistory history_;
     std::vector<QRect> dirty_;
     std::vector<QRect> strokeChanges_;
+    bool unsaved_ = false;
 };

@@ -162,6 +162,9 @@ private slots:
     void strokeChangesCoverWhatWasDrawn();
     void startAndEndRepaintTheWholeLayer();
 
+    // Whether a drawing would be lost
+    void unsavedDrawing();
+
     // What the screen shows is what is saved
     void seenIsSaved_data();
     void seenIsSaved();
@@ -974,6 +977,33 @@ void BoardTest::startAndEndRepaintTheWholeLayer() {
     for (const QRect& r : b.takeDirty())
         region += r;
     QVERIFY(region.contains(QRect(QPoint(0, 0), boardSize)));
+}
+
+// ---------------------------------------------------------------------------------------
+// Whether a drawing would be lost: anything drawn, undone or redone since the start or the
+// last save.
+
+void BoardTest::unsavedDrawing() {
+    Whiteboard w;
+    QVERIFY(!w.board.hasUnsavedDrawing());
+    w.use(Tool::Text);
+    QVERIFY(w.board.press({10, 10}));
+    w.board.commitText(QString()); // an empty text paints nothing
+    QVERIFY(!w.board.hasUnsavedDrawing());
+    w.use(Tool::Line);
+    w.run({press(5, 5), move(30, 20), release(30, 20)});
+    QVERIFY(w.board.hasUnsavedDrawing());
+    w.board.markSaved();
+    QVERIFY(!w.board.hasUnsavedDrawing());
+    QVERIFY(w.board.undo()); // the saved picture had the line
+    QVERIFY(w.board.hasUnsavedDrawing());
+    w.board.markSaved();
+    QVERIFY(w.board.redo());
+    QVERIFY(w.board.hasUnsavedDrawing());
+    w.board.end();
+    QVERIFY(!w.board.hasUnsavedDrawing());
+    w.board.start(w.capture, PixelFormat::trueColour());
+    QVERIFY(!w.board.hasUnsavedDrawing());
 }
 
 // ---------------------------------------------------------------------------------------

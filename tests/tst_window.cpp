@@ -109,6 +109,9 @@ private slots:
     void clipboardPictureIsWhatTheSavedFileHolds_data();
     void clipboardPictureIsWhatTheSavedFileHolds();
     void textBoxAndFocusAcrossTheModes();
+    void keysOfWhiteboardMode_data();
+    void keysOfWhiteboardMode();
+    void escapeEndsOnceNothingIsLost();
 };
 
 void WindowTest::placeAndSize() {
@@ -231,15 +234,19 @@ void WindowTest::buttonGroupsAndHints() {
     QCOMPARE(thick->buttons().size(), 4);
     QCOMPARE(tools->checkedId(), 2);
     QCOMPARE(thick->checkedId(), 2);
-    const QStringList hints = {"橡皮擦", "笔",       "直线", "矩形",     "填充矩形",
-                               "椭圆",   "填充椭圆", "箭头", "双向箭头", "文本"};
+    // Each hint with the key that does the same in whiteboard mode.
+    const QStringList hints = {"橡皮擦 (E)",         "笔 (P)",   "直线 (L)",           "矩形 (R)",
+                               "填充矩形 (Shift+R)", "椭圆 (O)", "填充椭圆 (Shift+O)", "箭头 (A)",
+                               "双向箭头 (Shift+A)", "文本 (T)"};
     for (int i = 1; i <= 10; ++i) {
         QAbstractButton* b = tools->button(i);
         QCOMPARE(b->toolTip(), hints[i - 1]);
         QCOMPARE(b->geometry(), QRect(25 * (i - 1), 2, 25, 30));
     }
     for (int i = 1; i <= 4; ++i)
-        QVERIFY(thick->button(i)->toolTip().isEmpty()); // no hint shown
+        QCOMPARE(thick->button(i)->toolTip(), QString::number(i)); // the key, no hint
+    QCOMPARE(w.form->findChild<QPushButton*>("btnSave")->toolTip(),
+             QStringLiteral("保存图片 (Ctrl+S)"));
     QTest::mouseClick(tools->button(7), Qt::LeftButton);
     QCOMPARE(tools->checkedId(), 7);
     QCOMPARE(w.form->board().settings().tool, Tool::FilledEllipse);
@@ -718,6 +725,122 @@ void WindowTest::textBoxAndFocusAcrossTheModes() {
     w.form->startButton()->click();   // 退出
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
     QCOMPARE(w.form->focusWidget(), w.form->startButton());
+}
+
+void WindowTest::keysOfWhiteboardMode_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("state"); // "", "box open", "button held", "at rest"
+    QTest::addColumn<int>("tool");      // what follows: the checked tool button, the thickness
+    QTest::addColumn<int>("thickness"); // and the drawing colour
+    QTest::addColumn<uint>("colour");
+    // Before each key: line, thickness 2, black.
+    const uint black = 0x000000;
+    const int none = Qt::NoModifier, shift = Qt::ShiftModifier;
+    struct Row {
+        const char* name;
+        int key, modifiers, tool, thickness;
+        uint colour;
+    };
+    const Row rows[] = {
+        {"E eraser", Qt::Key_E, none, 1, 2, black},
+        {"P pen", Qt::Key_P, none, 2, 2, black},
+        {"R rectangle", Qt::Key_R, none, 4, 2, black},
+        {"Shift+R filled rectangle", Qt::Key_R, shift, 5, 2, black},
+        {"O ellipse", Qt::Key_O, none, 6, 2, black},
+        {"Shift+O filled ellipse", Qt::Key_O, shift, 7, 2, black},
+        {"A arrow", Qt::Key_A, none, 8, 2, black},
+        {"Shift+A double arrow", Qt::Key_A, shift, 9, 2, black},
+        {"T text", Qt::Key_T, none, 10, 2, black},
+        {"1 thinnest", Qt::Key_1, none, 3, 1, black},
+        {"4 thickest", Qt::Key_4, none, 3, 4, black},
+        {"keypad 3", Qt::Key_3, int(Qt::KeypadModifier), 3, 3, black},
+        {"5 red", Qt::Key_5, none, 3, 2, 0xFF0000},
+        {"7 green", Qt::Key_7, none, 3, 2, 0x00FF00},
+        {"9 blue", Qt::Key_9, none, 3, 2, 0x0000FF},
+        {"Shift+E: no key", Qt::Key_E, shift, 3, 2, black},
+        {"Alt+P: no key", Qt::Key_P, int(Qt::AltModifier), 3, 2, black},
+        {"Ctrl+1: no key", Qt::Key_1, int(Qt::ControlModifier), 3, 2, black},
+    };
+    for (const Row& r : rows)
+        QTest::newRow(r.name) << r.key << r.modifiers << QString() << r.tool << r.thickness
+                              << r.colour;
+    // Where no key acts: the box has every key, a held button waits for its release, and at
+    // rest the keys are the controls'.
+    QTest::newRow("E with the text box open")
+        << int(Qt::Key_E) << none << "box open" << 10 << 2 << black;
+    QTest::newRow("4 with the text box open")
+        << int(Qt::Key_4) << none << "box open" << 10 << 2 << black;
+    QTest::newRow("E with a button held")
+        << int(Qt::Key_E) << none << "button held" << 3 << 2 << black;
+    QTest::newRow("5 with a button held")
+        << int(Qt::Key_5) << none << "button held" << 3 << 2 << black;
+    QTest::newRow("E at rest") << int(Qt::Key_E) << none << "at rest" << 3 << 2 << black;
+}
+
+void WindowTest::keysOfWhiteboardMode() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, state);
+    QFETCH(int, tool);
+    QFETCH(int, thickness);
+    QFETCH(uint, colour);
+    Window w;
+    if (state != "at rest") w.form->startButton()->click();
+    w.form->toolButtons()->button(3)->click();
+    QTest::mouseClick(w.form->panel()->findChild<QLabel*>("imgColor"), Qt::LeftButton, {},
+                      QPoint(12 * 13 + 5, 12 + 5)); // black, row 2 column 14
+    QCOMPARE(w.form->board().settings().labelFont.Color, clBlack);
+    if (state == "box open") {
+        w.form->toolButtons()->button(10)->click();
+        QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
+        QVERIFY(w.form->textBox()->isVisible());
+    }
+    if (state == "button held") QTest::mousePress(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
+    const Tool before = w.form->board().settings().tool;
+    QTest::keyClick(w.view(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    if (state == "button held") QTest::mouseRelease(w.view(), Qt::LeftButton, {}, QPoint(120, 300));
+    if (state == "box open") QCOMPARE(w.form->board().settings().tool, before);
+    QCOMPARE(w.form->toolButtons()->checkedId(), tool);
+    QCOMPARE(int(w.form->board().settings().tool), tool);
+    QCOMPARE(w.form->thicknessButtons()->checkedId(), thickness);
+    QCOMPARE(w.form->board().settings().thickness, thickness);
+    QCOMPARE(uint(w.form->board().settings().labelFont.Color), uint(colorFromRgbHex(colour)));
+    QCOMPARE(w.form->mode(),
+             state == "at rest" ? TfrmMain::Mode::Rest : TfrmMain::Mode::Whiteboard);
+}
+
+// Esc ends whiteboard mode at once when nothing is drawn; after a stroke the first Esc shows
+// a note (over the picture, not in it) and the second ends.
+void WindowTest::escapeEndsOnceNothingIsLost() {
+    Window w;
+    w.form->startButton()->click();
+    QTest::keyClick(w.view(), Qt::Key_Escape);
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
+
+    w.form->startButton()->click();
+    QTest::mousePress(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
+    QTest::mouseMove(w.view(), QPoint(180, 340));
+    QTest::mouseRelease(w.view(), Qt::LeftButton, {}, QPoint(250, 340));
+    const QImage drawn = w.form->board().picture()->Image().copy();
+    QTest::keyClick(w.view(), Qt::Key_Escape);
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard);
+    auto* note = w.view()->findChild<QLabel*>("note");
+    QVERIFY(note && note->isVisible());
+    QVERIFY(note->text().contains(QStringLiteral("再按一次")));
+    QVERIFY(note->geometry().right() < w.view()->width() - 468); // away from the toolbar
+    QVERIFY(note->geometry().bottom() > w.view()->height() / 2);
+    QCOMPARE(w.form->board().picture()->Image(), drawn); // not in the picture
+    QTest::keyClick(w.view(), Qt::Key_Escape);
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
+    QVERIFY(!note->isVisible());
+
+    // "退出" itself ends at once, as ever, also with a drawing.
+    w.form->startButton()->click();
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
+    QVERIFY(w.form->board().hasUnsavedDrawing());
+    w.form->startButton()->click();
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
 }
 
 QTEST_MAIN(WindowTest)
