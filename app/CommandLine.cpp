@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "BoardKeys.h"
+#include "GlobalShortcut.h"
 #include "Version.h"
 
 #include <cstring>
@@ -16,10 +18,23 @@ constexpr char usage[] =
     "Pictures go into the folder img beside the program when that folder can be made and\n"
     "written, otherwise into the user's pictures folder, under Tavrel白板.\n"
     "\n"
+    "One copy runs at a time: a second start hands over to the running one and exits.\n"
+    "\n"
     "Options:\n"
+    "  --toggle         start whiteboard mode in the running copy, or end it (starting a copy\n"
+    "                   when none runs); when the drawing is not saved, the first --toggle\n"
+    "                   shows a note and a second within 3 seconds ends it\n"
+    "  --quit           close the running copy\n"
+    "  --shortcut KEY   the global shortcut that does what --toggle does (default Ctrl+Alt+B;\n"
+    "                   a letter or digit with Ctrl, Alt or Meta, or F1-F24); none: no shortcut.\n"
+    "                   It works on X11. On Wayland no program may grab keys: bind\n"
+    "                   \"tavrel-whiteboard --toggle\" to a key in the desktop's keyboard\n"
+    "                   settings (custom shortcuts) instead\n"
     "  -h, --help       show this help and exit\n"
     "  -v, --version    show the version and exit\n"
-    "Qt's own options (-platform NAME, -display DISPLAY, …) are taken as well.\n";
+    "Qt's own options (-platform NAME, -display DISPLAY, …) are taken as well.\n"
+    "\n"
+    "Keys in whiteboard mode (while the text box is closed):\n";
 } // namespace
 
 std::optional<int> answerInformationalOptions(int argc, const char* const* argv, std::FILE* out) {
@@ -27,6 +42,7 @@ std::optional<int> answerInformationalOptions(int argc, const char* const* argv,
         const char* a = argv[i];
         if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
             std::fputs(usage, out);
+            std::fputs(boardKeyList().toUtf8().constData(), out);
             return 0;
         }
         if (std::strcmp(a, "--version") == 0 || std::strcmp(a, "-v") == 0) {
@@ -37,9 +53,40 @@ std::optional<int> answerInformationalOptions(int argc, const char* const* argv,
     return std::nullopt;
 }
 
-std::optional<int> refuseLeftoverArguments(const QStringList& arguments, std::FILE* err) {
-    if (arguments.size() <= 1) return std::nullopt;
-    std::fprintf(err, "%s: unknown argument \"%s\"\nTry \"%s --help\".\n", programName,
-                 arguments.at(1).toLocal8Bit().constData(), programName);
-    return 2;
+std::variant<ProgramOptions, int> readProgramOptions(const QStringList& arguments, std::FILE* err) {
+    ProgramOptions options;
+    options.shortcut = GlobalShortcut::defaultKey();
+    bool commandGiven = false;
+    auto refuse = [err](const QString& what) {
+        std::fprintf(err, "%s: %s\nTry \"%s --help\".\n", programName,
+                     what.toLocal8Bit().constData(), programName);
+        return 2;
+    };
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a == QLatin1String("--toggle") || a == QLatin1String("--quit")) {
+            if (commandGiven)
+                return refuse(QStringLiteral("--toggle and --quit exclude each other"));
+            commandGiven = true;
+            options.command =
+                a == QLatin1String("--toggle") ? InstanceCommand::Toggle : InstanceCommand::Quit;
+        } else if (a == QLatin1String("--shortcut") || a.startsWith(QLatin1String("--shortcut="))) {
+            QString key;
+            if (a.contains(QLatin1Char('=')))
+                key = a.section(QLatin1Char('='), 1);
+            else if (i + 1 < arguments.size())
+                key = arguments.at(++i);
+            else
+                return refuse(
+                    QStringLiteral("--shortcut needs a key (such as Ctrl+Alt+B) or none"));
+            QString why;
+            if (key != QLatin1String("none") && !GlobalShortcut::parse(key, &why))
+                return refuse(
+                    QStringLiteral("cannot use \"%1\" as the shortcut: %2").arg(key, why));
+            options.shortcut = key;
+        } else {
+            return refuse(QStringLiteral("unknown argument \"%1\"").arg(a));
+        }
+    }
+    return options;
 }

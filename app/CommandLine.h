@@ -1,15 +1,25 @@
 #pragma once
-// The command line: --help and --version answer without a display, before Qt starts; anything
-// left after Qt has taken its own options (-platform, -display …) is refused.
+// The command line: --help and --version answer without a display, before Qt starts; the
+// program's own options are read after Qt has taken its own (-platform, -display …), and
+// anything left is refused.
+
+#include "SingleInstance.h"
 
 #include <QStringList>
 #include <cstdio>
 #include <optional>
+#include <variant>
 
 // For --help/-h or --version/-v among the arguments: prints the answer to out and gives the
 // exit status (0). Otherwise nothing.
 std::optional<int> answerInformationalOptions(int argc, const char* const* argv, std::FILE* out);
 
-// For arguments Qt did not take (arguments()[0] is the program): prints what is wrong to err
-// and gives the exit status (2). Otherwise nothing.
-std::optional<int> refuseLeftoverArguments(const QStringList& arguments, std::FILE* err);
+struct ProgramOptions {
+    // What this start asks of the running copy (or of itself, when none runs).
+    InstanceCommand command = InstanceCommand::Show;
+    QString shortcut; // the global shortcut's key name, "none" for none
+};
+
+// The program's options from the arguments Qt did not take (arguments()[0] is the program).
+// On a mistake, prints what is wrong to err and gives the exit status (2).
+std::variant<ProgramOptions, int> readProgramOptions(const QStringList& arguments, std::FILE* err);

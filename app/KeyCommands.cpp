@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 // How long the note waits for the second press.
@@ -64,4 +65,19 @@ void TfrmMain::toggleWhiteboardMode() {
     if (noteTimer_) noteTimer_->stop();
     view_->showNote({});
     btnStartClick();
+}
+
+void TfrmMain::comeForward() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmMain::noteShortcutUnavailable(const QString& key, const QString& why) {
+    const QString text = QStringLiteral("The shortcut %1 is not available (%2): use "
+                                        "\"tavrel-whiteboard --toggle\" or another key "
+                                        "(--shortcut).")
+                             .arg(key, why);
+    std::fprintf(stderr, "tavrel-whiteboard: %s\n", text.toLocal8Bit().constData());
+    Panel1->setToolTip(text);
 }

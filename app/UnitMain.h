@@ -45,6 +45,11 @@ public:
     // first call only shows a note, and a second within 3 seconds ends it. For Esc, the
     // global shortcut and commands from another start of the program.
     void toggleWhiteboardMode();
+    // Another start of the program asked for the toolbar: shown, raised and active.
+    void comeForward();
+    // The global shortcut could not be had: said once, on standard error and in the
+    // toolbar's tooltip.
+    void noteShortcutUnavailable(const QString& key, const QString& why);
 
 protected:
     void showEvent(QShowEvent* event) override;

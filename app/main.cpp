@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 #include "ErrorBox.h"
+#include "GlobalShortcut.h"
 #include "ScreenGeometry.h"
+#include "SingleInstance.h"
 #include "UnitMain.h"
 
 #include <QTimer>
@@ -33,8 +35,20 @@ int main(int argc, char** argv) {
     if (const auto status = answerInformationalOptions(argc, argv, stdout)) return *status;
     chooseXWayland(argc, argv);
     WhiteboardApplication app(argc, argv);
-    if (const auto status = refuseLeftoverArguments(QCoreApplication::arguments(), stderr))
-        return *status;
+    const auto read = readProgramOptions(QCoreApplication::arguments(), stderr);
+    if (const int* status = std::get_if<int>(&read)) return *status;
+    const ProgramOptions options = std::get<ProgramOptions>(read);
+
+    // A copy runs already: it takes the command, this start ends.
+    if (SingleInstance::handOver(options.command)) return 0;
+    if (options.command == InstanceCommand::Quit) {
+        std::fputs("tavrel-whiteboard: no running copy to quit\n", stderr);
+        return 1;
+    }
+    SingleInstance instance;
+    if (!instance.listen() && SingleInstance::handOver(options.command))
+        return 0; // another start came first, in the same moment
+
     // The name the desktop lists the program under. No display name: Qt would append it to
     // every window's title.
     QApplication::setApplicationName(QStringLiteral("Tavrel白板"));
@@ -42,6 +56,31 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tavrel.Whiteboard"));
     TfrmMain frmMain;
     frmMain.show();
+
+    QObject::connect(&instance, &SingleInstance::commandReceived, &frmMain,
+                     [&frmMain](InstanceCommand command) {
+                         // After the answer has gone out: the toggle may take a while.
+                         QTimer::singleShot(0, &frmMain, [&frmMain, command] {
+                             if (command == InstanceCommand::Toggle)
+                                 frmMain.toggleWhiteboardMode();
+                             else if (command == InstanceCommand::Quit)
+                                 frmMain.close();
+                             else
+                                 frmMain.comeForward();
+                         });
+                     });
+    GlobalShortcut shortcut;
+    if (options.shortcut != QLatin1String("none")) {
+        const auto key = GlobalShortcut::parse(options.shortcut);
+        if (key && shortcut.grab(*key))
+            QObject::connect(&shortcut, &GlobalShortcut::activated, &frmMain,
+                             &TfrmMain::toggleWhiteboardMode);
+        else if (!isWaylandSession())
+            frmMain.noteShortcutUnavailable(options.shortcut, shortcut.error());
+    }
+    if (options.command == InstanceCommand::Toggle)
+        QTimer::singleShot(0, &frmMain, &TfrmMain::toggleWhiteboardMode);
+
     // The toolbar then rests, for hours maybe: the memory that starting up used and freed goes
     // back to the system once the window is up.
     QTimer::singleShot(0, [] { returnFreedMemory(); });

@@ -1,0 +1,39 @@
+#pragma once
+// One running copy per user and display: the first start listens on a local socket in the
+// user's runtime folder (XDG_RUNTIME_DIR, the user's alone); a later start hands its command
+// over to it and exits. Without a runtime folder that is the user's alone there is no
+// hand-over: each start runs on its own rather than listen where others could connect.
+//
+// The protocol: one line with a command ("show", "toggle" or "quit"), answered with "ok"
+// once taken. Anything else is ignored and the connection closed.
+
+#include <QObject>
+#include <QString>
+#include <optional>
+
+class QLocalServer;
+
+enum class InstanceCommand { Show, Toggle, Quit };
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    // The socket's path for this user and display, or empty where there is no safe place.
+    static QString socketPath();
+
+    // Hands the command to a running copy; true when it answered within timeoutMs.
+    static bool handOver(InstanceCommand command, int timeoutMs = 1000);
+
+    // Listens for later starts; false where there is no safe place or another copy listens.
+    bool listen();
+
+signals:
+    void commandReceived(InstanceCommand command);
+
+private:
+    QLocalServer* server_ = nullptr;
+};
+
+// The command's word on the wire, and back (nothing for an unknown word).
+QByteArray instanceCommandWord(InstanceCommand command);
+std::optional<InstanceCommand> instanceCommandOf(const QByteArray& word);
