@@ -10,7 +10,7 @@ namespace {
 constexpr std::int64_t catchUpRows = 4;
 } // namespace
 
-EllipseSteps::EllipseSteps(std::int64_t ew, std::int64_t eh) : ew_(ew), eh_(eh) {
+EllipseSteps::EllipseSteps(std::int64_t ew, std::int64_t eh) {
     a_ = ew - 1;
     b_ = eh - 1;
     const Wide bOdd = (eh - 1) % 2;

@@ -37,9 +37,6 @@ public:
         return rowStart(j, iLimit + 1);
     }
 
-    std::int64_t width() const { return ew_; }
-    std::int64_t height() const { return eh_; }
-
 private:
     __extension__ typedef __int128 Wide;
     // err(i, j) = errOfRow(j) + errAlongRow(i).
@@ -54,7 +51,6 @@ private:
     // The first i of row j, reached from a few rows above it.
     std::int64_t rowStart(std::int64_t j, std::int64_t cap) const;
 
-    std::int64_t ew_, eh_;
     Wide a_, b_, dx0_, dy0_, err0_, bsq_, asq_;
     std::int64_t falling_; // err falls along a row for i <= falling_
 };
