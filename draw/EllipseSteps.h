@@ -15,6 +15,8 @@
 // behind the true one and meets it within a few rows (checked against the full walk for every
 // box up to 160 x 160 and random large ones).
 
+#include "WideInt.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -38,7 +40,6 @@ public:
     }
 
 private:
-    __extension__ typedef __int128 Wide;
     // err(i, j) = errOfRow(j) + errAlongRow(i).
     Wide errOfRow(std::int64_t j) const;
     Wide errAlongRow(std::int64_t i) const;
