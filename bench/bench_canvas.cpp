@@ -28,7 +28,7 @@ void BM_PenStep20(benchmark::State& state) {
         const int x = 100 + (i % 64) * 3, y = 100 + (i % 16) * 5;
         c.MoveTo(x, y);
         c.LineTo(x + 16, y + 12); // 20 pixels long
-        c.takeChanges(changes);
+        c.TakeChanges(changes);
         changes.clear();
         ++i;
     }
@@ -53,7 +53,7 @@ void BM_FullScreenOutlineNotXorTwice(benchmark::State& state) {
             else
                 c.Rectangle(0, 0, size.width(), size.height());
         }
-        c.takeChanges(changes);
+        c.TakeChanges(changes);
         changes.clear();
     }
     state.SetLabel(ellipse ? "Ellipse" : "Rectangle");
@@ -111,7 +111,7 @@ void BM_CopyRect54(benchmark::State& state) {
     for (auto _ : state) {
         const int x = 200 + (i % 100) * 7, y = 200 + (i % 50) * 5;
         edit.Canvas().CopyRect({x - 54, y - 54, x, y}, back.Canvas(), {x - 54, y - 54, x, y});
-        edit.Canvas().takeChanges(changes);
+        edit.Canvas().TakeChanges(changes);
         changes.clear();
         ++i;
     }

@@ -80,7 +80,7 @@ void BM_Figure64(benchmark::State& state) {
         default:
             c.Ellipse(f.x1, f.y1, f.x2, f.y2);
         }
-        c.takeChanges(changes);
+        c.TakeChanges(changes);
         changes.clear();
     }
     state.SetLabel(f.name);

@@ -30,8 +30,8 @@ struct Engine4K {
         engine.MouseDown(tool, at, font, 18);
     }
     void takeDirty() {
-        back.takeChanges(dirty);
-        edit.takeChanges(dirty);
+        back.TakeChanges(dirty);
+        edit.TakeChanges(dirty);
         dirty.clear();
     }
 };

@@ -170,8 +170,8 @@ bool Board::redo() {
 }
 
 void Board::collectChanges() {
-    back_.takeChanges(dirty_);
-    edit_.takeChanges(dirty_, history_.recording() ? &strokeChanges_ : nullptr);
+    back_.TakeChanges(dirty_);
+    edit_.TakeChanges(dirty_, history_.recording() ? &strokeChanges_ : nullptr);
     if (!strokeChanges_.empty()) unsaved_ = true;
     history_.note(strokeChanges_.data(), strokeChanges_.data() + strokeChanges_.size());
     strokeChanges_.clear();

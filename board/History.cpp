@@ -143,7 +143,7 @@ void StrokeHistory::swap(Step& step, TCanvas& canvas) {
         const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
         const std::size_t first = offset;
         offset += n;
-        const QImage& shown = canvas.image();
+        const QImage& shown = canvas.Image();
         if (!shown.rect().contains(r)) continue; // not the picture the step was taken on
         scratch_.resize(n);
         for (int row = 0; row < h; ++row)

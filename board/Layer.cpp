@@ -35,7 +35,7 @@ void TImageLayer::Clear() {
 
 TCanvas& TImageLayer::Canvas() {
     if (!bitmap_) {
-        bitmap_ = TBitmap::white(width_, height_, displayFormat_);
+        bitmap_ = TBitmap::White(width_, height_, displayFormat_);
         noteWhole();
     }
     return bitmap_->Canvas();
@@ -47,15 +47,15 @@ TColor TImageLayer::TransparentColor() const {
     return bitmap_->Canvas().Pixels(0, bitmap_->Height() - 1);
 }
 
-void TImageLayer::takeChanges(std::vector<QRect>& out, std::vector<QRect>* pictureChanges) {
+void TImageLayer::TakeChanges(std::vector<QRect>& out, std::vector<QRect>* pictureChanges) {
     if (bitmap_) {
         const TColor now = TransparentColor();
         if (now != shownTransparent_) {
             shownTransparent_ = now;
-            bitmap_->Canvas().takeChanges(pending_);
+            bitmap_->Canvas().TakeChanges(pending_);
             noteWhole();
         } else {
-            bitmap_->Canvas().takeChanges(pending_);
+            bitmap_->Canvas().TakeChanges(pending_);
         }
     }
     if (pictureChanges)

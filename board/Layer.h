@@ -40,7 +40,7 @@ public:
 
     // The areas of the window to repaint since the last call; pictureChanges, when given, gets
     // the areas of the picture changed since then, uncut by the control.
-    void takeChanges(std::vector<QRect>& out, std::vector<QRect>* pictureChanges = nullptr);
+    void TakeChanges(std::vector<QRect>& out, std::vector<QRect>* pictureChanges = nullptr);
 
 private:
     void noteWhole();

@@ -15,7 +15,7 @@ public:
     // format the picture is saved in (the screen it came from).
     explicit TBitmap(const QImage& pixels, PixelFormat format = PixelFormat::trueColour());
     // A new bitmap of the given size, every pixel white.
-    static std::unique_ptr<TBitmap> white(int width, int height,
+    static std::unique_ptr<TBitmap> White(int width, int height,
                                           PixelFormat format = PixelFormat::trueColour());
 
     TBitmap(const TBitmap&) = delete;

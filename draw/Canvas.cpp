@@ -84,7 +84,7 @@ void TCanvas::noteRegion(const SpanRegion& region) {
         region.coverRects(changes_);
 }
 
-void TCanvas::takeChanges(std::vector<QRect>& out) {
+void TCanvas::TakeChanges(std::vector<QRect>& out) {
     out.insert(out.end(), changes_.begin(), changes_.end());
     changes_.clear();
 }
@@ -113,7 +113,7 @@ void TCanvas::thinPolyline(const QPoint* pts, int count, bool closed, const Pixe
     for (int i = 0; i < segments; ++i) {
         const QPoint a = pts[i];
         const QPoint b = pts[(i + 1) % count];
-        raster::thinLine(a, b, width(), height(), plot);
+        raster::thinLine(a, b, Width(), Height(), plot);
         // Up to four sides (a line, a rectangle) each side is its own rectangle, so that a
         // rectangle's inside is not repainted; a longer outline is noted as one box.
         if (segments <= 4)
@@ -147,10 +147,10 @@ void TCanvas::LineTo(int x, int y) {
 
 void TCanvas::resetClipped(SpanRegion& region, const Box& box) const {
     auto clampX = [&](std::int64_t v) {
-        return static_cast<int>(std::clamp<std::int64_t>(v, 0, width()));
+        return static_cast<int>(std::clamp<std::int64_t>(v, 0, Width()));
     };
     auto clampY = [&](std::int64_t v) {
-        return static_cast<int>(std::clamp<std::int64_t>(v, 0, height()));
+        return static_cast<int>(std::clamp<std::int64_t>(v, 0, Height()));
     };
     region.reset(clampX(box.l), clampY(box.t), clampX(box.r), clampY(box.b));
 }
@@ -231,7 +231,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     // A figure wholly beside the bitmap paints nothing.
     const int reach = std::max(Pen.Width(), 1);
     if (std::int64_t{r} + reach < 0 || std::int64_t{b} + reach < 0 ||
-        std::int64_t{l} - reach >= width() || std::int64_t{t} - reach >= height())
+        std::int64_t{l} - reach >= Width() || std::int64_t{t} - reach >= Height())
         return;
     strokeAndFill(
         [&](const PixelMix* thin, SpanRegion* wide) { strokeEllipse(l, t, r, b, thin, wide); },
@@ -247,7 +247,7 @@ void TCanvas::strokeEllipse(int l, int t, int r, int b, const PixelMix* thin, Sp
         std::unique_ptr<raster::WidePen> pen;
         QRect touched;
         void plot(QPoint p) override {
-            if (p.x() < 0 || p.y() < 0 || p.x() >= canvas->width() || p.y() >= canvas->height())
+            if (p.x() < 0 || p.y() < 0 || p.x() >= canvas->Width() || p.y() >= canvas->Height())
                 return;
             Pixel* px = canvas->row(p.y()) + p.x();
             *px = mix->apply(*px);
@@ -264,7 +264,7 @@ void TCanvas::strokeEllipse(int l, int t, int r, int b, const PixelMix* thin, Sp
     const std::int64_t reach = thin ? 1 : Pen.Width() / 2 + 4;
     if (wide) sink.pen = std::make_unique<raster::WidePen>(Pen.Width(), *wide);
     if (thin) image_->bits(); // makes the pixels private
-    raster::ellipseOutline(l, t, r, b, width(), height(), reach, thin != nullptr, sink);
+    raster::ellipseOutline(l, t, r, b, Width(), Height(), reach, thin != nullptr, sink);
     if (!sink.touched.isEmpty()) noteChange(sink.touched);
 }
 
@@ -298,8 +298,8 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sr
         }
     };
     std::int64_t iLo, iHi, jLo, jHi;
-    range(dest.Left, dw, width(), adw, iLo, iHi);
-    range(dest.Top, dh, height(), adh, jLo, jHi);
+    range(dest.Left, dw, Width(), adw, iLo, iHi);
+    range(dest.Top, dh, Height(), adh, jLo, jHi);
     if (iLo > iHi || jLo > jHi) return;
     const QImage& from = *source.image_;
     const QImage snapshot = (&from == image_) ? from.copy() : QImage();
@@ -345,7 +345,7 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sr
 }
 
 TColor TCanvas::Pixels(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width() || y >= height()) return CLR_INVALID;
+    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return CLR_INVALID;
     return colorFromPixel(image_->pixel(x, y));
 }
 
@@ -369,7 +369,7 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
     PenPos = QPoint(x + advance, y);
 }
 
-void TCanvas::takeStateFrom(const TCanvas& other) {
+void TCanvas::TakeStateFrom(const TCanvas& other) {
     Pen = other.Pen;
     Brush = other.Brush;
     Font = other.Font;

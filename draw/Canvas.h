@@ -4,7 +4,7 @@
 //
 // A canvas belongs to one bitmap and lives as long as it. Every operation that changes
 // pixels first makes the bitmap's pixels private (QImage copy on write) and records the
-// rectangles it changed, which the owner takes with takeChanges().
+// rectangles it changed, which the owner takes with TakeChanges().
 
 #include "Color.h"
 #include "Font.h"
@@ -92,14 +92,14 @@ public:
     void TextOut(int x, int y, const QString& text);
 
     // Pen, brush, font and position of another canvas (a new bitmap that keeps its state).
-    void takeStateFrom(const TCanvas& other);
+    void TakeStateFrom(const TCanvas& other);
 
-    const QImage& image() const { return *image_; }
-    int width() const { return image_->width(); }
-    int height() const { return image_->height(); }
+    const QImage& Image() const { return *image_; }
+    int Width() const { return image_->width(); }
+    int Height() const { return image_->height(); }
 
     // The areas changed since the last call, appended to out.
-    void takeChanges(std::vector<QRect>& out);
+    void TakeChanges(std::vector<QRect>& out);
 
     struct Box {
         std::int64_t l, t, r, b;

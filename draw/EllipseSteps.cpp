@@ -10,7 +10,7 @@ namespace {
 constexpr std::int64_t catchUpRows = 4;
 } // namespace
 
-EllipseSteps::EllipseSteps(std::int64_t ew, std::int64_t eh) : ew_(ew), eh_(eh) {
+EllipseSteps::EllipseSteps(std::int64_t ew, std::int64_t eh) {
     a_ = ew - 1;
     b_ = eh - 1;
     const Wide bOdd = (eh - 1) % 2;
@@ -22,12 +22,12 @@ EllipseSteps::EllipseSteps(std::int64_t ew, std::int64_t eh) : ew_(ew), eh_(eh) 
     falling_ = (ew - 2) / 2; // dx(i) <= 0 for i <= (a - 1) / 2
 }
 
-EllipseSteps::Wide EllipseSteps::errOfRow(std::int64_t j) const {
+Wide EllipseSteps::errOfRow(std::int64_t j) const {
     const Wide wj = j;
     return err0_ + wj * dy0_ + asq_ / 2 * wj * (wj + 1);
 }
 
-EllipseSteps::Wide EllipseSteps::errAlongRow(std::int64_t i) const {
+Wide EllipseSteps::errAlongRow(std::int64_t i) const {
     const Wide wi = i;
     return wi * (dx0_ + bsq_ / 2 * (wi + 1));
 }

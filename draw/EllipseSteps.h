@@ -15,6 +15,8 @@
 // behind the true one and meets it within a few rows (checked against the full walk for every
 // box up to 160 x 160 and random large ones).
 
+#include "WideInt.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -37,11 +39,7 @@ public:
         return rowStart(j, iLimit + 1);
     }
 
-    std::int64_t width() const { return ew_; }
-    std::int64_t height() const { return eh_; }
-
 private:
-    __extension__ typedef __int128 Wide;
     // err(i, j) = errOfRow(j) + errAlongRow(i).
     Wide errOfRow(std::int64_t j) const;
     Wide errAlongRow(std::int64_t i) const;
@@ -54,7 +52,6 @@ private:
     // The first i of row j, reached from a few rows above it.
     std::int64_t rowStart(std::int64_t j, std::int64_t cap) const;
 
-    std::int64_t ew_, eh_;
     Wide a_, b_, dx0_, dy0_, err0_, bsq_, asq_;
     std::int64_t falling_; // err falls along a row for i <= falling_
 };

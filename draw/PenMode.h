@@ -20,7 +20,6 @@ struct PixelMix {
     Pixel xorMask;
 
     Pixel apply(Pixel d) const { return ((d & andMask) ^ xorMask) | opaqueBit; }
-    bool ignoresDestination() const { return (andMask & 0xFFFFFF) == 0; }
 };
 
 // Which of A and X is P, NOT P, all zeros or all ones, per mode.

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace raster {
 
@@ -558,169 +559,293 @@ double distanceToWindow(QPoint a, QPoint b, int width, int height) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-} // namespace
+// The outline is the first quadrant (A, from the middle row's right end up to the top), its
+// left-right mirror (B, backwards), the mirror of both top-bottom (C then D). An odd width
+// shares the top and bottom middle points between A and B and between C and D, an odd height
+// the middle row's ends between B and C and between D and A: those pixels are passed once. The
+// ends of the four pieces meet their neighbours one pixel apart or on the same pixel.
+struct OutlinePiece {
+    bool mirrorX, mirrorY;
+};
+constexpr OutlinePiece outlinePieces[4] = {
+    {false, false}, {true, false}, {true, true}, {false, true}};
 
-void ellipseOutline(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
-                    int width, int height, std::int64_t reach, bool thin, OutlineSink& sink) {
-    const std::int64_t ew = right - left, eh = bottom - top;
-    const EllipseSteps steps(ew, eh);
+// Walks the first quadrant's stepping for each of the four pieces, handing on only the rows
+// within reach of the window: far off it strides over rows, near it takes them one by one or,
+// past the budget of a wide pen's rows, every so many.
+class OutlineWalker {
+public:
+    OutlineWalker(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                  int width, int height, std::int64_t reach, bool thin, OutlineSink& sink);
+    void walk();
+
+private:
+    QPoint place(const OutlinePiece& p, std::int64_t i, std::int64_t j) const;
+    bool isNear(QPoint q) const { return distanceToWindow(q, q, width_, height_) <= within_; }
+    std::int64_t lastRowOfWalk() const;
+    bool enterPiece(int n);
+    void walkPiece();
+    std::optional<std::int64_t> strideGuess();
+    std::int64_t safeStride(std::int64_t stride) const;
+    bool takeExactRows();
+    bool takeSampledRow();
+    void stepRows(std::int64_t from, std::int64_t to);
+    std::int64_t sampledStep(std::int64_t at) const;
+    bool visitRow(std::int64_t row, std::int64_t iFirst, std::int64_t iLast);
+    void plotRow(std::int64_t row, std::int64_t from, std::int64_t to);
+    bool runRow(std::int64_t row, std::int64_t from, std::int64_t to, std::int64_t iFirst,
+                std::int64_t iLast);
+    void joinPieces();
+
+    static double longestChordOf(std::int64_t ew, std::int64_t eh);
+
+    // The ellipse and the window.
+    const std::int64_t left_, right_, ew_, eh_;
+    const int width_, height_;
+    const std::int64_t reach_;
+    const double within_;
+    const bool thin_;
+    OutlineSink& sink_;
+    const EllipseSteps steps_;
     // The first quadrant's stepping: i steps in x from the right end of the middle row, j in
-    // y; it runs while x >= ew/2, i.e. i <= iLimit.
-    const std::int64_t iLimit = ew - 1 - ew / 2;
-    const std::int64_t yMid = top + eh - 1 - eh / 2; // its row for j = 0
-    const std::int64_t yMidBelow = top + bottom - 1 - yMid;
-    // Its last point (iLimit, jEnd): the last row the stepping reaches.
-    std::int64_t jLo = 0, jHi = eh; // reached(jLo), !reached(jHi)
-    while (jHi - jLo > 1) {
-        const std::int64_t mid = jLo + (jHi - jLo) / 2;
-        (steps.rowFirst(mid, iLimit) <= iLimit ? jLo : jHi) = mid;
-    }
-    const std::int64_t jEnd = jLo;
-
-    // The outline is the first quadrant (A, from the middle row's right end up to the top),
-    // its left-right mirror (B, backwards), the mirror of both top-bottom (C then D). An odd
-    // width shares the top and bottom middle points between A and B and between C and D, an
-    // odd height the middle row's ends between B and C and between D and A: those pixels are
-    // passed once. The ends of the four pieces meet their neighbours one pixel apart or on
-    // the same pixel.
-    struct Piece {
-        bool mirrorX, mirrorY;
-    };
-    const Piece pieces[4] = {{false, false}, {true, false}, {true, true}, {false, true}};
-    auto place = [&](const Piece& p, std::int64_t i, std::int64_t j) {
-        const std::int64_t x = p.mirrorX ? left + i : right - 1 - i;
-        const std::int64_t y = p.mirrorY ? yMidBelow + j : yMid - j;
-        return QPoint(static_cast<int>(x), static_cast<int>(y));
-    };
-    const double within = double(reach);
-    auto isNear = [&](QPoint q) { return distanceToWindow(q, q, width, height) <= within; };
-    const bool oddWidth = ew % 2 != 0, oddHeight = eh % 2 != 0;
+    // y; it runs while x >= ew/2, i.e. i <= iLimit_, and ends on row jEnd_.
+    const std::int64_t iLimit_;
+    const std::int64_t yMid_;      // its row for j = 0
+    const std::int64_t yMidBelow_; // the same row mirrored top-bottom
+    const std::int64_t jEnd_;
+    const bool oddWidth_, oddHeight_;
     // Rows whose wide-pen run reached the window, and how many are taken exactly: beyond the
     // budget (only a pen about as wide as the ellipse, centred near the bitmap, gets there)
     // rows are taken as far apart as a chord of the outline may run, joined by segments of the
     // pen. A chord of sqrt(8 rho) strays at most a pixel from an arc whose radius of curvature
     // is at least rho.
-    const std::int64_t budget = 8 * (std::int64_t{width} + height) + 4096;
-    const double halfMin = double(std::min(ew, eh)) / 2, halfMax = double(std::max(ew, eh)) / 2;
-    const double longestChord = std::sqrt(8 * halfMin * halfMin / halfMax);
-    std::int64_t partial = 0, stepRows = 1;
-    bool sampled = false;
+    const std::int64_t budget_;
+    const double longestChord_;
+    std::int64_t partial_ = 0, stepRows_ = 1;
+    bool sampled_ = false;
 
-    for (int n = 0; n < 4 && !sink.done(); ++n) {
-        const Piece& p = pieces[n];
-        // The piece's part in the window's box grown by reach, as a box of (i, j).
-        const std::int64_t nx0 = -reach, nx1 = width - 1 + reach;
-        const std::int64_t ny0 = -reach, ny1 = height - 1 + reach;
-        const std::int64_t i0 = std::max<std::int64_t>(p.mirrorX ? nx0 - left : right - 1 - nx1, 0);
-        const std::int64_t i1 = std::min(p.mirrorX ? nx1 - left : right - 1 - nx0, iLimit);
-        std::int64_t j0 = std::max<std::int64_t>(p.mirrorY ? ny0 - yMidBelow : yMid - ny1, 0);
-        const std::int64_t j1 = std::min(p.mirrorY ? ny1 - yMidBelow : yMid - ny0, jEnd);
-        if (i0 > i1 || j0 > j1) continue;
-        // Rows whose run ends before i0 lie wholly beside the box: start after them.
-        for (std::int64_t lo = j0 - 1, hi = j1; hi - lo > 1;) {
-            const std::int64_t mid = lo + (hi - lo) / 2; // does row mid reach i0?
-            (mid + 1 > jEnd || steps.rowFirst(mid + 1, iLimit) >= i0 ? hi : lo) = mid;
-            j0 = hi;
-        }
-        // Shared pixels are passed with A and with D.
-        const bool skipLast = oddWidth && (n == 1 || n == 2);
-        const bool skipFirst = oddHeight && (n == 2 || n == 3);
-        bool linked = false;   // prev is the last point of the row before, within the box
-        bool touching = false; // the last row taken reached the window: no stride from here
-        QPoint prev, here;
-        std::int64_t j = j0;
-        std::int64_t lastStride = 0; // the stride just taken, 0 after rows taken one by one
-        while (j <= j1 && !sink.done()) {
-            // Far from the window, stride over rows whose points (lying in the box spanned by
-            // the first points of the stride's two ends, the walk being monotone) stay out of
-            // reach. The gap allows gap / 2 rows at once; an outline running along the edge of
-            // the reach (a pen that only just reaches the bitmap) keeps a small gap for a long
-            // way, so a stride that held is tried twice as long next time: the box test, not
-            // the gap, is what makes a stride safe.
-            std::int64_t stride = 0;
-            if (!touching) {
-                const std::int64_t iHere = steps.rowFirst(j, iLimit);
-                if (iHere > i1) break;
-                here = place(p, std::max(iHere, i0), j);
-                const double gap = distanceToWindow(here, here, width, height) - within;
-                if (gap > 0)
-                    stride =
-                        std::max(gap > 8 ? static_cast<std::int64_t>(gap / 2) : 0, 2 * lastStride);
-            }
-            lastStride = 0;
-            while (stride >= 4) {
-                const std::int64_t to = std::min(j + stride, j1 + 1);
-                const std::int64_t iThere = std::min(steps.rowFirst(to, iLimit), i1);
-                if (distanceToWindow(here, place(p, iThere, std::min(to, j1)), width, height) >
-                    within)
-                    break;
-                stride /= 2;
-            }
-            if (stride >= 4) {
-                j = std::min(j + stride, j1 + 1);
-                lastStride = stride;
-                linked = false;
-                continue;
-            }
-            // Near: the next rows one by one (or, past the budget, every so many).
-            auto visit = [&](std::int64_t row, std::int64_t iFirst, std::int64_t iLast) {
-                j = row + 1;
-                if (iFirst > i1) {
-                    j = j1 + 1;
-                    return false;
-                }
-                const std::int64_t from = std::max(iFirst, i0), to = std::min(iLast, i1);
-                if (from > to) {
-                    linked = touching = false;
-                    return true;
-                }
-                if (thin) {
-                    for (std::int64_t i = from; i <= to; ++i)
-                        if (!((skipFirst && i == 0 && row == 0) ||
-                              (skipLast && i == iLimit && row == jEnd)))
-                            sink.plot(place(p, i, row));
-                    return true;
-                }
-                const QPoint first = place(p, from, row), last = place(p, to, row);
-                touching = sink.run(first, last);
-                if (touching && ++partial > budget) sampled = longestChord >= 4;
-                if (linked && (from == iFirst || sampled)) sink.join(prev, first);
-                linked = to == iLast || sampled;
-                prev = last;
-                return !sink.done();
-            };
-            if (!sampled) {
-                const std::int64_t batchEnd = std::min(j1, j + 63);
-                steps.rows(j, batchEnd, iLimit, visit);
-                if (j <= batchEnd) break; // the walk ended
-                continue;
-            }
-            const std::int64_t at = j;
-            steps.rows(at, at, iLimit, visit);
-            if (j == at) break; // the walk ended
-            if (j > j1 || !linked) continue;
-            // The next row taken: as far on as the chord from this row's end stays short.
-            std::int64_t k = stepRows * 2;
-            for (; k > 1; k /= 2) {
-                const std::int64_t to = std::min(at + k, j1);
-                const QPoint there = place(p, std::min(steps.rowFirst(to, iLimit), i1), to);
-                const double cx = double(there.x() - prev.x()), cy = double(there.y() - prev.y());
-                if (std::sqrt(cx * cx + cy * cy) <= longestChord) break;
-            }
-            stepRows = std::max<std::int64_t>(k, 1);
-            j = std::max(std::min(at + stepRows, j1), at + 1);
-        }
+    // The piece being walked, and its part in the window's box grown by reach as a box of
+    // (i, j): columns i0_ .. i1_, rows up to j1_.
+    const OutlinePiece* piece_ = nullptr;
+    std::int64_t i0_ = 0, i1_ = 0, j1_ = 0;
+    bool skipFirst_ = false, skipLast_ = false; // shared pixels passed with another piece
+    std::int64_t j_ = 0;                        // the next row to take
+    bool linked_ = false;         // prev_ is the last point of the row before, within the box
+    bool touching_ = false;       // the last row taken reached the window: no stride from here
+    QPoint prev_, here_;          // here_: the first point of row j_ in the box
+    std::int64_t lastStride_ = 0; // the stride just taken, 0 after rows taken one by one
+};
+
+OutlineWalker::OutlineWalker(std::int64_t left, std::int64_t top, std::int64_t right,
+                             std::int64_t bottom, int width, int height, std::int64_t reach,
+                             bool thin, OutlineSink& sink)
+    : left_(left), right_(right), ew_(right - left), eh_(bottom - top), width_(width),
+      height_(height), reach_(reach), within_(double(reach)), thin_(thin), sink_(sink),
+      steps_(ew_, eh_), iLimit_(ew_ - 1 - ew_ / 2), yMid_(top + eh_ - 1 - eh_ / 2),
+      yMidBelow_(top + bottom - 1 - yMid_), jEnd_(lastRowOfWalk()), oddWidth_(ew_ % 2 != 0),
+      oddHeight_(eh_ % 2 != 0), budget_(8 * (std::int64_t{width} + height) + 4096),
+      longestChord_(longestChordOf(ew_, eh_)) {}
+
+double OutlineWalker::longestChordOf(std::int64_t ew, std::int64_t eh) {
+    const double halfMin = double(std::min(ew, eh)) / 2, halfMax = double(std::max(ew, eh)) / 2;
+    return std::sqrt(8 * halfMin * halfMin / halfMax);
+}
+
+QPoint OutlineWalker::place(const OutlinePiece& p, std::int64_t i, std::int64_t j) const {
+    const std::int64_t x = p.mirrorX ? left_ + i : right_ - 1 - i;
+    const std::int64_t y = p.mirrorY ? yMidBelow_ + j : yMid_ - j;
+    return QPoint(static_cast<int>(x), static_cast<int>(y));
+}
+
+// The last row the stepping reaches (its last point is (iLimit_, jEnd_)), found by halving:
+// rows can number up to 2^28.
+std::int64_t OutlineWalker::lastRowOfWalk() const {
+    std::int64_t jLo = 0, jHi = eh_; // reached(jLo), !reached(jHi)
+    while (jHi - jLo > 1) {
+        const std::int64_t mid = jLo + (jHi - jLo) / 2;
+        (steps_.rowFirst(mid, iLimit_) <= iLimit_ ? jLo : jHi) = mid;
     }
-    if (thin || sink.done()) return;
-    // Where the pieces meet one pixel apart, the segment between them.
-    const QPoint top0 = place(pieces[0], iLimit, jEnd), top1 = place(pieces[1], iLimit, jEnd);
-    const QPoint bottom0 = place(pieces[3], iLimit, jEnd), bottom1 = place(pieces[2], iLimit, jEnd);
-    const QPoint mid[4] = {place(pieces[1], 0, 0), place(pieces[2], 0, 0), place(pieces[3], 0, 0),
-                           place(pieces[0], 0, 0)};
+    return jLo;
+}
+
+void OutlineWalker::walk() {
+    for (int n = 0; n < 4 && !sink_.done(); ++n)
+        if (enterPiece(n)) walkPiece();
+    if (thin_ || sink_.done()) return;
+    joinPieces();
+}
+
+// Sets up piece n's walk; false when none of it is within reach.
+bool OutlineWalker::enterPiece(int n) {
+    const OutlinePiece& p = outlinePieces[n];
+    const std::int64_t nx0 = -reach_, nx1 = width_ - 1 + reach_;
+    const std::int64_t ny0 = -reach_, ny1 = height_ - 1 + reach_;
+    i0_ = std::max<std::int64_t>(p.mirrorX ? nx0 - left_ : right_ - 1 - nx1, 0);
+    i1_ = std::min(p.mirrorX ? nx1 - left_ : right_ - 1 - nx0, iLimit_);
+    const std::int64_t j0 = std::max<std::int64_t>(p.mirrorY ? ny0 - yMidBelow_ : yMid_ - ny1, 0);
+    j1_ = std::min(p.mirrorY ? ny1 - yMidBelow_ : yMid_ - ny0, jEnd_);
+    if (i0_ > i1_ || j0 > j1_) return false;
+    // Rows whose run ends before i0 lie wholly beside the box: start after them.
+    std::int64_t lo = j0 - 1, hi = j1_;
+    while (hi - lo > 1) {
+        const std::int64_t mid = lo + (hi - lo) / 2; // does row mid reach i0?
+        (mid + 1 > jEnd_ || steps_.rowFirst(mid + 1, iLimit_) >= i0_ ? hi : lo) = mid;
+    }
+    j_ = hi;
+    piece_ = &p;
+    // Shared pixels are passed with A and with D.
+    skipLast_ = oddWidth_ && (n == 1 || n == 2);
+    skipFirst_ = oddHeight_ && (n == 2 || n == 3);
+    linked_ = touching_ = false;
+    lastStride_ = 0;
+    return true;
+}
+
+void OutlineWalker::walkPiece() {
+    while (j_ <= j1_ && !sink_.done()) {
+        const std::optional<std::int64_t> guess = strideGuess();
+        if (!guess) break; // the walk has left the box
+        lastStride_ = 0;
+        const std::int64_t stride = safeStride(*guess);
+        if (stride >= 4) {
+            j_ = std::min(j_ + stride, j1_ + 1);
+            lastStride_ = stride;
+            linked_ = false;
+            continue;
+        }
+        // Near: the next rows one by one (or, past the budget, every so many).
+        if (!(sampled_ ? takeSampledRow() : takeExactRows())) break;
+    }
+}
+
+// Far from the window, how many rows to stride over; nothing once the walk has left the box.
+// The gap allows gap / 2 rows at once; an outline running along the edge of the reach (a pen
+// that only just reaches the bitmap) keeps a small gap for a long way, so a stride that held
+// is tried twice as long next time: the box test (safeStride), not the gap, is what makes a
+// stride safe.
+std::optional<std::int64_t> OutlineWalker::strideGuess() {
+    if (touching_) return 0;
+    const std::int64_t iHere = steps_.rowFirst(j_, iLimit_);
+    if (iHere > i1_) return std::nullopt;
+    here_ = place(*piece_, std::max(iHere, i0_), j_);
+    const double gap = distanceToWindow(here_, here_, width_, height_) - within_;
+    if (!(gap > 0)) return 0;
+    return std::max(gap > 8 ? static_cast<std::int64_t>(gap / 2) : 0, 2 * lastStride_);
+}
+
+// The stride halved until the rows it passes over stay out of reach: they lie in the box
+// spanned by the first points of its two ends, the walk being monotone. Under 4: none.
+std::int64_t OutlineWalker::safeStride(std::int64_t stride) const {
+    while (stride >= 4) {
+        const std::int64_t to = std::min(j_ + stride, j1_ + 1);
+        const std::int64_t iThere = std::min(steps_.rowFirst(to, iLimit_), i1_);
+        if (distanceToWindow(here_, place(*piece_, iThere, std::min(to, j1_)), width_, height_) >
+            within_)
+            break;
+        stride /= 2;
+    }
+    return stride;
+}
+
+// The next rows one by one, a batch at a time (so that the stride test comes back when the
+// outline leaves the window); false when the walk ended.
+bool OutlineWalker::takeExactRows() {
+    const std::int64_t batchEnd = std::min(j1_, j_ + 63);
+    stepRows(j_, batchEnd);
+    return j_ > batchEnd;
+}
+
+// Past the budget: this row, then the next one taken as far on as the chord from this row's
+// end stays short; false when the walk ended.
+bool OutlineWalker::takeSampledRow() {
+    const std::int64_t at = j_;
+    stepRows(at, at);
+    if (j_ == at) return false;
+    if (j_ > j1_ || !linked_) return true;
+    stepRows_ = sampledStep(at);
+    j_ = std::max(std::min(at + stepRows_, j1_), at + 1);
+    return true;
+}
+
+// Rows from to to of the stepping, each handed to visitRow (which moves j_ past it).
+void OutlineWalker::stepRows(std::int64_t from, std::int64_t to) {
+    steps_.rows(from, to, iLimit_,
+                [this](std::int64_t row, std::int64_t iFirst, std::int64_t iLast) {
+                    return visitRow(row, iFirst, iLast);
+                });
+}
+
+// Rows from at to the next row taken: up to twice the last step, halved until the chord from
+// prev_ is short enough.
+std::int64_t OutlineWalker::sampledStep(std::int64_t at) const {
+    std::int64_t k = stepRows_ * 2;
+    for (; k > 1; k /= 2) {
+        const std::int64_t to = std::min(at + k, j1_);
+        const QPoint there = place(*piece_, std::min(steps_.rowFirst(to, iLimit_), i1_), to);
+        const double cx = double(there.x() - prev_.x()), cy = double(there.y() - prev_.y());
+        if (std::sqrt(cx * cx + cy * cy) <= longestChord_) break;
+    }
+    return std::max<std::int64_t>(k, 1);
+}
+
+// One row of the stepping, cut to the box; false to stop (the walk has left the box or the
+// sink is done).
+bool OutlineWalker::visitRow(std::int64_t row, std::int64_t iFirst, std::int64_t iLast) {
+    j_ = row + 1;
+    if (iFirst > i1_) {
+        j_ = j1_ + 1;
+        return false;
+    }
+    const std::int64_t from = std::max(iFirst, i0_), to = std::min(iLast, i1_);
+    if (from > to) {
+        linked_ = touching_ = false;
+        return true;
+    }
+    if (thin_) {
+        plotRow(row, from, to);
+        return true;
+    }
+    return runRow(row, from, to, iFirst, iLast);
+}
+
+// A one-pixel pen: each point once, the pixels shared with A and D being passed with them.
+void OutlineWalker::plotRow(std::int64_t row, std::int64_t from, std::int64_t to) {
+    for (std::int64_t i = from; i <= to; ++i)
+        if (!((skipFirst_ && i == 0 && row == 0) || (skipLast_ && i == iLimit_ && row == jEnd_)))
+            sink_.plot(place(*piece_, i, row));
+}
+
+// A wide pen's run along the row. Runs of neighbouring rows meet one pixel apart, except where
+// the box cut them or rows were left out (sampled): there a segment joins them.
+bool OutlineWalker::runRow(std::int64_t row, std::int64_t from, std::int64_t to,
+                           std::int64_t iFirst, std::int64_t iLast) {
+    const QPoint first = place(*piece_, from, row), last = place(*piece_, to, row);
+    touching_ = sink_.run(first, last);
+    if (touching_ && ++partial_ > budget_) sampled_ = longestChord_ >= 4;
+    if (linked_ && (from == iFirst || sampled_)) sink_.join(prev_, first);
+    linked_ = to == iLast || sampled_;
+    prev_ = last;
+    return !sink_.done();
+}
+
+// Where the pieces meet one pixel apart, the segment between them.
+void OutlineWalker::joinPieces() {
+    const OutlinePiece* p = outlinePieces;
+    const QPoint top0 = place(p[0], iLimit_, jEnd_), top1 = place(p[1], iLimit_, jEnd_);
+    const QPoint bottom0 = place(p[3], iLimit_, jEnd_), bottom1 = place(p[2], iLimit_, jEnd_);
+    const QPoint mid[4] = {place(p[1], 0, 0), place(p[2], 0, 0), place(p[3], 0, 0),
+                           place(p[0], 0, 0)};
     const QPoint joins[4][2] = {
         {top0, top1}, {mid[0], mid[1]}, {bottom1, bottom0}, {mid[2], mid[3]}};
     for (const auto& join : joins)
-        if (join[0] != join[1] && isNear(join[0]) && isNear(join[1])) sink.path(join, 2);
+        if (join[0] != join[1] && isNear(join[0]) && isNear(join[1])) sink_.path(join, 2);
+}
+
+} // namespace
+
+void ellipseOutline(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom,
+                    int width, int height, std::int64_t reach, bool thin, OutlineSink& sink) {
+    OutlineWalker(left, top, right, bottom, width, height, reach, thin, sink).walk();
 }
 
 } // namespace raster

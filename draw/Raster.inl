@@ -1,9 +1,10 @@
 // Template part of Raster.h.
+
+#include "WideInt.h"
+
 #include <algorithm>
 
 namespace raster {
-
-__extension__ typedef __int128 Wide;
 
 inline Wide ceilDivWide(Wide a, Wide b) { // b > 0
     const Wide d = a / b;

@@ -96,13 +96,6 @@ QRect SpanRegion::bounds() const {
     return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-bool SpanRegion::contains(int x, int y) const {
-    if (y < top_ || y >= bottom_) return false;
-    for (const Span& s : row(y))
-        if (x >= s.x0 && x < s.x1) return true;
-    return false;
-}
-
 void SpanRegion::coverRects(std::vector<QRect>& out) const {
     // Bands of 16 rows: a sloped outline then repaints at most 15 rows of slack beside its
     // pixels, while a full-screen outline at 4K stays near 270 rectangles, few enough for the

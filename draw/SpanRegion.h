@@ -33,7 +33,6 @@ public:
     int top() const { return top_; }
     int rowCount() const { return static_cast<int>(rowsUsed_); }
     const std::vector<Span>& row(int y) const { return rows_[static_cast<std::size_t>(y - top_)]; }
-    bool contains(int x, int y) const;
 
     // Rectangles that cover the region loosely: rows are taken in bands and the spans of a
     // band merged where they lie close together. Used to repaint only what changed.

@@ -2,6 +2,7 @@
 // pixel for pixel.
 
 #include "CanvasScript.h"
+#include "TestPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,17 +41,8 @@ void CanvasCases::matchesReference() {
     const QImage expected =
         QImage(script.chopped(4) + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(got.size(), expected.size());
-    QStringList diffs;
-    for (int y = 0; y < got.height(); ++y)
-        for (int x = 0; x < got.width(); ++x)
-            if ((got.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF) &&
-                diffs.size() < 10)
-                diffs << QStringLiteral("(%1,%2) got %3 want %4")
-                             .arg(x)
-                             .arg(y)
-                             .arg(got.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
-                             .arg(expected.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
-    QVERIFY2(diffs.isEmpty(), qPrintable(diffs.join("; ")));
+    const QString differences = testpic::differences(got, expected);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
 }
 
 QTEST_GUILESS_MAIN(CanvasCases)

@@ -296,12 +296,12 @@ void CanvasRules::changesCoverWhatWasDrawn() {
     TBitmap bmp(img);
     TCanvas& c = bmp.Canvas();
     std::vector<QRect> changes;
-    c.takeChanges(changes);
+    c.TakeChanges(changes);
     QVERIFY(changes.empty());
     c.Pen.SetWidth(9);
     c.Brush.SetStyle(TBrushStyle::bsClear);
     c.Ellipse(0, 0, 300, 200);
-    c.takeChanges(changes);
+    c.TakeChanges(changes);
     QRegion covered;
     for (const QRect& r : changes)
         covered += r;

@@ -59,20 +59,20 @@ void Layers::emptyLayerCanvasIsWhiteOfControlSize() {
     layer.SetSize(400, 300);
     QCOMPARE(layer.Picture()->Width(), 209);
     layer.Clear();
-    QCOMPARE(layer.Canvas().width(), 400);
+    QCOMPARE(layer.Canvas().Width(), 400);
 }
 
 void Layers::transparentColourIsBottomLeftReadAfterEveryChange() {
     TImageLayer edit(20, 10, true);
     edit.SetPicture(filled(20, 10, 0xFFFFFF));
     std::vector<QRect> changes;
-    edit.takeChanges(changes);
+    edit.TakeChanges(changes);
     QCOMPARE(edit.TransparentColor(), clWhite);
     changes.clear();
     // A stroke away from the corner repaints a small area only.
     edit.Canvas().MoveTo(10, 2);
     edit.Canvas().LineTo(15, 2);
-    edit.takeChanges(changes);
+    edit.TakeChanges(changes);
     QVERIFY(!changes.empty());
     for (const QRect& r : changes)
         QVERIFY(r.width() < 20);
@@ -82,7 +82,7 @@ void Layers::transparentColourIsBottomLeftReadAfterEveryChange() {
     edit.Canvas().MoveTo(0, 9);
     edit.Canvas().LineTo(3, 9);
     QCOMPARE(edit.TransparentColor(), clRed);
-    edit.takeChanges(changes);
+    edit.TakeChanges(changes);
     bool whole = false;
     for (const QRect& r : changes)
         whole = whole || r == QRect(0, 0, 20, 10);

@@ -2,7 +2,10 @@
 // Known pictures for tests, and pixel comparisons that ignore the unused top byte.
 
 #include <QImage>
+#include <QList>
+#include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace testpic {
@@ -31,30 +34,50 @@ inline std::uint32_t rgb(const QImage& img, int x, int y) {
     return img.pixel(x, y) & 0xFFFFFF;
 }
 
-inline bool samePixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return false;
+// Where two pictures of one size differ, the top byte aside: how many pixels, and the first
+// few of them row by row.
+struct PixelDifference {
+    qint64 count = 0;
+    QList<QPoint> first;
+};
+
+inline PixelDifference comparePixels(const QImage& a, const QImage& b, int most) {
+    PixelDifference d;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            if (rgb(a, x, y) != rgb(b, x, y)) return false;
-    return true;
+            if (rgb(a, x, y) != rgb(b, x, y)) {
+                if (d.first.size() < most) d.first.append(QPoint(x, y));
+                ++d.count;
+            }
+    return d;
 }
 
-// The first few pixels where a and b differ, for failure messages.
-inline QString differences(const QImage& a, const QImage& b, int most = 8) {
-    if (a.size() != b.size()) return QStringLiteral("sizes differ");
-    QString out;
-    int n = 0;
-    for (int y = 0; y < a.height() && n < most; ++y)
-        for (int x = 0; x < a.width() && n < most; ++x)
-            if (rgb(a, x, y) != rgb(b, x, y)) {
-                out += QStringLiteral("(%1,%2) %3 vs %4; ")
-                           .arg(x)
-                           .arg(y)
-                           .arg(rgb(a, x, y), 6, 16, QLatin1Char('0'))
-                           .arg(rgb(b, x, y), 6, 16, QLatin1Char('0'));
-                ++n;
-            }
-    return out;
+inline bool samePixels(const QImage& a, const QImage& b) {
+    return a.size() == b.size() && comparePixels(a, b, 0).count == 0;
+}
+
+// For failure messages: how the picture got differs from the one wanted (the sizes, or how
+// many pixels and the first few with both colours); empty when they are the same.
+inline QString differences(const QImage& got, const QImage& want, int most = 10) {
+    if (got.size() != want.size())
+        return QStringLiteral("sizes differ: got %1x%2, want %3x%4")
+            .arg(got.width())
+            .arg(got.height())
+            .arg(want.width())
+            .arg(want.height());
+    const PixelDifference d = comparePixels(got, want, most);
+    if (d.count == 0) return {};
+    QStringList first;
+    for (const QPoint& p : d.first)
+        first << QStringLiteral("(%1,%2) got %3 want %4")
+                     .arg(p.x())
+                     .arg(p.y())
+                     .arg(rgb(got, p.x(), p.y()), 6, 16, QLatin1Char('0'))
+                     .arg(rgb(want, p.x(), p.y()), 6, 16, QLatin1Char('0'));
+    return QStringLiteral("differing pixels: %1; the first %2: %3")
+        .arg(d.count)
+        .arg(d.first.size())
+        .arg(first.join(QStringLiteral("; ")));
 }
 
 } // namespace testpic

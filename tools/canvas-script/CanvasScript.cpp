@@ -44,7 +44,7 @@ struct Machine {
     // A new bitmap that keeps the canvas state.
     void replaceBitmap(const QImage& img) {
         auto next = std::make_unique<TBitmap>(img);
-        next->Canvas().takeStateFrom(canvas());
+        next->Canvas().TakeStateFrom(canvas());
         bitmap = std::move(next);
     }
     QImage blank() const {
