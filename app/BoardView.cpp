@@ -209,7 +209,10 @@ void TBoardView::showNote(const QString& text) {
         pal.setColor(QPalette::Window, QColor(32, 32, 32));
         pal.setColor(QPalette::WindowText, Qt::white);
         note_->setPalette(pal);
-        note_->setMargin(10);
+        note_->setMargin(12);
+        QFont big = note_->font();
+        big.setPixelSize(20); // read from across a room
+        note_->setFont(big);
     }
     note_->setText(text);
     note_->adjustSize();
