@@ -51,7 +51,7 @@ quint8 keycodeOf(xcb_connection_t* c, quint32 keysym) {
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply.get());
     const int perCode = reply->keysyms_per_keycode;
     for (int i = 0; i < count; ++i)
-        if (perCode > 0 && syms[i * perCode] == keysym)
+        if (perCode > 0 && syms[static_cast<std::ptrdiff_t>(i) * perCode] == keysym)
             return static_cast<quint8>(setup->min_keycode + i);
     return 0;
 }

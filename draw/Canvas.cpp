@@ -78,7 +78,7 @@ void TCanvas::noteRegion(const SpanRegion& region) {
     const QRect b = region.bounds();
     if (b.isEmpty()) return;
     // Up to 64 x 64 pixels the bounding box is cheaper to recompose than bands are to list.
-    if (std::int64_t{b.width()} * b.height() <= 64 * 64)
+    if (std::int64_t{b.width()} * b.height() <= std::int64_t{64} * 64)
         noteChange(b);
     else
         region.coverRects(changes_);
@@ -282,7 +282,8 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sr
     auto pick = [](std::int64_t i, std::int64_t from, std::int64_t to) {
         // The nearest source pixel; 128 bits, as extents reach 2^32.
         return from == to ? i
-                          : static_cast<std::int64_t>((2 * raster::Wide{i} + 1) * to / (2 * from));
+                          : static_cast<std::int64_t>((2 * raster::Wide{i} + 1) * to /
+                                                      (2 * raster::Wide{from}));
     };
     const std::int64_t adw = std::abs(dw), adh = std::abs(dh), asw = std::abs(sw),
                        ash = std::abs(sh);

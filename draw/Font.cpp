@@ -26,14 +26,14 @@ QString firstInstalled(const QStringList& candidates) {
 QString installedFamilyFor(const QString& faceName) {
     if (QFontDatabase::hasFamily(faceName)) return faceName;
     if (isSongFace(faceName)) {
-        const QString song =
+        QString song =
             firstInstalled({QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL SungtiL GB"),
                             QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
                             QStringLiteral("WenQuanYi Zen Hei")});
         if (!song.isEmpty()) return song;
     }
     if (faceName.compare(QStringLiteral("Tahoma"), Qt::CaseInsensitive) == 0) {
-        const QString sans = firstInstalled({QStringLiteral("DejaVu Sans")});
+        QString sans = firstInstalled({QStringLiteral("DejaVu Sans")});
         if (!sans.isEmpty()) return sans;
     }
     return faceName;
