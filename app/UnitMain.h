@@ -7,7 +7,7 @@
 // control does to the Board.
 
 #include "Board.h"
-#include "ScreenCapture.h"
+#include "CaptureFactory.h"
 
 #include <QWidget>
 #include <memory>
