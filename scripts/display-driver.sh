@@ -100,13 +100,17 @@ candidate_window() {
   xdotool getwindowgeometry --shell "$w" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ {printf "%s ", $2}'
 }
 
-# set_monitors "NAME WxH+X+Y" ...: RandR monitors; a leading '*' marks the primary.
+# set_monitors "NAME WxH+X+Y" ...: RandR monitors; a leading '*' marks the primary. The primary
+# takes the X server's one output, whose own monitor would otherwise stay: the whole screen,
+# over all the others, as no real desktop's monitors lie (Qt may then place a window by it).
 set_monitors() {
-  local m name geo w h x y
+  local m name geo w h x y output
   for m in "$@"; do
     read -r name geo <<< "$m"
     read -r w h x y < <(echo "$geo" | sed -E 's/([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)/\1 \2 \3 \4/')
-    xrandr --setmonitor "$name" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$x+$y" none
+    output=none
+    [ "${name#\*}" = "$name" ] || output="$(xrandr | awk '$2 == "connected" {print $1; exit}')"
+    xrandr --setmonitor "$name" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$x+$y" "$output" >/dev/null
   done
   read_screen
 }
