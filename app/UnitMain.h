@@ -8,7 +8,7 @@
 
 #include "Board.h"
 #include "BoardKeys.h"
-#include "ScreenCapture.h"
+#include "CaptureFactory.h"
 
 #include <QWidget>
 #include <memory>

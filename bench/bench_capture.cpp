@@ -3,7 +3,7 @@
 // segment set up once, and Qt's screen grab. Then the time from a press of "开始" to the
 // full-screen picture being shown, and the peak memory in whiteboard mode.
 
-#include "ScreenCapture.h"
+#include "CaptureBackends.h"
 #include "UnitMain.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 
 #include "PortalScreenCapture.h"
 
+#include "CaptureBackends.h"
 #include "ScreenGeometry.h"
 #include "X11Connection.h"
 
@@ -16,7 +17,9 @@
 #include <QFile>
 #include <QTimer>
 #include <QUrl>
+#include <QVariantMap>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -33,23 +36,70 @@ QString noPortal() {
         "xdg-desktop-portal-gtk) and log in again");
 }
 
+// What the portal answered on the request object: 0 for a picture (its file in the results'
+// "uri"), 1 when the user or the desktop refused, anything else for an error.
+struct PortalResponse {
+    uint code = 0;
+    QVariantMap results;
+};
+
+// Listens for the portal's Response signal on one request object and waits for it.
+class PortalResponseWaiter : public QObject {
+    Q_OBJECT
+public:
+    explicit PortalResponseWaiter(QDBusConnection bus) : bus_(std::move(bus)) {}
+    ~PortalResponseWaiter() override { listenOn({}); }
+
+    // Listens on this request object from now on (and no longer on the one before).
+    void listenOn(const QString& path) {
+        if (!path_.isEmpty())
+            bus_.disconnect(portalService, path_, requestInterface, QStringLiteral("Response"),
+                            this, SLOT(response(uint, QVariantMap)));
+        path_ = path;
+        if (!path_.isEmpty())
+            bus_.connect(portalService, path_, requestInterface, QStringLiteral("Response"), this,
+                         SLOT(response(uint, QVariantMap)));
+    }
+    const QString& path() const { return path_; }
+
+    // Runs the event loop (without user input) until the portal answers, stop() is called or
+    // withinMs have passed; the first answer, or none.
+    std::optional<PortalResponse> wait(int withinMs) {
+        if (!answer_ && !stopped_) {
+            QTimer::singleShot(withinMs, &loop_, &QEventLoop::quit);
+            loop_.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        listenOn({});
+        return answer_;
+    }
+    // Ends the wait without an answer.
+    void stop() {
+        stopped_ = true;
+        loop_.quit();
+    }
+
+private slots:
+    void response(uint code, const QVariantMap& results) {
+        if (answer_ || stopped_) return;
+        answer_ = PortalResponse{code, results};
+        loop_.quit();
+    }
+
+private:
+    QDBusConnection bus_;
+    QString path_;
+    QEventLoop loop_;
+    std::optional<PortalResponse> answer_;
+    bool stopped_ = false;
+};
+
 } // namespace
-
-PortalResponseWaiter::PortalResponseWaiter(QEventLoop& loop) : loop_(loop) {}
-
-void PortalResponseWaiter::response(uint responseCode, const QVariantMap& responseResults) {
-    if (answered) return;
-    answered = true;
-    code = responseCode;
-    results = responseResults;
-    loop_.quit();
-}
 
 PortalScreenCapture::PortalScreenCapture(QDBusConnection bus, int answerWithinMs)
     : bus_(std::move(bus)), answerWithinMs_(answerWithinMs) {}
 
 void PortalScreenCapture::waitForWindowSystem() {
-    if (xcb_connection_t* c = x11Connection()) x11RoundTrip(c);
+    x11RoundTrip(); // the program's own windows are on XWayland
 }
 
 QString PortalScreenCapture::requestPath(const QString& token) const {
@@ -70,12 +120,9 @@ QImage PortalScreenCapture::askPortal() {
     if (!bus_.isConnected()) throw CaptureError(noPortal().toStdString());
 
     const QString token = QStringLiteral("tavrel%1").arg(++requests_);
-    QEventLoop loop;
-    PortalResponseWaiter waiter(loop);
+    PortalResponseWaiter waiter(bus_);
     // Listen before asking: the answer may come at once.
-    QString path = requestPath(token);
-    bus_.connect(portalService, path, requestInterface, QStringLiteral("Response"), &waiter,
-                 SLOT(response(uint, QVariantMap)));
+    waiter.listenOn(requestPath(token));
 
     QDBusMessage call = QDBusMessage::createMethodCall(
         portalService, portalPath, screenshotInterface, QStringLiteral("Screenshot"));
@@ -85,27 +132,18 @@ QImage PortalScreenCapture::askPortal() {
     call << QString() << options;
     QDBusPendingCallWatcher asked(bus_.asyncCall(call, answerWithinMs_));
     QString callError;
-    QObject::connect(&asked, &QDBusPendingCallWatcher::finished, &loop, [&] {
+    QObject::connect(&asked, &QDBusPendingCallWatcher::finished, &waiter, [&] {
         const QDBusPendingReply<QDBusObjectPath> reply = asked;
         if (reply.isError()) {
             callError = reply.error().name() + QStringLiteral(": ") + reply.error().message();
-            loop.quit();
+            waiter.stop();
             return;
         }
         // An older portal may answer on another object than the one asked for.
         const QString given = reply.value().path();
-        if (given != path) {
-            bus_.disconnect(portalService, path, requestInterface, QStringLiteral("Response"),
-                            &waiter, SLOT(response(uint, QVariantMap)));
-            path = given;
-            bus_.connect(portalService, path, requestInterface, QStringLiteral("Response"), &waiter,
-                         SLOT(response(uint, QVariantMap)));
-        }
+        if (given != waiter.path()) waiter.listenOn(given);
     });
-    QTimer::singleShot(answerWithinMs_, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    bus_.disconnect(portalService, path, requestInterface, QStringLiteral("Response"), &waiter,
-                    SLOT(response(uint, QVariantMap)));
+    const std::optional<PortalResponse> answer = waiter.wait(answerWithinMs_);
 
     if (!callError.isEmpty()) {
         if (callError.startsWith(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod")) ||
@@ -116,20 +154,20 @@ QImage PortalScreenCapture::askPortal() {
                                .arg(callError)
                                .toStdString());
     }
-    if (!waiter.answered)
+    if (!answer)
         throw CaptureError(
             QStringLiteral("The desktop's screenshot portal did not answer within %1 seconds. "
                            "Check that its back end for this desktop is running")
                 .arg(answerWithinMs_ / 1000.0)
                 .toStdString());
-    if (waiter.code == 1)
+    if (answer->code == 1)
         throw CaptureError("The desktop refused the screenshot. Allow screenshots for this "
                            "program in the desktop's privacy settings, then try again");
-    if (waiter.code != 0)
+    if (answer->code != 0)
         throw CaptureError("The desktop's screenshot portal reported an error and took no "
                            "screenshot. Check that its back end for this desktop is installed "
                            "and running");
-    return readAndDelete(QUrl(waiter.results.value(QStringLiteral("uri")).toString()));
+    return readAndDelete(QUrl(answer->results.value(QStringLiteral("uri")).toString()));
 }
 
 QImage PortalScreenCapture::readAndDelete(const QUrl& uri) {
@@ -172,3 +210,5 @@ QImage PortalScreenCapture::primaryPart(const QImage& picture, const QRect& desk
 std::unique_ptr<ScreenCapture> makePortalScreenCapture() {
     return std::make_unique<PortalScreenCapture>(QDBusConnection::sessionBus());
 }
+
+#include "PortalScreenCapture.moc"

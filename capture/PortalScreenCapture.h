@@ -4,27 +4,8 @@
 #include "ScreenCapture.h"
 
 #include <QDBusConnection>
-#include <QObject>
-#include <QVariantMap>
 
-class QEventLoop;
 class QUrl;
-
-// Receives the portal's Response signal and ends the wait for it.
-class PortalResponseWaiter : public QObject {
-    Q_OBJECT
-public:
-    explicit PortalResponseWaiter(QEventLoop& loop);
-    bool answered = false;
-    uint code = 0;
-    QVariantMap results;
-
-public slots:
-    void response(uint responseCode, const QVariantMap& responseResults);
-
-private:
-    QEventLoop& loop_;
-};
 
 class PortalScreenCapture : public ScreenCapture {
 public:
@@ -47,5 +28,3 @@ private:
     int answerWithinMs_;
     int requests_ = 0;
 };
-
-std::unique_ptr<ScreenCapture> makePortalScreenCapture();

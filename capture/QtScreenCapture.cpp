@@ -1,7 +1,7 @@
 // Qt's own grab of the screen: slower than the shared-memory capture (the pixels pass
 // through a pixmap), but it works wherever Qt can read the screen.
 
-#include "ScreenCapture.h"
+#include "CaptureBackends.h"
 #include "X11Connection.h"
 
 #include <QGuiApplication>
@@ -12,9 +12,7 @@ namespace {
 
 class QtScreenCapture : public ScreenCapture {
 public:
-    void waitForWindowSystem() override {
-        if (xcb_connection_t* c = x11Connection()) x11RoundTrip(c);
-    }
+    void waitForWindowSystem() override { x11RoundTrip(); }
     PixelFormat pixelFormat() const override {
         if (xcb_connection_t* c = x11Connection()) return x11PixelFormat(c);
         const QScreen* screen = QGuiApplication::primaryScreen();

@@ -1,13 +1,14 @@
 #pragma once
 // Taking the primary screen's pixels, behind one interface so that the window does not care
-// how: on X11 through the shared-memory extension straight into the new picture, elsewhere
-// (or where that extension is missing) through Qt's screen grab.
+// how. The back ends: on X11 the XCB shared-memory extension, the pixels straight into the new
+// picture; on Wayland the desktop portal's Screenshot, a picture of the whole desktop taken by
+// the desktop itself; Qt's screen grab as the fallback where neither works. makeScreenCapture()
+// (CaptureFactory.h) picks one.
 
 #include "PixelFormat.h"
 
 #include <QImage>
 #include <QRect>
-#include <memory>
 #include <stdexcept>
 
 class ScreenCapture {
@@ -33,12 +34,3 @@ class CaptureError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
-// The best capture this desktop offers.
-std::unique_ptr<ScreenCapture> makeScreenCapture();
-
-// Qt's own grab of the primary screen.
-std::unique_ptr<ScreenCapture> makeQtScreenCapture();
-
-// The X11 shared-memory capture, or nullptr where it cannot work here.
-std::unique_ptr<ScreenCapture> makeXcbShmCapture();

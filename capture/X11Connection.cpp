@@ -10,8 +10,10 @@ xcb_connection_t* x11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-void x11RoundTrip(xcb_connection_t* connection) {
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+void x11RoundTrip() {
+    xcb_connection_t* c = x11Connection();
+    if (!c) return;
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 PixelFormat x11PixelFormat(xcb_connection_t* c) {

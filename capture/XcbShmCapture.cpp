@@ -2,8 +2,8 @@
 // fetched straight into the memory of the new picture (no copy). The picture frees the
 // shared segment when its last user lets go of it.
 
+#include "CaptureBackends.h"
 #include "PopulateMemory.h"
-#include "ScreenCapture.h"
 #include "X11Connection.h"
 
 #include <cstring>
@@ -74,7 +74,7 @@ public:
     }
     ~XcbShmCapture() override { xcb_flush(connection_); }
 
-    void waitForWindowSystem() override { x11RoundTrip(connection_); }
+    void waitForWindowSystem() override { x11RoundTrip(); }
     PixelFormat pixelFormat() const override { return x11PixelFormat(connection_); }
 
     // The segment the grab will use, its pages had at once (one call instead of a fault per

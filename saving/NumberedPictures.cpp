@@ -75,6 +75,7 @@ SaveResult saveNextPicture(const QString& folder, const QImage* picture, const P
             if (encoded.isEmpty())
                 return {SaveResult::Failed, path, QStringLiteral("Out of system resources")};
         }
+        if (hooks.beforeCreate) hooks.beforeCreate(path);
         // Exclusive creation: never an existing file, never through a link.
         const int fd =
             ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);

@@ -20,6 +20,9 @@ struct SaveResult {
 };
 
 struct SaveHooks {
+    // Called with the path of the free number found, just before the file is created, so that
+    // tests can take that name in the meantime as another program might.
+    std::function<void(const QString& path)> beforeCreate;
     // Stands in for write(2), so that tests can make a write fail part-way.
     std::function<ssize_t(int fd, const void* data, size_t size)> write;
 };

@@ -1,5 +1,6 @@
 # Shared by scripts/run and scripts/test: installing what is missing, building, and a
-# virtual X server with a window manager for the tests and the demonstration.
+# virtual X server with a window manager for the tests and the demonstration. The display
+# tests' driver (display-driver.sh) starts its own X servers with start_xvfb too.
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
@@ -61,22 +62,39 @@ stop_started() {
   STARTED_PIDS=()
 }
 
-# Starts Xvfb on a free display (with -noreset: the screen keeps its picture when its last
-# client leaves), one D-Bus session bus and openbox; exports DISPLAY.
-start_virtual_display() {
-  local size="${1:-1920x1080x24}" n=90
+# start_xvfb PIDS WxHxDEPTH FIRST [DPI] [none]: Xvfb on the first free display from :FIRST up
+# (with -noreset: the screen keeps its picture when its last client leaves), Xft.dpi merged
+# before anything else starts when DPI is given, a D-Bus session bus of its own, and openbox
+# unless "none" (waited for until it manages the screen). Exports DISPLAY and
+# DBUS_SESSION_BUS_ADDRESS and appends every process it starts to the array named PIDS, also
+# when it fails; returns 1 with a message when the X server or the bus does not start.
+start_xvfb() {
+  local -n xvfb_pids="$1"
+  local size="$2" n="$3" dpi="${4:-}" wm="${5:-openbox}" bus
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
   Xvfb ":$n" -screen 0 "$size" -noreset -nolisten tcp >/dev/null 2>&1 &
-  STARTED_PIDS+=($!)
+  xvfb_pids+=($!)
   export DISPLAY=":$n"
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || { echo "error: Xvfb did not start" >&2; return 1; }
-  local bus
-  bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile)"
+  xdpyinfo >/dev/null 2>&1 || { echo "error: Xvfb did not start on $DISPLAY" >&2; return 1; }
+  [ -z "$dpi" ] || echo "Xft.dpi: $dpi" | xrdb -merge
+  bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile)" ||
+    { echo "error: no D-Bus session bus" >&2; return 1; }
   export DBUS_SESSION_BUS_ADDRESS="$(echo "$bus" | head -n1)"
-  STARTED_PIDS+=("$(echo "$bus" | sed -n 2p)")
-  openbox >/dev/null 2>&1 &
-  STARTED_PIDS+=($!)
-  sleep 0.5
+  xvfb_pids+=("$(echo "$bus" | sed -n 2p)")
+  if [ "$wm" = openbox ]; then
+    openbox >/dev/null 2>&1 &
+    xvfb_pids+=($!)
+    for _ in $(seq 50); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1
+    done
+  fi
+}
+
+# start_virtual_display [WxHxDEPTH]: the X server for the tests and the demonstration (from
+# :90 up, no Xft.dpi, with openbox and a session bus); stop_started ends it.
+start_virtual_display() {
+  local size="${1:-1920x1080x24}"
+  start_xvfb STARTED_PIDS "$size" 90 || return 1
   log "Virtual display $DISPLAY ($size) with openbox"
 }

@@ -7,6 +7,7 @@
 # logical layout, which a scale factor s (Xft.dpi / 96) makes s times larger on the screen.
 
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 WORK="$(mktemp -d)"
 APP=""
 PROGRAM_RUNNER=() # what the program is started with (the session's user, in a Wayland session)
@@ -45,26 +46,11 @@ scaled() { awk -v n="$1" -v s="$SCALE" 'BEGIN {v = n * s; print (v < 0 ? -int(-v
 # The primary's width in logical pixels.
 primary_logical_width() { awk -v w="$PRIMARY_W" -v s="$SCALE" 'BEGIN {print int(w / s + 0.5)}'; }
 
-# own_display WxHxDEPTH [DPI] [none]: a display of this test's own (Xvfb -noreset, a session
-# bus, openbox unless "none"), with Xft.dpi merged before anything starts; replaces DISPLAY.
+# own_display WxHxDEPTH [DPI] [none]: a display of this test's own (from :110 up; Xvfb
+# -noreset, a session bus, openbox unless "none"), with Xft.dpi merged before anything
+# starts; replaces DISPLAY. stop_own_display ends it.
 own_display() {
-  local size="$1" dpi="${2:-}" wm="${3:-openbox}" n=110
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 "$size" -noreset -nolisten tcp >/dev/null 2>&1 &
-  DRIVER_PIDS+=($!)
-  export DISPLAY=":$n"
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-  [ -z "$dpi" ] || echo "Xft.dpi: $dpi" | xrdb -merge
-  local bus
-  bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile)"
-  export DBUS_SESSION_BUS_ADDRESS="$(echo "$bus" | head -n1)"
-  DRIVER_PIDS+=("$(echo "$bus" | sed -n 2p)")
-  if [ "$wm" = openbox ]; then
-    openbox >/dev/null 2>&1 &
-    DRIVER_PIDS+=($!)
-    for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-  fi
+  start_xvfb DRIVER_PIDS "$1" 110 "${2:-}" "${3:-openbox}" || fail "no display of the test's own"
   read_screen
 }
 
@@ -114,13 +100,17 @@ candidate_window() {
   xdotool getwindowgeometry --shell "$w" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ {printf "%s ", $2}'
 }
 
-# set_monitors "NAME WxH+X+Y" ...: RandR monitors; a leading '*' marks the primary.
+# set_monitors "NAME WxH+X+Y" ...: RandR monitors; a leading '*' marks the primary. The primary
+# takes the X server's one output, whose own monitor would otherwise stay: the whole screen,
+# over all the others, as no real desktop's monitors lie (Qt may then place a window by it).
 set_monitors() {
-  local m name geo w h x y
+  local m name geo w h x y output
   for m in "$@"; do
     read -r name geo <<< "$m"
     read -r w h x y < <(echo "$geo" | sed -E 's/([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)/\1 \2 \3 \4/')
-    xrandr --setmonitor "$name" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$x+$y" none
+    output=none
+    [ "${name#\*}" = "$name" ] || output="$(xrandr | awk '$2 == "connected" {print $1; exit}')"
+    xrandr --setmonitor "$name" "$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$x+$y" "$output" >/dev/null
   done
   read_screen
 }

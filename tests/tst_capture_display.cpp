@@ -1,7 +1,7 @@
 // The screen captures on a real X server: a known picture on the root window comes back
 // pixel for pixel, from the shared-memory capture and from Qt's grab alike.
 
-#include "ScreenCapture.h"
+#include "CaptureBackends.h"
 
 #include <QGuiApplication>
 #include <QProcess>

@@ -25,7 +25,7 @@ namespace {
 const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 
 // What the stand-in answers.
-enum class Answer { Picture, Refusal, Error, Nothing, MissingFile, WrongSize };
+enum class Answer { Picture, Refusal, Error, Nothing, MissingFile, WrongSize, PictureElsewhere };
 
 class StandInPortal : public QObject {
     Q_OBJECT
@@ -43,6 +43,17 @@ public slots:
         lastOptions = options;
         QString sender = message.service().mid(1);
         sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+        if (answer == Answer::PictureElsewhere) {
+            // An older portal: the request object is its own, not the one the caller named.
+            // The caller learns it from the reply and only then listens there, so the answer
+            // is given again until the capture has it (the first one counts).
+            const QString request = portalPath + QStringLiteral("/request/older/1");
+            desktop.save(folder_ + QStringLiteral("/Screenshot.png"));
+            auto* again = new QTimer(this);
+            connect(again, &QTimer::timeout, this, [this, request] { respond(request); });
+            again->start(20);
+            return QDBusObjectPath(request);
+        }
         const QString request = portalPath + QStringLiteral("/request/") + sender +
                                 QLatin1Char('/') + options.value("handle_token").toString();
         QTimer::singleShot(20, this, [this, request] { respond(request); });
@@ -70,6 +81,7 @@ private:
             gradient(300, 200).save(lastFile);
             break;
         case Answer::MissingFile:
+        case Answer::PictureElsewhere:
             break;
         }
         if (code == 0) results.insert("uri", QUrl::fromLocalFile(lastFile).toString());
@@ -140,6 +152,8 @@ void PortalCapture::answers_data() {
     QTest::newRow("no answer") << int(Answer::Nothing) << "did not answer within 0.5 seconds";
     QTest::newRow("a file that is not there") << int(Answer::MissingFile) << "could not be read";
     QTest::newRow("a picture of the wrong size") << int(Answer::WrongSize) << "does not fit";
+    QTest::newRow("a picture, on a request object of the portal's choosing")
+        << int(Answer::PictureElsewhere) << "";
 }
 
 void PortalCapture::answers() {

@@ -25,6 +25,17 @@ void touch(const QString& path) {
     f.write("x");
 }
 
+// A new file with these bytes; false if the name was taken or the write failed.
+bool makeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::NewOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 std::uint32_t u32(const QByteArray& b, int at) {
     return static_cast<std::uint8_t>(b[at]) | static_cast<std::uint8_t>(b[at + 1]) << 8 |
            static_cast<std::uint8_t>(b[at + 2]) << 16 |
@@ -63,6 +74,8 @@ private slots:
     void unwritableFolder();
     void allNumbersTaken();
     void linkAtTheFreeNameIsNotFollowed();
+    void nameTakenJustBeforeTheCreate_data();
+    void nameTakenJustBeforeTheCreate();
     void failedWriteLeavesNoFile();
     void headersAndSizes();
     void twentyFourBitRows();
@@ -198,6 +211,53 @@ void Saving::linkAtTheFreeNameIsNotFollowed() {
     QCOMPARE(QFileInfo(r.path).fileName(), QStringLiteral("0003.bmp"));
     QVERIFY(!QFile::exists(dir.filePath("nowhere")));
     QCOMPARE(QFileInfo(target).size(), 1);
+}
+
+// Another program takes the free name between the save's look-up and its create: the save
+// moves on to the next number and leaves the other program's file as it was.
+void Saving::nameTakenJustBeforeTheCreate_data() {
+    QTest::addColumn<QStringList>("planted"); // at each of the save's creates in turn
+    QTest::addColumn<QString>("savedAs");
+    QTest::newRow("a file") << QStringList{"file"} << "0002.bmp";
+    QTest::newRow("a file, then the next number too") << QStringList{"file", "file"} << "0003.bmp";
+    QTest::newRow("a link to a file") << QStringList{"link"} << "0002.bmp";
+}
+
+void Saving::nameTakenJustBeforeTheCreate() {
+    QFETCH(QStringList, planted);
+    QFETCH(QString, savedAs);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("img/");
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray theirs("BM another program's file, not the whiteboard's\n");
+    const QString linkTarget = dir.filePath("theirs.bmp");
+    QVERIFY(makeFile(linkTarget, theirs));
+    QStringList creates; // the path of each create, in turn
+    QList<bool> plantedOk;
+    SaveHooks hooks;
+    hooks.beforeCreate = [&](const QString& path) {
+        const qsizetype k = creates.size();
+        creates << path;
+        if (k >= planted.size()) return;
+        plantedOk << (planted[k] == "file" ? makeFile(path, theirs)
+                                           : QFile::link(linkTarget, path));
+    };
+    const QImage img = gradient(16, 8);
+    const SaveResult r = saveNextPicture(folder, &img, trueColour, hooks);
+    QCOMPARE(plantedOk, QList<bool>(planted.size(), true));
+    QCOMPARE(r.status, SaveResult::Saved);
+    QCOMPARE(r.path, folder + savedAs);
+    QCOMPARE(contents(r.path), bmp::encode(img, trueColour));
+    // One create for every name taken at that moment, then the one that made the picture.
+    QCOMPARE(creates.size(), planted.size() + 1);
+    for (qsizetype k = 0; k < planted.size(); ++k) {
+        const QString name = folder + pictureFileName(int(k) + 1);
+        QCOMPARE(creates[k], name);
+        QCOMPARE(QFileInfo(name).isSymLink(), planted[k] == "link");
+        QCOMPARE(contents(name), theirs); // byte for byte (through the link: its target)
+    }
+    QCOMPARE(contents(linkTarget), theirs);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::System).size(), planted.size() + 1);
 }
 
 void Saving::failedWriteLeavesNoFile() {

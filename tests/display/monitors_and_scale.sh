@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # As a user would, on X servers of this test's own: monitor layouts with the primary anywhere
-# on the desktop (RandR monitors; '*' marks the primary) and screens at 150 % and 200 %
-# (Xft.dpi 144 and 192). For each: the toolbar rests at the primary's top right; "开始"
-# covers exactly the primary and freezes its part of a known picture pixel for pixel; the
-# other monitors stay untouched; a pen line lands under the pointer, round(3 s) device rows
-# thick; "存" writes the primary's device size and pixels; "退出" returns to the rest place.
+# on the desktop (RandR monitors; '*' marks the primary) and screens at 150 %, 175 % and 200 %
+# (Xft.dpi 144, 168 and 192), at 150 % also with the primary right of another monitor (Qt keeps
+# a screen's corner at its device position and scales only its size). For each: the toolbar
+# rests at the primary's top right; "开始" covers exactly the primary and freezes its part of a
+# known picture pixel for pixel; the other monitors stay untouched; a pen line across and one
+# down land under the pointer, round(3 s) device pixels thick; "存" writes the primary's device
+# size and pixels; "退出" returns to the rest place.
 set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
 
-# layout NAME SIZE DPI [MONITOR ...]
+# layout NAME SIZE DPI [MONITOR ...]: the pen line across lies at device row ROW of the
+# primary, the one down at its device column COLUMN (300 and 1002 unless set for the call).
+# Qt hands the program the pointer in whole logical pixels, round(d / s) for device pixel d,
+# and the pen lands on round(round(d / s) * s). That is d itself at 150 % only where d is a
+# multiple of 3 and at 200 % where it is even (elsewhere it may be a pixel off): 300 and 1002
+# are both.
 layout() {
   local name="$1" size="$2" dpi="$3"
   shift 3
@@ -26,18 +33,21 @@ layout() {
   start_whiteboard
   local panx=$PX pany=$PY
   screenshot "$WORK/frozen.png"
-  local y=$((PRIMARY_Y + 300)) x0=$((PRIMARY_X + 200)) x1=$((PRIMARY_X + 700))
+  local row=${ROW:-300} column=${COLUMN:-1002}
+  local y=$((PRIMARY_Y + row)) x0=$((PRIMARY_X + 200)) x1=$((PRIMARY_X + 700))
+  local x=$((PRIMARY_X + column)) y0=$((PRIMARY_Y + row - 100)) y1=$((PRIMARY_Y + row + 300))
   drag $x0 $y $x1 $y
+  drag $x $y0 $x $y1
   wait_for_stable_screen
   screenshot "$WORK/drawn.png"
   save_picture "$WORK/prog/img/0001.bmp"
   end_whiteboard "$REST_X" "$REST_Y"
   /usr/bin/python3 - "$WORK" "$PRIMARY_X" "$PRIMARY_Y" "$PRIMARY_W" "$PRIMARY_H" "$panx" "$pany" \
-    "$(scaled 468)" "$(scaled 84)" "$(scaled 3)" "$y" "$x0" "$x1" <<'PY'
+    "$(scaled 468)" "$(scaled 84)" "$(scaled 3)" "$y" "$x0" "$x1" "$x" "$y0" "$y1" <<'PY'
 import sys
 from PIL import Image, ImageChops
 work = sys.argv[1]
-px, py, pw, ph, panx, pany, panw, panh, pen, y, x0, x1 = map(int, sys.argv[2:])
+px, py, pw, ph, panx, pany, panw, panh, pen, y, x0, x1, x, y0, y1 = map(int, sys.argv[2:])
 known = Image.open(work + "/known.png").convert("RGB")
 frozen = Image.open(work + "/frozen.png").convert("RGB")
 drawn = Image.open(work + "/drawn.png").convert("RGB")
@@ -64,8 +74,13 @@ top = y - pen // 2
 xc = (x0 + x1) // 2
 column = [drawn.getpixel((xc, r)) for r in range(top - 1, top + pen + 1)]
 red = (255, 0, 0)
-check("the pen line lies under the pointer, %d rows thick: %s" % (pen, column),
+check("the pen line across lies under the pointer (row %d), %d rows thick: %s" % (y, pen, column),
       all(c == red for c in column[1:-1]) and column[0] != red and column[-1] != red)
+left = x - pen // 2
+yc = (y0 + y1) // 2
+row = [drawn.getpixel((c, yc)) for c in range(left - 1, left + pen + 1)]
+check("the pen line down lies under the pointer (column %d), %d columns wide: %s" % (x, pen, row),
+      all(c == red for c in row[1:-1]) and row[0] != red and row[-1] != red)
 check("the saved picture has the primary's device size %dx%d (got %dx%d)" % (pw, ph, *saved.size),
       saved.size == (pw, ph))
 s = saved.convert("RGB")
@@ -111,5 +126,11 @@ layout "primary at the origin, another right of it" 3840x1080x24 "" "*left 1920x
 layout "primary below another" 1920x2160x24 "" "top 1920x1080+0+0" "*bottom 1920x1080+0+1080"
 layout "200 % (Xft.dpi 192) at 3840x2160" 3840x2160x24 192
 layout "150 % (Xft.dpi 144) at 1920x1080" 1920x1080x24 144
+layout "150 % (Xft.dpi 144), the primary right of a smaller monitor" 3200x1080x24 144 \
+  "left 1280x1024+0+0" "*right 1920x1080+1280+0"
+# At 175 % device row 459 comes to the program as logical 262, which is device 458.5, and
+# column 905 as 517, device 904.75: rounded they are the pointer's pixels, cut off they would
+# be one pixel up and one to the left of it.
+ROW=459 COLUMN=905 layout "175 % (Xft.dpi 168) at 1920x1080" 1920x1080x24 168
 unplugged
 echo "1 passed, 0 failed"

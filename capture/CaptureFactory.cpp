@@ -1,10 +1,9 @@
-#include "ScreenCapture.h"
+#include "CaptureFactory.h"
 
-#include "PortalScreenCapture.h"
+#include "CaptureBackends.h"
 #include "ScreenGeometry.h"
 
 std::unique_ptr<ScreenCapture> makeScreenCapture() {
-    // On Wayland the X server (XWayland) holds no picture of the other programs' windows.
     if (isWaylandSession()) return makePortalScreenCapture();
     if (auto shm = makeXcbShmCapture()) return shm;
     return makeQtScreenCapture();
