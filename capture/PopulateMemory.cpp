@@ -16,7 +16,10 @@ void populateMemory(void* address, std::size_t size) {
     const auto begin = reinterpret_cast<std::uintptr_t>(address);
     const std::uintptr_t first = (begin + page - 1) / page * page;
     const std::uintptr_t end = begin + size;
-    if (first < end) madvise(reinterpret_cast<void*>(first), end - first, populateWrite);
+    // madvise needs the aligned address as a pointer.
+    if (first < end)
+        madvise(reinterpret_cast<void*>(first), end - first, // NOLINT(performance-no-int-to-ptr)
+                populateWrite);
     // Then a write to every page: on virtual machines the first write to a page given by the
     // call above can still cost as much as a fault.
     auto* bytes = static_cast<volatile unsigned char*>(address);

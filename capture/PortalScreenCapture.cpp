@@ -176,7 +176,7 @@ QImage PortalScreenCapture::readAndDelete(const QUrl& uri) {
                                .arg(uri.toString())
                                .toStdString());
     const QString file = uri.toLocalFile();
-    const QImage picture(file);
+    QImage picture(file);
     QFile::remove(file); // made for this capture: nothing may pile up
     if (picture.isNull())
         throw CaptureError(

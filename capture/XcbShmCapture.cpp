@@ -116,7 +116,9 @@ private:
         fresh.address = shmat(fresh.id, nullptr, 0);
         // Marked for removal at once: it goes away when the last mapping does.
         shmctl(fresh.id, IPC_RMID, nullptr);
-        if (fresh.address == reinterpret_cast<void*>(-1)) throw CaptureError(std::strerror(errno));
+        // shmat reports failure as the address -1.
+        if (fresh.address == reinterpret_cast<void*>(-1)) // NOLINT(performance-no-int-to-ptr)
+            throw CaptureError(std::strerror(errno));
         fresh.serverId = xcb_generate_id(connection_);
         xcb_shm_attach(connection_, fresh.serverId, static_cast<std::uint32_t>(fresh.id), 0);
         pool_->segments.push_back(fresh);

@@ -146,14 +146,15 @@ QByteArray encode(const QImage& picture, const PixelFormat& f) {
         put32(p + pixelOffset + 8, m.blue);
     }
     for (int i = 0; i < tableEntries(f) && i < f.palette.size(); ++i) {
-        char* e = p + pixelOffset + 4 * i; // blue, green, red, reserved; missing entries black
+        char* e =
+            p + pixelOffset + qsizetype{4} * i; // blue, green, red, reserved; missing entries black
         e[0] = static_cast<char>(qBlue(f.palette[i]));
         e[1] = static_cast<char>(qGreen(f.palette[i]));
         e[2] = static_cast<char>(qRed(f.palette[i]));
     }
     PaletteIndex index(f.palette);
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<unsigned char*>(p + offset + stride * (h - 1 - y));
+        auto* row = reinterpret_cast<unsigned char*>(p + offset + qsizetype{stride} * (h - 1 - y));
         const auto* in = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         std::memset(row, 0, static_cast<std::size_t>(stride)); // row padding and packed bits
         switch (bpp) {
@@ -162,21 +163,21 @@ QByteArray encode(const QImage& picture, const PixelFormat& f) {
                 std::memcpy(row, in, static_cast<std::size_t>(w) * 4); // B, G, R, unused
                 break;
             }
-            for (int x = 0; x < w; ++x) {
+            for (qsizetype x = 0; x < w; ++x) {
                 const std::uint32_t v = field(qRed(in[x]), m.red) | field(qGreen(in[x]), m.green) |
                                         field(qBlue(in[x]), m.blue);
                 put32(reinterpret_cast<char*>(row) + 4 * x, v);
             }
             break;
         case 24:
-            for (int x = 0; x < w; ++x) {
+            for (qsizetype x = 0; x < w; ++x) {
                 row[3 * x] = static_cast<unsigned char>(qBlue(in[x]));
                 row[3 * x + 1] = static_cast<unsigned char>(qGreen(in[x]));
                 row[3 * x + 2] = static_cast<unsigned char>(qRed(in[x]));
             }
             break;
         case 16:
-            for (int x = 0; x < w; ++x) {
+            for (qsizetype x = 0; x < w; ++x) {
                 const std::uint32_t v = field(qRed(in[x]), m.red) | field(qGreen(in[x]), m.green) |
                                         field(qBlue(in[x]), m.blue);
                 put16(reinterpret_cast<char*>(row) + 2 * x, static_cast<std::uint16_t>(v));

@@ -828,7 +828,8 @@ void WindowTest::escapeEndsOnceNothingIsLost() {
     auto* note = w.view()->findChild<QLabel*>("note");
     QVERIFY(note && note->isVisible());
     QVERIFY(note->text().contains(QStringLiteral("再按一次")));
-    QVERIFY(note->geometry().right() < w.view()->width() - 468); // away from the toolbar
+    QVERIFY(!note->geometry().intersects(w.form->panel()->geometry())); // away from the toolbar
+    QCOMPARE(note->geometry().left(), 16);
     QVERIFY(note->geometry().bottom() > w.view()->height() / 2);
     QCOMPARE(w.form->board().picture()->Image(), drawn); // not in the picture
     QTest::keyClick(w.view(), Qt::Key_Escape);
