@@ -1,6 +1,6 @@
 #include "BoardKeys.h"
 
-#include "Tools.h"
+#include "Board.h"
 
 #include <QKeySequence>
 #include <array>
@@ -21,7 +21,7 @@ BoardKeyAction tool(Tool t) {
     return {BoardKey::Tool, static_cast<int>(t)};
 }
 
-const std::array<KeyEntry, 25> keyTable = {{
+const std::array<KeyEntry, 27> keyTable = {{
     // clang-format off
     {Qt::Key_E, none,  tool(Tool::Eraser),          "eraser"},
     {Qt::Key_P, none,  tool(Tool::Pen),             "pen"},
@@ -42,6 +42,8 @@ const std::array<KeyEntry, 25> keyTable = {{
     {Qt::Key_7, none,  {BoardKey::Colour, 3},       "green"},
     {Qt::Key_8, none,  {BoardKey::Colour, 4},       "cyan"},
     {Qt::Key_9, none,  {BoardKey::Colour, 5},       "blue"},
+    {Qt::Key_W, none,  {BoardKey::Page, int(Board::Page::White)}, "a white page; again, the frozen screen"},
+    {Qt::Key_K, none,  {BoardKey::Page, int(Board::Page::Black)}, "a black page; again, the frozen screen"},
     {Qt::Key_S, ctrl,  {BoardKey::Save},            "save the picture, as \"存\""},
     {Qt::Key_Z, ctrl,  {BoardKey::Undo},            "undo the last stroke"},
     {Qt::Key_Z, ctrl | shift, {BoardKey::Redo},     "redo it"},

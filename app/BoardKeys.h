@@ -4,6 +4,7 @@
 //                Shift+O filled ellipse, A arrow, Shift+A double arrow, T text
 //   thicknesses  1, 2, 3, 4
 //   colours      5 red, 6 yellow, 7 green, 8 cyan, 9 blue (the palette's first row)
+//   pages        W a white page, K a black page (again: back to the frozen screen)
 //   Ctrl+S save ("存"), Ctrl+Z undo, Ctrl+Shift+Z and Ctrl+Y redo, Ctrl+C copy the picture,
 //   Esc end whiteboard mode (twice when something drawn is not saved).
 // Exactly these modifiers: with Alt or Ctrl added, or Shift added where the table has none,
@@ -13,11 +14,11 @@
 #include <Qt>
 #include <vector>
 
-enum class BoardKey { None, Undo, Redo, Copy, Save, Tool, Thickness, Colour, End };
+enum class BoardKey { None, Undo, Redo, Copy, Save, Tool, Thickness, Colour, Page, End };
 
 struct BoardKeyAction {
     BoardKey kind = BoardKey::None;
-    int arg = 0; // the tool's or thickness's tag, or the palette column (row 1)
+    int arg = 0; // the tool's or thickness's tag, the palette column (row 1), or the page
     bool operator==(const BoardKeyAction&) const = default;
 };
 

@@ -136,6 +136,8 @@ void TBoardView::keyPressEvent(QKeyEvent* event) {
         board_.redo();
     else if (key.kind == BoardKey::Copy)
         copyPicture();
+    else if (key.kind == BoardKey::Page)
+        board_.togglePage(static_cast<Board::Page>(key.arg));
     else
         emit controlKey(key);
     repaintChanges();

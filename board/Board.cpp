@@ -53,6 +53,8 @@ void Board::setDisplayFormat(const PixelFormat& format) {
 }
 
 void Board::start(const QImage& capture, const PixelFormat& format) {
+    dropPages();
+    format_ = format;
     history_.clear();
     unsaved_ = false;
     engine_.CloseText(); // a box opened at rest does not carry its text into the picture
@@ -68,6 +70,7 @@ void Board::start(const QImage& capture, const PixelFormat& format) {
 }
 
 void Board::end() {
+    dropPages();
     history_.clear();
     unsaved_ = false;
     engine_.CloseText();
@@ -187,6 +190,53 @@ std::vector<QRect> Board::takeDirty() {
 
 CompositeScene Board::scene() const {
     return {&back_, &edit_, marker_.isVisible(), marker_.rect(), clBtnFace};
+}
+
+bool Board::togglePage(Page blank) {
+    if (engine_.isDrawing() || !edit_.HasPicture() || !back_.HasPicture()) return false;
+    showPage(page_ == Page::Screen ? blank : Page::Screen);
+    return true;
+}
+
+void Board::showPage(Page page) {
+    if (page == page_) return;
+    engine_.CloseText(); // the box belongs to the page it was opened on
+    StoredPage& leaving = stored_[static_cast<std::size_t>(page_)];
+    leaving.back = back_.TakePicture();
+    leaving.edit = edit_.TakePicture();
+    leaving.history = std::move(history_);
+    leaving.unsaved = unsaved_;
+    StoredPage& coming = stored_[static_cast<std::size_t>(page)];
+    if (!coming.edit) {
+        // A blank page: its background is its colour, which the eraser restores; both layers
+        // share those pixels until the first stroke. The pen, brush and font go on as they were.
+        QImage plain(leaving.edit->Width(), leaving.edit->Height(), QImage::Format_RGB32);
+        plain.fill(page == Page::White ? Qt::white : Qt::black);
+        coming.back = std::make_unique<TBitmap>(plain, format_);
+        coming.edit = std::make_unique<TBitmap>(plain, format_);
+        coming.edit->Canvas().TakeStateFrom(leaving.edit->Canvas());
+        coming.history = StrokeHistory();
+        coming.history.setLimit(leaving.history.limit());
+        coming.unsaved = false;
+    }
+    back_.PutPicture(std::move(coming.back));
+    edit_.PutPicture(std::move(coming.edit));
+    history_ = std::move(coming.history);
+    unsaved_ = coming.unsaved;
+    page_ = page;
+}
+
+void Board::dropPages() {
+    page_ = Page::Screen;
+    for (StoredPage& p : stored_)
+        p = StoredPage();
+}
+
+bool Board::hasUnsavedDrawing() const {
+    if (unsaved_) return true;
+    for (const StoredPage& p : stored_)
+        if (p.unsaved) return true;
+    return false;
 }
 
 const TCanvas* Board::editCanvas() const {

@@ -18,6 +18,8 @@
 
 #include <QImage>
 #include <QSize>
+#include <array>
+#include <memory>
 #include <vector>
 
 // The pointer shape a handler asks for.
@@ -80,10 +82,21 @@ public:
     bool redo();
     const StrokeHistory& history() const { return history_; }
 
-    // ---- Whether the picture holds drawing not yet saved
-    // Anything drawn, undone or redone since the start of whiteboard mode or the last save.
-    bool hasUnsavedDrawing() const { return unsaved_; }
-    // The picture was saved as it is now.
+    // ---- Pages
+    // Besides the frozen screen, a plain white and a plain black page of its size. Each keeps
+    // its own drawing and undo history while whiteboard mode lasts; the eraser restores the
+    // page's colour. Saving and copying take the page shown.
+    enum class Page { Screen, White, Black };
+    // A blank page's key: that page is shown; again (or the other one's), the screen again.
+    // False while a stroke is being drawn (nothing changes then) or outside whiteboard mode.
+    bool togglePage(Page blank);
+    Page page() const { return page_; }
+
+    // ---- Whether a drawing would be lost
+    // Anything drawn, undone or redone on any page since the start of whiteboard mode or
+    // that page's last save.
+    bool hasUnsavedDrawing() const;
+    // The page shown was saved as it is now.
     void markSaved() { unsaved_ = false; }
 
     // ---- What the window shows
@@ -120,5 +133,17 @@ private:
     StrokeHistory history_;
     std::vector<QRect> dirty_;
     std::vector<QRect> strokeChanges_;
-    bool unsaved_ = false;
+    bool unsaved_ = false; // of the page shown
+
+    // The pages not shown: their pictures, history and whether they hold unsaved drawing.
+    struct StoredPage {
+        std::unique_ptr<TBitmap> back, edit;
+        StrokeHistory history;
+        bool unsaved = false;
+    };
+    void showPage(Page page);
+    void dropPages();
+    Page page_ = Page::Screen;
+    std::array<StoredPage, 3> stored_;
+    PixelFormat format_ = PixelFormat::trueColour(); // the frozen screen's, for blank pages
 };

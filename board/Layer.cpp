@@ -28,6 +28,17 @@ void TImageLayer::SetPicture(const QImage& pixels, const PixelFormat& format) {
     noteWhole();
 }
 
+std::unique_ptr<TBitmap> TImageLayer::TakePicture() {
+    noteWhole();
+    return std::move(bitmap_);
+}
+
+void TImageLayer::PutPicture(std::unique_ptr<TBitmap> picture) {
+    noteWhole();
+    bitmap_ = std::move(picture);
+    noteWhole();
+}
+
 void TImageLayer::Clear() {
     noteWhole();
     bitmap_.reset();

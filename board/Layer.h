@@ -29,6 +29,10 @@ public:
     void SetDisplayFormat(const PixelFormat& format) { displayFormat_ = format; }
     // The layer drops its picture and becomes empty.
     void Clear();
+    // Hands the picture over (the layer becomes empty), and takes one back: pages of the
+    // board keep their pictures while another is shown.
+    std::unique_ptr<TBitmap> TakePicture();
+    void PutPicture(std::unique_ptr<TBitmap> picture);
 
     // The picture's canvas; an empty layer first gets a white picture of the control's size.
     TCanvas& Canvas();

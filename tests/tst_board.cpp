@@ -165,6 +165,10 @@ private slots:
     // Whether a drawing would be lost
     void unsavedDrawing();
 
+    // Blank pages
+    void pagesKeepTheirOwnDrawingAndHistory();
+    void pageKeysWaitForTheRelease();
+
     // What the screen shows is what is saved
     void seenIsSaved_data();
     void seenIsSaved();
@@ -1004,6 +1008,83 @@ void BoardTest::unsavedDrawing() {
     QVERIFY(!w.board.hasUnsavedDrawing());
     w.board.start(w.capture, PixelFormat::trueColour());
     QVERIFY(!w.board.hasUnsavedDrawing());
+}
+
+// ---------------------------------------------------------------------------------------
+// Blank pages
+
+namespace {
+bool plain(const QImage& img, std::uint32_t rrggbb, const QRect& except = {}) {
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (!except.contains(x, y) && rgb(img, x, y) != rrggbb) return false;
+    return true;
+}
+} // namespace
+
+void BoardTest::pagesKeepTheirOwnDrawingAndHistory() {
+    Whiteboard w;
+    w.use(Tool::Line, 2, 0x0000FF);
+    w.run({press(5, 5), move(50, 5), release(50, 5)});
+    const QImage screenDrawn = w.image().copy();
+    QVERIFY(w.board.togglePage(Board::Page::White));
+    QCOMPARE(w.board.page(), Board::Page::White);
+    QVERIFY(plain(w.image(), white));
+    QCOMPARE(w.board.history().undoSteps(), std::size_t{0});
+    QVERIFY(!w.board.undo()); // the screen's line is not this page's to undo
+    // The pen goes on as it was: a blue line; the eraser restores white.
+    w.run({press(5, 20), move(50, 20), release(50, 20)});
+    QCOMPARE(w.at(30, 20), 0x0000FFu);
+    w.use(Tool::Eraser, 1);
+    w.run({press(33, 23), release(33, 23)});
+    QCOMPARE(w.at(30, 20), white);
+    QCOMPARE(w.at(10, 20), 0x0000FFu);
+    const QImage whiteDrawn = w.image().copy();
+    QCOMPARE(w.board.history().undoSteps(), std::size_t{2});
+    QVERIFY(w.board.undo()); // the eraser's step, on this page
+    QCOMPARE(w.at(30, 20), 0x0000FFu);
+    QVERIFY(w.board.redo());
+    // The same key again: the frozen screen, exactly as it was, with its own history.
+    QVERIFY(w.board.togglePage(Board::Page::White));
+    QCOMPARE(w.board.page(), Board::Page::Screen);
+    QVERIFY(samePixels(w.image(), screenDrawn));
+    QCOMPARE(w.board.history().undoSteps(), std::size_t{1});
+    // K: a black page; W from there goes back to the screen.
+    QVERIFY(w.board.togglePage(Board::Page::Black));
+    QVERIFY(plain(w.image(), black));
+    w.use(Tool::Eraser, 1);
+    w.run({press(20, 20), release(20, 20)});
+    QVERIFY(plain(w.image(), black)); // the eraser restores the page's colour
+    QVERIFY(w.board.togglePage(Board::Page::White));
+    QCOMPARE(w.board.page(), Board::Page::Screen);
+    // The white page kept its drawing; the picture saved is the page shown.
+    QVERIFY(w.board.togglePage(Board::Page::White));
+    QVERIFY(samePixels(w.image(), whiteDrawn));
+    QVERIFY(samePixels(w.board.picture()->Image(), whiteDrawn));
+    QCOMPARE(w.board.history().undoSteps(), std::size_t{2});
+    // Saved here: the screen page still holds unsaved drawing.
+    w.board.markSaved();
+    QVERIFY(w.board.hasUnsavedDrawing());
+    // The end drops every page; the next start shows the new screen.
+    w.board.end();
+    w.board.start(w.capture, PixelFormat::trueColour());
+    QCOMPARE(w.board.page(), Board::Page::Screen);
+    QVERIFY(samePixels(w.image(), w.capture));
+    QVERIFY(!w.board.hasUnsavedDrawing());
+    QVERIFY(w.board.togglePage(Board::Page::White));
+    QVERIFY(plain(w.image(), white)); // a fresh white page
+}
+
+void BoardTest::pageKeysWaitForTheRelease() {
+    Whiteboard w;
+    w.use(Tool::Pen);
+    w.run({press(5, 5), move(20, 5)});
+    QVERIFY(!w.board.togglePage(Board::Page::White));
+    QCOMPARE(w.board.page(), Board::Page::Screen);
+    w.run({release(20, 5)});
+    QVERIFY(w.board.togglePage(Board::Page::White));
+    Board atRest;
+    QVERIFY(!atRest.togglePage(Board::Page::Black));
 }
 
 // ---------------------------------------------------------------------------------------
