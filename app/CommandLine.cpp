@@ -2,6 +2,7 @@
 
 #include "BoardKeys.h"
 #include "GlobalShortcut.h"
+#include "KeptOptions.h"
 #include "Version.h"
 
 #include <cstring>
@@ -30,6 +31,13 @@ constexpr char usage[] =
     "                   It works on X11. On Wayland no program may grab keys: bind\n"
     "                   \"tavrel-whiteboard --toggle\" to a key in the desktop's keyboard\n"
     "                   settings (custom shortcuts) instead\n"
+    "  --screen WHICH   the monitor \"开始\" freezes: primary (the default), pointer (the one\n"
+    "                   under the pointer) or a monitor's number, 1, 2, …\n"
+    "  --format FORMAT  bmp (the default) or png: the format of the numbered pictures\n"
+    "  --folder DIR     where pictures go (made when missing)\n"
+    "These are kept between runs when chosen in the toolbar's menu (a right click on its\n"
+    "bare surface), in ~/.config/tavrel/tavrel-whiteboard.conf; given here, they hold for\n"
+    "this run only.\n"
     "  -h, --help       show this help and exit\n"
     "  -v, --version    show the version and exit\n"
     "Qt's own options (-platform NAME, -display DISPLAY, …) are taken as well.\n"
@@ -55,7 +63,6 @@ std::optional<int> answerInformationalOptions(int argc, const char* const* argv,
 
 std::variant<ProgramOptions, int> readProgramOptions(const QStringList& arguments, std::FILE* err) {
     ProgramOptions options;
-    options.shortcut = GlobalShortcut::defaultKey();
     bool commandGiven = false;
     auto refuse = [err](const QString& what) {
         std::fprintf(err, "%s: %s\nTry \"%s --help\".\n", programName,
@@ -70,23 +77,38 @@ std::variant<ProgramOptions, int> readProgramOptions(const QStringList& argument
             commandGiven = true;
             options.command =
                 a == QLatin1String("--toggle") ? InstanceCommand::Toggle : InstanceCommand::Quit;
-        } else if (a == QLatin1String("--shortcut") || a.startsWith(QLatin1String("--shortcut="))) {
-            QString key;
-            if (a.contains(QLatin1Char('=')))
-                key = a.section(QLatin1Char('='), 1);
-            else if (i + 1 < arguments.size())
-                key = arguments.at(++i);
-            else
-                return refuse(
-                    QStringLiteral("--shortcut needs a key (such as Ctrl+Alt+B) or none"));
-            QString why;
-            if (key != QLatin1String("none") && !GlobalShortcut::parse(key, &why))
-                return refuse(
-                    QStringLiteral("cannot use \"%1\" as the shortcut: %2").arg(key, why));
-            options.shortcut = key;
-        } else {
-            return refuse(QStringLiteral("unknown argument \"%1\"").arg(a));
+            continue;
         }
+        // The options with a value: "--name value" or "--name=value".
+        const QString name = a.section(QLatin1Char('='), 0, 0);
+        std::optional<QString>* into = nullptr;
+        if (name == QLatin1String("--shortcut"))
+            into = &options.shortcut;
+        else if (name == QLatin1String("--screen"))
+            into = &options.screen;
+        else if (name == QLatin1String("--format"))
+            into = &options.format;
+        else if (name == QLatin1String("--folder"))
+            into = &options.folder;
+        else
+            return refuse(QStringLiteral("unknown argument \"%1\"").arg(a));
+        QString value;
+        if (a.contains(QLatin1Char('=')))
+            value = a.section(QLatin1Char('='), 1);
+        else if (i + 1 < arguments.size())
+            value = arguments.at(++i);
+        else
+            return refuse(QStringLiteral("%1 needs a value").arg(name));
+        QString why;
+        if (into == &options.shortcut && value != QLatin1String("none") &&
+            !GlobalShortcut::parse(value, &why))
+            return refuse(QStringLiteral("cannot use \"%1\" as the shortcut: %2").arg(value, why));
+        if (into == &options.screen) why = checkScreenOption(value);
+        if (into == &options.format) why = checkFormatOption(value);
+        if (into == &options.folder && value.isEmpty())
+            why = QStringLiteral("an empty folder name");
+        if (!why.isEmpty()) return refuse(QStringLiteral("%1: %2").arg(name, why));
+        *into = value;
     }
     return options;
 }

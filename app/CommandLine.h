@@ -17,7 +17,11 @@ std::optional<int> answerInformationalOptions(int argc, const char* const* argv,
 struct ProgramOptions {
     // What this start asks of the running copy (or of itself, when none runs).
     InstanceCommand command = InstanceCommand::Show;
-    QString shortcut; // the global shortcut's key name, "none" for none
+    // Options for this run, over the kept ones; not given: the kept one.
+    std::optional<QString> shortcut; // the global shortcut's key name, "none" for none
+    std::optional<QString> screen;   // primary, pointer or a monitor's number
+    std::optional<QString> format;   // bmp or png
+    std::optional<QString> folder;   // where pictures go
 };
 
 // The program's options from the arguments Qt did not take (arguments()[0] is the program).

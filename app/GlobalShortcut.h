@@ -27,6 +27,8 @@ public:
     // X11, or another program holds the key).
     bool grab(QKeyCombination key);
     QString error() const { return error_; }
+    // Lets go of the key.
+    void release() { ungrab(); }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 

@@ -72,12 +72,3 @@ void TfrmMain::comeForward() {
     raise();
     activateWindow();
 }
-
-void TfrmMain::noteShortcutUnavailable(const QString& key, const QString& why) {
-    const QString text = QStringLiteral("The shortcut %1 is not available (%2): use "
-                                        "\"tavrel-whiteboard --toggle\" or another key "
-                                        "(--shortcut).")
-                             .arg(key, why);
-    std::fprintf(stderr, "tavrel-whiteboard: %s\n", text.toLocal8Bit().constData());
-    Panel1->setToolTip(text);
-}

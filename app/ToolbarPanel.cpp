@@ -6,6 +6,7 @@
 #include "ScreenCursor.h"
 
 #include <QButtonGroup>
+#include <QContextMenuEvent>
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
@@ -225,4 +226,10 @@ bool TToolbarPanel::eventFilter(QObject* watched, QEvent* event) {
     // What is left: the toolbars, their buttons, "开始", "存" and "关".
     if (type == QEvent::MouseMove) ToolBar1MouseMove();
     return false;
+}
+
+// Only the bare surface: a right click on a control that passes it up opens nothing.
+void TToolbarPanel::contextMenuEvent(QContextMenuEvent* event) {
+    if (childAt(event->pos())) return;
+    emit menuRequested(event->globalPos());
 }

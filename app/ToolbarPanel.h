@@ -40,6 +40,8 @@ public:
 signals:
     // A press on the palette picture, at a point of it.
     void colourPressed(QPoint at);
+    // A right click on the bare surface: the menu of options, at that global point.
+    void menuRequested(QPoint global);
     // A click on the label "字".
     void fontLabelClicked();
     // While the panel follows the pointer by hand: where the window should go.
@@ -47,6 +49,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

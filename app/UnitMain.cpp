@@ -73,6 +73,7 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
     connect(moveSettled_, &QTimer::timeout, this, [this] {
         const QPoint kept = keepPanelOnScreen(pos());
         if (kept != pos()) move(kept);
+        rememberToolbarPlace();
     });
     FormCreate();
     watchScreens();
@@ -101,6 +102,7 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::FormClose() {
+    rememberToolbarPlace();
     board_.end();
 }
 

@@ -11,13 +11,18 @@
 #include "CaptureFactory.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScreen;
 class QTimer;
+class GlobalShortcut;
+class OptionsKeeper;
+struct KeptOptions;
 class TBoardView;
 class TToolbarPanel;
 
@@ -47,9 +52,12 @@ public:
     void toggleWhiteboardMode();
     // Another start of the program asked for the toolbar: shown, raised and active.
     void comeForward();
-    // The global shortcut could not be had: said once, on standard error and in the
-    // toolbar's tooltip.
-    void noteShortcutUnavailable(const QString& key, const QString& why);
+    // The options of this run (kept ones and the command line's): the window follows them
+    // and writes the user's changes through the keeper. Without one, the defaults.
+    void useOptions(OptionsKeeper* keeper);
+    // The global shortcut the window grabs and changes as the options say.
+    void useShortcut(GlobalShortcut* shortcut);
+    const KeptOptions& options() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -78,6 +86,16 @@ private:
     void FormClose();
     void btnStartClick();
     void startWhiteboardMode();
+    QScreen* screenToFreeze() const;
+    // The options and their menu.
+    void grabShortcut();
+    void rememberToolbarPlace();
+    void showOptionsMenu(QPoint global);
+    void changeOptions(const std::function<void(KeptOptions&)>& change);
+    void choosePage(Board::Page page);
+    void chooseFolder();
+    void openPictureFolder();
+    void chooseShortcut();
     void endWhiteboardMode();
     void CaptureScreen();
     // The window's backing store at its full size, every page touched (during the wait).
@@ -105,5 +123,8 @@ private:
     TToolbarPanel* Panel1 = nullptr;
     QTimer* moveSettled_ = nullptr; // a window manager's move has ended: check the panel's place
     bool endArmed_ = false;         // the note is up: the next toggle ends whiteboard mode
+    OptionsKeeper* options_ = nullptr;
+    QRect frozenDevice_; // the monitor whiteboard mode covers, in device pixels
+    GlobalShortcut* shortcut_ = nullptr;
     QTimer* noteTimer_ = nullptr;
 };

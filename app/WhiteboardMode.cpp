@@ -5,6 +5,7 @@
 #include "BoardView.h"
 #include "ErrorBox.h"
 #include "FormLayout.h"
+#include "KeptOptions.h"
 #include "PopulateMemory.h"
 #include "ScreenGeometry.h"
 #include "ToolbarPanel.h"
@@ -12,6 +13,7 @@
 
 #include <QBackingStore>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -38,16 +40,31 @@ void TfrmMain::btnStartClick() {
     view_->update();
 }
 
-// Whiteboard mode covers the primary screen as it is at the press: wherever it lies on the
-// desktop, its device pixels shown one to one.
+// The monitor "开始" freezes, as the options say: the primary (the default), the one under the
+// pointer, or a monitor by its number (the primary when there is no such monitor).
+QScreen* TfrmMain::screenToFreeze() const {
+    const QString which = options().screen;
+    QScreen* chosen = nullptr;
+    if (which == QLatin1String("pointer")) {
+        chosen = QGuiApplication::screenAt(QCursor::pos());
+    } else if (which != QLatin1String("primary")) {
+        const QList<QScreen*> all = QGuiApplication::screens();
+        const int n = which.toInt();
+        if (n >= 1 && n <= all.size()) chosen = all.at(n - 1);
+    }
+    return chosen ? chosen : QGuiApplication::primaryScreen();
+}
+
+// Whiteboard mode covers the chosen monitor (the primary, unless the options say otherwise)
+// as it is at the press: wherever it lies on the desktop, its device pixels shown one to one.
 void TfrmMain::startWhiteboardMode() {
-    QScreen* primary = QGuiApplication::primaryScreen();
-    if (!primary) {
+    QScreen* frozen = screenToFreeze();
+    if (!frozen) {
         showErrorBox(QStringLiteral("No screen to capture"));
         return;
     }
-    const QRect screen = primary->geometry(); // logical size, device top-left
-    view_->hideTextBox();                     // a box opened at rest goes, its text unpainted
+    const QRect screen = frozen->geometry(); // logical size, device top-left
+    view_->hideTextBox();                    // a box opened at rest goes, its text unpainted
     setMode(Mode::Whiteboard);
     savedLeft = x();
     savedTop = y();
@@ -55,10 +72,10 @@ void TfrmMain::startWhiteboardMode() {
     // size; the window system must have done so before the screen is read.
     hide();
     QCoreApplication::processEvents(); // what the window system said of the old geometry
-    if (QWindow* w = windowHandle()) w->setScreen(primary);
+    if (QWindow* w = windowHandle()) w->setScreen(frozen);
     setWindowSize(screen.size());
-    board_.setScale(primary->devicePixelRatio());
-    board_.setLayerSize(deviceGeometry(primary).size());
+    board_.setScale(frozen->devicePixelRatio());
+    board_.setLayerSize(deviceGeometry(frozen).size());
     QCoreApplication::processEvents();
     capture_->waitForWindowSystem();
     // The wait before the capture is idle time: the memory the freeze needs is had and touched
@@ -67,7 +84,8 @@ void TfrmMain::startWhiteboardMode() {
     // the window's backing store must be had on this thread.
     QElapsedTimer wait;
     wait.start();
-    const QRect device = deviceGeometry(primary);
+    const QRect device = deviceGeometry(frozen);
+    frozenDevice_ = device;
     std::thread captureSide([this, device] { capture_->prepare(device); });
     preparePaintMemory();
     captureSide.join();
@@ -85,14 +103,14 @@ void TfrmMain::startWhiteboardMode() {
     }
     move(screen.topLeft());
     Panel1->move(screen.width() - Panel1->width(), 0);
-    // Full screen on the primary's output: window managers and compositors put it above panels
+    // Full screen on the frozen's output: window managers and compositors put it above panels
     // and docks, without decorations.
     setWindowState(windowState() | Qt::WindowFullScreen);
     showActive();
     view_->setFocus(Qt::OtherFocusReason); // keys reach no button in whiteboard mode
     // On screens of fewer than 24 bits Qt's first flush of the grown window leaves stray copies
     // of the toolbar's captions on it: the window is painted once more after that flush.
-    if (primary->depth() < 24) view_->repaintAfterNextPaint();
+    if (frozen->depth() < 24) view_->repaintAfterNextPaint();
 }
 
 // Hiding the window for the capture took away its activation, and showing it again does not
@@ -140,6 +158,5 @@ void TfrmMain::endWhiteboardMode() {
 }
 
 void TfrmMain::CaptureScreen() {
-    const QRect device = deviceGeometry(QGuiApplication::primaryScreen());
-    board_.start(capture_->grab(device), capture_->pixelFormat());
+    board_.start(capture_->grab(frozenDevice_), capture_->pixelFormat());
 }

@@ -1,11 +1,13 @@
 #include "CommandLine.h"
 #include "ErrorBox.h"
 #include "GlobalShortcut.h"
+#include "KeptOptions.h"
 #include "ScreenGeometry.h"
 #include "SingleInstance.h"
 #include "UnitMain.h"
 
 #include <QTimer>
+#include <cstdio>
 #include <cstring>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -49,12 +51,25 @@ int main(int argc, char** argv) {
     if (!instance.listen() && SingleInstance::handOver(options.command))
         return 0; // another start came first, in the same moment
 
+    // The options: those kept from earlier runs, and over them the command line's.
+    const QString optionsPath = keptOptionsPath();
+    const LoadedOptions loaded = loadKeptOptions(optionsPath);
+    if (!loaded.problem.isEmpty())
+        std::fprintf(stderr, "tavrel-whiteboard: %s\n", loaded.problem.toLocal8Bit().constData());
+    KeptOptions current = loaded.options;
+    if (options.shortcut) current.shortcut = *options.shortcut;
+    if (options.screen) current.screen = *options.screen;
+    if (options.format) current.format = *options.format;
+    if (options.folder) current.folder = *options.folder;
+    OptionsKeeper keeper(optionsPath, loaded.options, current);
+
     // The name the desktop lists the program under. No display name: Qt would append it to
     // every window's title.
     QApplication::setApplicationName(QStringLiteral("Tavrel白板"));
     // Ties the windows to the installed desktop entry (its name and icon in task lists).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tavrel.Whiteboard"));
     TfrmMain frmMain;
+    frmMain.useOptions(&keeper);
     frmMain.show();
 
     QObject::connect(&instance, &SingleInstance::commandReceived, &frmMain,
@@ -70,14 +85,9 @@ int main(int argc, char** argv) {
                          });
                      });
     GlobalShortcut shortcut;
-    if (options.shortcut != QLatin1String("none")) {
-        const auto key = GlobalShortcut::parse(options.shortcut);
-        if (key && shortcut.grab(*key))
-            QObject::connect(&shortcut, &GlobalShortcut::activated, &frmMain,
-                             &TfrmMain::toggleWhiteboardMode);
-        else if (!isWaylandSession())
-            frmMain.noteShortcutUnavailable(options.shortcut, shortcut.error());
-    }
+    QObject::connect(&shortcut, &GlobalShortcut::activated, &frmMain,
+                     &TfrmMain::toggleWhiteboardMode);
+    frmMain.useShortcut(&shortcut);
     if (options.command == InstanceCommand::Toggle)
         QTimer::singleShot(0, &frmMain, &TfrmMain::toggleWhiteboardMode);
 

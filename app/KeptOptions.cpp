@@ -1,0 +1,109 @@
+#include "KeptOptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+// The keys in the file.
+constexpr char screenKey[] = "screen";
+constexpr char formatKey[] = "format";
+constexpr char folderKey[] = "folder";
+constexpr char stayOnTopKey[] = "stayOnTop";
+constexpr char shortcutKey[] = "shortcut";
+constexpr char toolbarKey[] = "toolbar";
+} // namespace
+
+QString checkScreenOption(const QString& value) {
+    if (value == QLatin1String("primary") || value == QLatin1String("pointer")) return {};
+    bool number = false;
+    const int n = value.toInt(&number);
+    if (number && n >= 1 && n <= 64) return {};
+    return QStringLiteral("\"%1\" is not primary, pointer or a monitor's number (1, 2, …)")
+        .arg(value);
+}
+
+QString checkFormatOption(const QString& value) {
+    if (value == QLatin1String("bmp") || value == QLatin1String("png")) return {};
+    return QStringLiteral("\"%1\" is not bmp or png").arg(value);
+}
+
+QString keptOptionsPath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("tavrel/tavrel-whiteboard.conf"));
+}
+
+LoadedOptions loadKeptOptions(const QString& path) {
+    LoadedOptions loaded;
+    const QFileInfo info(path);
+    if (!info.exists()) return loaded;
+    QFile probe(path);
+    if (!probe.open(QIODevice::ReadOnly)) {
+        loaded.problem = QStringLiteral("cannot read %1 (%2); using the default options")
+                             .arg(path, probe.errorString());
+        return loaded;
+    }
+    probe.close();
+    QSettings file(path, QSettings::IniFormat);
+    if (file.status() != QSettings::NoError) {
+        const QString aside = path + QStringLiteral(".damaged");
+        QFile::remove(aside);
+        QFile::rename(path, aside);
+        loaded.problem = QStringLiteral("%1 is damaged (kept as %2); using the default options")
+                             .arg(path, aside);
+        return loaded;
+    }
+    KeptOptions& o = loaded.options;
+    QStringList wrong;
+    auto text = [&](const char* key, QString& into, QString (*check)(const QString&)) {
+        if (!file.contains(QLatin1String(key))) return;
+        const QString v = file.value(QLatin1String(key)).toString();
+        const QString why = check ? check(v) : QString();
+        if (why.isEmpty())
+            into = v;
+        else
+            wrong << QStringLiteral("%1: %2").arg(QLatin1String(key), why);
+    };
+    text(screenKey, o.screen, checkScreenOption);
+    text(formatKey, o.format, checkFormatOption);
+    text(folderKey, o.folder, nullptr);
+    text(shortcutKey, o.shortcut, nullptr);
+    if (file.contains(QLatin1String(stayOnTopKey))) {
+        const QString v = file.value(QLatin1String(stayOnTopKey)).toString();
+        if (v == QLatin1String("true") || v == QLatin1String("false"))
+            o.stayOnTop = v == QLatin1String("true");
+        else
+            wrong << QStringLiteral("%1: \"%2\" is not true or false")
+                         .arg(QLatin1String(stayOnTopKey), v);
+    }
+    if (file.contains(QLatin1String(toolbarKey))) {
+        const QVariant v = file.value(QLatin1String(toolbarKey));
+        if (v.canConvert<QPoint>() && v.userType() == QMetaType::QPoint)
+            o.toolbarPlace = v.toPoint();
+        else
+            wrong << QStringLiteral("%1: not a place").arg(QLatin1String(toolbarKey));
+    }
+    if (!wrong.isEmpty())
+        loaded.problem = QStringLiteral("%1: %2; the defaults are used for these")
+                             .arg(path, wrong.join(QStringLiteral("; ")));
+    return loaded;
+}
+
+bool saveKeptOptions(const QString& path, const KeptOptions& o) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSettings file(path, QSettings::IniFormat);
+    file.clear();
+    const KeptOptions defaults;
+    // Only what differs from the defaults is written: a later version's defaults still reach
+    // whoever never chose.
+    if (o.screen != defaults.screen) file.setValue(QLatin1String(screenKey), o.screen);
+    if (o.format != defaults.format) file.setValue(QLatin1String(formatKey), o.format);
+    if (!o.folder.isEmpty()) file.setValue(QLatin1String(folderKey), o.folder);
+    if (o.stayOnTop) file.setValue(QLatin1String(stayOnTopKey), true);
+    if (o.shortcut != defaults.shortcut) file.setValue(QLatin1String(shortcutKey), o.shortcut);
+    if (o.toolbarPlace) file.setValue(QLatin1String(toolbarKey), *o.toolbarPlace);
+    file.sync();
+    return file.status() == QSettings::NoError;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The options kept between runs, in the user's configuration folder
+// (~/.config/tavrel/tavrel-whiteboard.conf): which monitor "开始" freezes, the picture
+// format and folder, whether the toolbar stays on top, the global shortcut and where the
+// toolbar was left. The drawing settings are not among them: each start begins with the
+// program's own. An option given on the command line holds for that run only.
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct KeptOptions {
+    QString screen = QStringLiteral("primary"); // primary, pointer, or a monitor's number (1…)
+    QString format = QStringLiteral("bmp");     // bmp or png
+    QString folder;                             // empty: img beside the program, or Pictures
+    bool stayOnTop = false;
+    QString shortcut = QStringLiteral("Ctrl+Alt+B"); // or none
+    std::optional<QPoint> toolbarPlace;              // where the user left the toolbar
+
+    bool operator==(const KeptOptions&) const = default;
+};
+
+// Why a value cannot be the option of that name, or empty when it can.
+QString checkScreenOption(const QString& value);
+QString checkFormatOption(const QString& value);
+
+struct LoadedOptions {
+    KeptOptions options;
+    // What was wrong with the file (damaged, unreadable, values out of range), for one line on
+    // standard error; the options are then the defaults where the file failed them.
+    QString problem;
+};
+
+// The file the options are kept in.
+QString keptOptionsPath();
+
+// Reads the options from the file. A file that cannot be read as settings is moved aside
+// (to the same name with ".damaged") so that the next save writes a sound one.
+LoadedOptions loadKeptOptions(const QString& path);
+// Writes them; false when the file cannot be written.
+bool saveKeptOptions(const QString& path, const KeptOptions& options);
+
+// The options of this run: the kept ones, and on top of them those given on the command line
+// (which are not kept). A change made in the program goes to both and is written at once.
+class OptionsKeeper {
+public:
+    OptionsKeeper(QString path, KeptOptions kept, KeptOptions current)
+        : path_(std::move(path)), kept_(std::move(kept)), current_(std::move(current)) {}
+    const KeptOptions& current() const { return current_; }
+    template <class Change> void change(Change&& change) {
+        change(current_);
+        change(kept_);
+        if (!path_.isEmpty()) saveKeptOptions(path_, kept_);
+    }
+
+private:
+    QString path_;
+    KeptOptions kept_;
+    KeptOptions current_;
+};
