@@ -1,0 +1,174 @@
+// The options kept between runs and those of the command line: reading, writing, damaged and
+// wrong files, and which options a command line gives or refuses.
+
+#include "CommandLine.h"
+#include "KeptOptions.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+class OptionsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void keptOptions_data();
+    void keptOptions();
+    void onlyChoicesAreWrittenAndComeBack();
+    void unreadableFileGivesDefaults();
+    void commandLine_data();
+    void commandLine();
+};
+
+void OptionsTest::keptOptions_data() {
+    QTest::addColumn<QByteArray>("file"); // the file's bytes; "-" for no file
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("stayOnTop");
+    QTest::addColumn<bool>("problem");
+    QTest::addColumn<bool>("movedAside");
+    QTest::newRow("no file") << QByteArray("-") << "primary"
+                             << "bmp" << false << false << false;
+    QTest::newRow("chosen values")
+        << QByteArray("[General]\nscreen=pointer\nformat=png\nstayOnTop=true\n") << "pointer"
+        << "png" << true << false << false;
+    QTest::newRow("a monitor's number") << QByteArray("[General]\nscreen=2\n") << "2"
+                                        << "bmp" << false << false << false;
+    QTest::newRow("wrong values: defaults for them, the rest kept")
+        << QByteArray("[General]\nscreen=left\nformat=gif\nstayOnTop=maybe\nfolder=/tmp/x\n")
+        << "primary"
+        << "bmp" << false << true << false;
+    QTest::newRow("damaged (not settings at all)")
+        << QByteArray("[General\n\x01\x02\xff\xfe=\n[[[\n\"unterminated", 30) << "primary"
+        << "bmp" << false << true << true;
+}
+
+void OptionsTest::keptOptions() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, screen);
+    QFETCH(QString, format);
+    QFETCH(bool, stayOnTop);
+    QFETCH(bool, problem);
+    QFETCH(bool, movedAside);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tavrel-whiteboard.conf");
+    if (file != "-") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    const LoadedOptions loaded = loadKeptOptions(path);
+    QCOMPARE(loaded.options.screen, screen);
+    QCOMPARE(loaded.options.format, format);
+    QCOMPARE(loaded.options.stayOnTop, stayOnTop);
+    QCOMPARE(!loaded.problem.isEmpty(), problem);
+    QCOMPARE(QFile::exists(path + ".damaged"), movedAside);
+    if (movedAside) {
+        // The damaged file is kept aside as it was, and a sound one can be written.
+        QFile aside(path + ".damaged");
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), file);
+        QVERIFY(saveKeptOptions(path, loaded.options));
+        QVERIFY(loadKeptOptions(path).problem.isEmpty());
+    }
+}
+
+void OptionsTest::onlyChoicesAreWrittenAndComeBack() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sub/tavrel-whiteboard.conf"); // the folder is made
+    QVERIFY(saveKeptOptions(path, KeptOptions()));
+    QCOMPARE(QSettings(path, QSettings::IniFormat).allKeys(), QStringList()); // nothing chosen
+    KeptOptions chosen;
+    chosen.screen = "pointer";
+    chosen.format = "png";
+    chosen.folder = dir.filePath("白板 pictures");
+    chosen.stayOnTop = true;
+    chosen.shortcut = "F9";
+    chosen.toolbarPlace = QPoint(-120, 455);
+    QVERIFY(saveKeptOptions(path, chosen));
+    const LoadedOptions back = loadKeptOptions(path);
+    QVERIFY2(back.problem.isEmpty(), qPrintable(back.problem));
+    QCOMPARE(back.options, chosen);
+}
+
+void OptionsTest::unreadableFileGivesDefaults() {
+    if (::geteuid() == 0) QSKIP("root reads any file");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tavrel-whiteboard.conf");
+    KeptOptions chosen;
+    chosen.format = "png";
+    QVERIFY(saveKeptOptions(path, chosen));
+    QFile::setPermissions(path, QFileDevice::Permissions());
+    const LoadedOptions loaded = loadKeptOptions(path);
+    QCOMPARE(loaded.options.format, QStringLiteral("bmp"));
+    QVERIFY(loaded.problem.contains("cannot read"));
+}
+
+void OptionsTest::commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status"); // -1: accepted
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("nothing") << QStringList{} << -1 << ""
+                             << ""
+                             << "";
+    QTest::newRow("all three") << QStringList{"--screen", "pointer", "--format=png", "--folder",
+                                              "/tmp/p"}
+                               << -1 << "pointer"
+                               << "png"
+                               << "/tmp/p";
+    QTest::newRow("a monitor's number") << QStringList{"--screen=2"} << -1 << "2"
+                                        << ""
+                                        << "";
+    QTest::newRow("monitor 0") << QStringList{"--screen", "0"} << 2 << ""
+                               << ""
+                               << "";
+    QTest::newRow("gif") << QStringList{"--format", "gif"} << 2 << ""
+                         << ""
+                         << "";
+    QTest::newRow("an empty folder") << QStringList{"--folder="} << 2 << ""
+                                     << ""
+                                     << "";
+    QTest::newRow("no value") << QStringList{"--format"} << 2 << ""
+                              << ""
+                              << "";
+    QTest::newRow("unknown") << QStringList{"--colour", "red"} << 2 << ""
+                             << ""
+                             << "";
+    QTest::newRow("toggle and quit") << QStringList{"--toggle", "--quit"} << 2 << ""
+                                     << ""
+                                     << "";
+    QTest::newRow("a letter alone as the shortcut") << QStringList{"--shortcut", "b"} << 2 << ""
+                                                    << ""
+                                                    << "";
+}
+
+void OptionsTest::commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, screen);
+    QFETCH(QString, format);
+    QFETCH(QString, folder);
+    std::FILE* err = std::tmpfile();
+    const auto read = readProgramOptions(QStringList{"tavrel-whiteboard"} + arguments, err);
+    std::rewind(err);
+    char message[512] = {};
+    const std::size_t n = std::fread(message, 1, sizeof message - 1, err);
+    std::fclose(err);
+    if (status >= 0) {
+        QVERIFY(std::holds_alternative<int>(read));
+        QCOMPARE(std::get<int>(read), status);
+        QVERIFY(n > 0 && QByteArray(message).contains("--help")); // says what is wrong
+        return;
+    }
+    QVERIFY(std::holds_alternative<ProgramOptions>(read));
+    const ProgramOptions& o = std::get<ProgramOptions>(read);
+    QCOMPARE(o.screen.value_or(QString()), screen);
+    QCOMPARE(o.format.value_or(QString()), format);
+    QCOMPARE(o.folder.value_or(QString()), folder);
+}
+
+QTEST_MAIN(OptionsTest)
+#include "tst_options.moc"
