@@ -9,6 +9,8 @@
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 WORK="$(mktemp -d)"
+# Options the program keeps between runs stay with this test.
+export XDG_CONFIG_HOME="$WORK/config"
 APP=""
 PROGRAM_RUNNER=() # what the program is started with (the session's user, in a Wayland session)
 DRIVER_PIDS=()
@@ -140,10 +142,10 @@ rest_place() {
 
 # ---- The program and its window.
 
-# start_program EXECUTABLE: starts it and waits for its window; sets APP, WID and the
+# start_program EXECUTABLE [ARGUMENTS…]: starts it and waits for its window; sets APP, WID and the
 # window's geometry (X, Y, WIDTH, HEIGHT), and the panel's corner.
 start_program() {
-  "${PROGRAM_RUNNER[@]}" "$1" &
+  "${PROGRAM_RUNNER[@]}" "$@" &
   APP=$!
   WID=""
   for _ in $(seq 100); do
