@@ -21,7 +21,7 @@ BoardKeyAction tool(Tool t) {
     return {BoardKey::Tool, static_cast<int>(t)};
 }
 
-const std::array<KeyEntry, 27> keyTable = {{
+const std::array<KeyEntry, 32> keyTable = {{
     // clang-format off
     {Qt::Key_E, none,  tool(Tool::Eraser),          "eraser"},
     {Qt::Key_P, none,  tool(Tool::Pen),             "pen"},
@@ -44,6 +44,11 @@ const std::array<KeyEntry, 27> keyTable = {{
     {Qt::Key_9, none,  {BoardKey::Colour, 5},       "blue"},
     {Qt::Key_W, none,  {BoardKey::Page, int(Board::Page::White)}, "a white page; again, the frozen screen"},
     {Qt::Key_K, none,  {BoardKey::Page, int(Board::Page::Black)}, "a black page; again, the frozen screen"},
+    {Qt::Key_Plus, none, {BoardKey::Zoom, 1},       "zoom in around the pointer"},
+    {Qt::Key_Plus, shift, {BoardKey::Zoom, 1},      "zoom in around the pointer"},
+    {Qt::Key_Equal, none, {BoardKey::Zoom, 1},      "zoom in around the pointer"},
+    {Qt::Key_Minus, none, {BoardKey::Zoom, -1},     "zoom out around the pointer"},
+    {Qt::Key_0, none,  {BoardKey::Zoom, 0},         "back to 1x"},
     {Qt::Key_S, ctrl,  {BoardKey::Save},            "save the picture, as \"存\""},
     {Qt::Key_Z, ctrl,  {BoardKey::Undo},            "undo the last stroke"},
     {Qt::Key_Z, ctrl | shift, {BoardKey::Redo},     "redo it"},

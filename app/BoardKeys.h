@@ -5,6 +5,8 @@
 //   thicknesses  1, 2, 3, 4
 //   colours      5 red, 6 yellow, 7 green, 8 cyan, 9 blue (the palette's first row)
 //   pages        W a white page, K a black page (again: back to the frozen screen)
+//   zoom         + and - (also =) zoom in and out around the pointer, 0 back to 1x; the
+//                wheel zooms too, and the middle button (or Space with the left) drags
 //   Ctrl+S save ("存"), Ctrl+Z undo, Ctrl+Shift+Z and Ctrl+Y redo, Ctrl+C copy the picture,
 //   Esc end whiteboard mode (twice when something drawn is not saved).
 // Exactly these modifiers: with Alt or Ctrl added, or Shift added where the table has none,
@@ -14,11 +16,12 @@
 #include <Qt>
 #include <vector>
 
-enum class BoardKey { None, Undo, Redo, Copy, Save, Tool, Thickness, Colour, Page, End };
+enum class BoardKey { None, Undo, Redo, Copy, Save, Tool, Thickness, Colour, Page, Zoom, End };
 
 struct BoardKeyAction {
     BoardKey kind = BoardKey::None;
-    int arg = 0; // the tool's or thickness's tag, the palette column (row 1), or the page
+    int arg = 0; // the tool's or thickness's tag, the palette column (row 1), the page, or
+                 // the zoom's steps (0: back to 1x)
     bool operator==(const BoardKeyAction&) const = default;
 };
 

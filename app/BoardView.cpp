@@ -9,6 +9,7 @@
 #include "TextBox.h"
 
 #include <QClipboard>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QWheelEvent>
 
 TBoardView::TBoardView(Board& board, QWidget* window) : QWidget(window), board_(board) {
     setObjectName(QStringLiteral("imgEdit"));
@@ -35,15 +37,59 @@ void TBoardView::createTextBox() {
 
 void TBoardView::setWhiteboardMode(bool on) {
     whiteboardMode_ = on;
+    zoom_.reset(); // each start at 1x
+    panning_ = false;
+    spaceHeld_ = false;
 }
 
+// A window point, as the layers' pixel it lies on: the device pixel, and through the zoom the
+// picture pixel shown there.
 QPoint TBoardView::toDevice(QPointF logical) const {
-    return toDevicePixel(logical, board_.scale());
+    return zoom_.toPicture(toDevicePixel(logical, board_.scale()));
 }
 
 void TBoardView::repaintChanges() {
     for (const QRect& r : board_.takeDirty())
-        update(logicalCover(r, board_.scale()));
+        update(logicalCover(zoom_.toDevice(r), board_.scale()));
+}
+
+// ---------------------------------------------------------------------------------------
+// Zoom
+
+void TBoardView::zoomAround(QPointF logical, int steps) {
+    if (!whiteboardMode_) return;
+    if (!zoom_.isZoomed()) zoom_.setPictureSize(board_.layerSize()); // the frozen screen's
+    if (zoom_.zoomAround(toDevicePixel(logical, board_.scale()), steps)) viewMoved();
+}
+
+void TBoardView::zoomReset() {
+    if (!zoom_.isZoomed()) return;
+    zoom_.reset();
+    viewMoved();
+}
+
+void TBoardView::viewMoved() {
+    placeTextBox();
+    update();
+}
+
+void TBoardView::wheelEvent(QWheelEvent* event) {
+    wheelAngle_ += event->angleDelta().y();
+    const int notches = wheelAngle_ / 120; // a notch is 120; touchpads send less at a time
+    wheelAngle_ -= notches * 120;
+    if (notches != 0 && !board_.strokes().isDrawing()) zoomAround(event->position(), notches);
+    event->accept();
+}
+
+void TBoardView::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) spaceHeld_ = false;
+    QWidget::keyReleaseEvent(event);
+}
+
+// The middle button, or the left one while Space is held, drags the zoomed picture.
+bool TBoardView::startsPan(const QMouseEvent* event) const {
+    return zoom_.isZoomed() && (event->button() == Qt::MiddleButton ||
+                                (event->button() == Qt::LeftButton && spaceHeld_));
 }
 
 // Every device pixel of the layers lands on one device pixel of the window: the composed
@@ -57,11 +103,19 @@ void TBoardView::paintEvent(QPaintEvent* event) {
     const QRect view = deviceCover(rect(), s);
     const CompositeScene scene = board_.scene();
     QPainter painter(this);
-    if (const QImage* picture = pictureShownAsIs(scene, view.size())) {
+    if (const QImage* picture = zoom_.isZoomed() ? nullptr : pictureShownAsIs(scene, view.size())) {
         for (const QRect& r : event->region()) {
             const QRect d = deviceCover(r, s) & view;
             painter.drawImage(logicalRect(d, s), *picture, d);
         }
+        return;
+    }
+    if (zoom_.isZoomed()) {
+        for (const QRect& r : event->region())
+            zoomed_.compose(
+                deviceCover(r, s) & view, scene, zoom_, [&](const QRect& part, const QImage& band) {
+                    painter.drawImage(logicalRect(part, s), band, QRect(QPoint(0, 0), part.size()));
+                });
         return;
     }
     // Composed band by band through a buffer of a few rows: no screen-sized buffer of its own
@@ -76,6 +130,12 @@ void TBoardView::paintEvent(QPaintEvent* event) {
 // The pointer on the layers
 
 void TBoardView::mousePressEvent(QMouseEvent* event) {
+    if (whiteboardMode_ && event->buttons() == event->button() && startsPan(event)) {
+        panning_ = true;
+        panFrom_ = event->position();
+        return;
+    }
+    if (panning_) return;
     const QPoint at = toDevice(event->position());
     // Every button's press keeps the later events up to its release for the same target.
     if (event->buttons() == event->button()) pressed_ = board_.targetAt(at);
@@ -83,6 +143,12 @@ void TBoardView::mousePressEvent(QMouseEvent* event) {
 }
 
 void TBoardView::mouseMoveEvent(QMouseEvent* event) {
+    if (panning_) {
+        const QPointF by = (event->position() - panFrom_) * board_.scale();
+        panFrom_ = event->position();
+        if (zoom_.panBy(by)) viewMoved();
+        return;
+    }
     const QPoint at = toDevice(event->position());
     const Board::Target target = event->buttons() ? pressed_ : board_.targetAt(at);
     if (!event->buttons()) {
@@ -96,6 +162,10 @@ void TBoardView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TBoardView::mouseReleaseEvent(QMouseEvent* event) {
+    if (panning_) {
+        if (!event->buttons()) panning_ = false;
+        return;
+    }
     const QPoint at = toDevice(event->position());
     if (pressed_ == Board::Target::Edit) imgEditMouseUp(at);
     if (!event->buttons()) pressed_ = Board::Target::Surface;
@@ -124,6 +194,10 @@ void TBoardView::imgEditMouseUp(QPoint at) {
 // button is held (a stroke being drawn) a key does nothing. Undo, redo and copy act on the
 // Board here; what a toolbar control would do goes to the window.
 void TBoardView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && whiteboardMode_ && !etIn->isVisible()) {
+        spaceHeld_ = true; // with the left button: a drag of the zoomed picture
+        return;
+    }
     const BoardKeyAction key = boardKeyOf(event->key(), event->modifiers());
     if (key.kind == BoardKey::None || !whiteboardMode_ || etIn->isVisible() || etIn->hasFocus()) {
         QWidget::keyPressEvent(event);
@@ -138,6 +212,10 @@ void TBoardView::keyPressEvent(QKeyEvent* event) {
         copyPicture();
     else if (key.kind == BoardKey::Page)
         board_.togglePage(static_cast<Board::Page>(key.arg));
+    else if (key.kind == BoardKey::Zoom && key.arg == 0)
+        zoomReset();
+    else if (key.kind == BoardKey::Zoom)
+        zoomAround(mapFromGlobal(QCursor::pos()), key.arg);
     else
         emit controlKey(key);
     repaintChanges();
@@ -164,19 +242,33 @@ bool TBoardView::eventFilter(QObject* watched, QEvent* event) {
 void TBoardView::openTextBox(QPoint at) {
     const TFont& font = board_.settings().labelFont;
     etIn->clearForNewText(); // a word still being composed is not carried into the new box
-    etIn->move(QPoint(qRound(at.x() / board_.scale()), qRound(at.y() / board_.scale())));
-    etIn->setFont(toQFont(font, FontUse::Controls));
+    textAt_ = at;
+    boxFont_ = font;
     QPalette pal = etIn->palette();
     pal.setColor(QPalette::Text, QColor::fromRgb(pixelFromColor(font.Color)));
     etIn->setPalette(pal);
-    // The font's character height (a negative height gives it directly) plus 6.
-    const int characterHeight =
-        font.Height < 0 ? -font.Height : QFontMetrics(etIn->font()).height();
-    etIn->resize(formLayout::etIn.width(), characterHeight + formLayout::etInHeightOverFont);
+    placeTextBox();
     etIn->show();
     etIn->raise();
     etIn->setFocus();
     etIn->tellInputMethodWhereItIs(); // its candidates open under the box's new place
+}
+
+// At 1x the box lies at its picture point with the font's own size; zoomed, where that point
+// is shown, and its text as large as the zoomed picture will show it.
+void TBoardView::placeTextBox() {
+    const double z = zoom_.factor();
+    const QPoint device = zoom_.deviceOf(textAt_);
+    etIn->move(QPoint(qRound(device.x() / board_.scale()), qRound(device.y() / board_.scale())));
+    QFont shown = toQFont(boxFont_, FontUse::Controls);
+    if (zoom_.isZoomed() && shown.pixelSize() > 0)
+        shown.setPixelSize(qRound(shown.pixelSize() * z));
+    etIn->setFont(shown);
+    // The font's character height (a negative height gives it directly) plus 6.
+    const int characterHeight =
+        boxFont_.Height < 0 ? qRound(-boxFont_.Height * z) : QFontMetrics(etIn->font()).height();
+    etIn->resize(formLayout::etIn.width(), characterHeight + formLayout::etInHeightOverFont);
+    if (etIn->isVisible()) etIn->tellInputMethodWhereItIs();
 }
 
 bool TBoardView::etInKeyPress(QKeyEvent* key) {

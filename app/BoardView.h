@@ -13,6 +13,8 @@
 
 class QKeyEvent;
 class QLabel;
+class QMouseEvent;
+class QWheelEvent;
 class TTextBox;
 
 class TBoardView : public QWidget {
@@ -48,11 +50,21 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // A point of the view in the layers' device pixels.
     QPoint toDevice(QPointF logical) const;
+    // Zoom: steps levels in (or out) around a window point; back to 1x; after either, or a
+    // drag of the picture, the view and the text box follow.
+    void zoomAround(QPointF logical, int steps);
+    void zoomReset();
+    void viewMoved();
+    bool startsPan(const QMouseEvent* event) const;
+    // The text box over its picture point, at the zoomed size.
+    void placeTextBox();
     void imgEditMouseDown(QPoint at);
     void imgEditMouseMove(QPoint at);
     void imgEditMouseUp(QPoint at);
@@ -68,6 +80,14 @@ private:
     bool whiteboardMode_ = false;
     // The target a press holds the pointer events for, up to its release.
     Board::Target pressed_ = Board::Target::Surface;
-    BandComposer bands_; // every repaint is composed through it
+    BandComposer bands_; // every repaint at 1x is composed through it
+    ZoomedComposer zoomed_;
+    ViewZoom zoom_;
+    int wheelAngle_ = 0;
+    bool panning_ = false;
+    bool spaceHeld_ = false;
+    QPointF panFrom_;
+    QPoint textAt_; // the picture point the text box belongs to, and its font
+    TFont boxFont_;
     bool repaintAfterFirstPaint_ = false;
 };

@@ -6,10 +6,12 @@
 
 #include "Color.h"
 #include "Layer.h"
+#include "ViewZoom.h"
 
 #include <QImage>
 #include <QRect>
 #include <algorithm>
+#include <vector>
 
 struct CompositeScene {
     const TImageLayer* background = nullptr;
@@ -49,5 +51,49 @@ public:
     }
 
 private:
+    QImage band_;
+};
+
+// The same for a zoomed view: area is in device pixels of the window, each showing the
+// picture pixel zoom maps it to. The picture pixels a band needs are composed once into a
+// small buffer, then spread over the band's device pixels.
+class ZoomedComposer {
+public:
+    static constexpr int rows = 32;
+    template <typename Deliver>
+    void compose(const QRect& area, const CompositeScene& scene, const ViewZoom& zoom,
+                 Deliver&& deliver) {
+        if (area.isEmpty()) return;
+        columns_.resize(static_cast<std::size_t>(area.width()));
+        const int firstColumn = zoom.pictureX(area.left());
+        for (int x = area.left(); x <= area.right(); ++x)
+            columns_[static_cast<std::size_t>(x - area.left())] = zoom.pictureX(x) - firstColumn;
+        const int pictureWidth = zoom.pictureX(area.right()) - firstColumn + 1;
+        for (int top = area.top(); top <= area.bottom(); top += rows) {
+            const QRect part(area.left(), top, area.width(),
+                             std::min(rows, area.bottom() + 1 - top));
+            const int firstRow = zoom.pictureY(part.top());
+            const QRect source(firstColumn, firstRow, pictureWidth,
+                               zoom.pictureY(part.bottom()) - firstRow + 1);
+            if (source_.width() < source.width() || source_.height() < source.height())
+                source_ = QImage(std::max(source_.width(), source.width()),
+                                 std::max(source_.height(), source.height()), QImage::Format_RGB32);
+            composeScene(source_, source.topLeft(), source, scene);
+            if (band_.width() < part.width())
+                band_ = QImage(part.width(), rows, QImage::Format_RGB32);
+            for (int y = part.top(); y <= part.bottom(); ++y) {
+                const auto* in = reinterpret_cast<const Pixel*>(
+                    source_.constScanLine(zoom.pictureY(y) - firstRow));
+                auto* out = reinterpret_cast<Pixel*>(band_.scanLine(y - part.top()));
+                for (std::size_t i = 0; i < columns_.size(); ++i)
+                    out[i] = in[columns_[i]];
+            }
+            deliver(part, static_cast<const QImage&>(band_));
+        }
+    }
+
+private:
+    std::vector<int> columns_; // for each device column of the area, its picture column
+    QImage source_;
     QImage band_;
 };

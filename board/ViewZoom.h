@@ -1,0 +1,49 @@
+#pragma once
+// The view of the picture in whiteboard mode, zoomed or not. At 1x (the start of whiteboard
+// mode, and always at rest) device pixel d of the window shows picture pixel d. Zoomed by z,
+// device pixel d shows picture pixel floor(origin + (d + 0.5) / z): picture pixels appear as
+// squares of z device pixels (nearest neighbour), and the pointer on device pixel d draws on
+// exactly the picture pixel shown there. The origin is the picture point at the window's
+// top-left corner; it keeps the view inside the picture. Plain data, no widget.
+
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QSize>
+#include <array>
+
+class ViewZoom {
+public:
+    // The zoom levels a wheel notch or a key steps through.
+    static constexpr std::array<double, 7> levels{1, 1.5, 2, 3, 4, 6, 8};
+
+    // The picture's size, which is also the view's (in device pixels); back to 1x.
+    void setPictureSize(QSize picture);
+    void reset();
+
+    double factor() const { return levels[level_]; }
+    bool isZoomed() const { return level_ != 0; }
+    QPointF origin() const { return origin_; }
+
+    // The picture pixel device pixel d shows.
+    QPoint toPicture(QPoint device) const;
+    int pictureX(int deviceX) const;
+    int pictureY(int deviceY) const;
+    // The first device pixel (top-left) that shows picture pixel p.
+    QPoint deviceOf(QPoint picture) const;
+    // The device pixels that show any pixel of the picture rectangle (inside the view).
+    QRect toDevice(const QRect& picture) const;
+
+    // Steps levels up (positive) or down around device point d: the picture point under d
+    // stays under it, as far as the picture's edges allow. False when nothing changed.
+    bool zoomAround(QPoint device, int steps);
+    // Moves the view by a drag of delta device pixels (the picture follows the pointer).
+    bool panBy(QPointF deviceDelta);
+
+private:
+    void keepInside();
+
+    QSize picture_;
+    std::size_t level_ = 0;
+    QPointF origin_;
+};
