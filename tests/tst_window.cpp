@@ -12,6 +12,7 @@
 #include "ScreenCursor.h"
 #include "ToolbarPanel.h"
 #include "UnitMain.h"
+#include "ViewZoom.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -30,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace {
 
@@ -112,6 +114,8 @@ private slots:
     void keysOfWhiteboardMode_data();
     void keysOfWhiteboardMode();
     void escapeEndsOnceNothingIsLost();
+    void strokeZoomedEqualsTheStrokeBetweenTheMappedPoints_data();
+    void strokeZoomedEqualsTheStrokeBetweenTheMappedPoints();
 };
 
 void WindowTest::placeAndSize() {
@@ -842,6 +846,62 @@ void WindowTest::escapeEndsOnceNothingIsLost() {
     QVERIFY(w.form->board().hasUnsavedDrawing());
     w.form->startButton()->click();
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
+}
+
+void WindowTest::strokeZoomedEqualsTheStrokeBetweenTheMappedPoints_data() {
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<int>("notches");
+    QTest::newRow("pen at 1.5x") << 2 << 1;
+    QTest::newRow("arrow at 2x") << 8 << 2;
+    QTest::newRow("filled ellipse at 3x") << 7 << 3;
+    QTest::newRow("eraser at 8x") << 1 << 6;
+}
+
+// Zoomed by wheel notches around a point, a drag from device point A to B draws exactly what
+// the same drag draws at 1x from the picture point shown at A to the one shown at B.
+void WindowTest::strokeZoomedEqualsTheStrokeBetweenTheMappedPoints() {
+    QFETCH(int, tool);
+    QFETCH(int, notches);
+    const QPoint a(200, 150), b(260, 190), around(230, 170);
+    auto drag = [](QWidget* v, QPoint from, QPoint to) {
+        QTest::mousePress(v, Qt::LeftButton, {}, from);
+        QTest::mouseMove(v, (from + to) / 2);
+        QTest::mouseMove(v, to);
+        QTest::mouseRelease(v, Qt::LeftButton, {}, to);
+    };
+    Window zoomed;
+    zoomed.form->startButton()->click();
+    // A black line first, for the eraser to have something to take away.
+    zoomed.form->toolButtons()->button(3)->click();
+    drag(zoomed.view(), QPoint(100, 170), QPoint(400, 170));
+    QWheelEvent wheel(QPointF(around), zoomed.view()->mapToGlobal(QPointF(around)), QPoint(),
+                      QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(zoomed.view(), &wheel);
+    zoomed.form->toolButtons()->button(tool)->click();
+    const QImage beforeStroke = zoomed.form->board().picture()->Image().copy();
+    drag(zoomed.view(), a, b);
+    const QImage viaZoom = zoomed.form->board().picture()->Image().copy();
+
+    // Where a and b lie in the picture: the zoom keeps the pixel under "around" there.
+    ViewZoom z;
+    z.setPictureSize(zoomed.form->board().layerSize());
+    z.zoomAround(around, notches);
+    const QPoint pa = z.toPicture(a), pb = z.toPicture(b), pm = z.toPicture((a + b) / 2);
+    Window plain;
+    plain.form->startButton()->click();
+    plain.form->toolButtons()->button(3)->click();
+    drag(plain.view(), QPoint(100, 170), QPoint(400, 170));
+    plain.form->toolButtons()->button(tool)->click();
+    QTest::mousePress(plain.view(), Qt::LeftButton, {}, pa);
+    QTest::mouseMove(plain.view(), pm);
+    QTest::mouseMove(plain.view(), pb);
+    QTest::mouseRelease(plain.view(), Qt::LeftButton, {}, pb);
+    const QImage atOne = plain.form->board().picture()->Image();
+    QVERIFY(viaZoom != beforeStroke); // the stroke drew something
+    QVERIFY2(viaZoom == atOne,
+             qPrintable(
+                 QStringLiteral("%1,%2 to %3,%4").arg(pa.x()).arg(pa.y()).arg(pb.x()).arg(pb.y())));
 }
 
 QTEST_MAIN(WindowTest)
