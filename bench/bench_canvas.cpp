@@ -168,18 +168,35 @@ struct Whiteboard {
         board.release({1, 1}); // the edit layer has its own pixels by now
         repaint();
     }
+    ViewZoom zoom;         // the view: 1x unless zoomed
+    ZoomedComposer zoomed; // as the window composes a zoomed view
+    void deliver(const QRect& part, const QImage& band) {
+        for (int y = 0; y < part.height(); ++y)
+            std::copy_n(reinterpret_cast<const Pixel*>(band.constScanLine(y)), part.width(),
+                        reinterpret_cast<Pixel*>(buffer.scanLine(part.y() + y)) + part.x());
+    }
+    // Repaints the device area, as the view does at 1x or zoomed.
+    void repaintView(const QRect& device, const CompositeScene& scene) {
+        auto to = [this](const QRect& part, const QImage& band) { deliver(part, band); };
+        if (zoom.isZoomed())
+            zoomed.compose(device & buffer.rect(), scene, zoom, to);
+        else
+            bands.compose(device & buffer.rect(), scene, to);
+    }
     std::int64_t repaint() {
         const CompositeScene scene = board.scene();
         std::int64_t area = 0;
         for (const QRect& r : board.takeDirty()) {
-            bands.compose(r & buffer.rect(), scene, [&](const QRect& part, const QImage& band) {
-                for (int y = 0; y < part.height(); ++y)
-                    std::copy_n(reinterpret_cast<const Pixel*>(band.constScanLine(y)), part.width(),
-                                reinterpret_cast<Pixel*>(buffer.scanLine(part.y() + y)) + part.x());
-            });
-            area += std::int64_t{r.width()} * r.height();
+            const QRect device = zoom.toDevice(r);
+            repaintView(device, scene);
+            area += std::int64_t{device.width()} * device.height();
         }
         return area;
+    }
+    // Zoomed by this many levels around the screen's centre.
+    void zoomIn(int steps) {
+        zoom.setPictureSize(buffer.size());
+        zoom.zoomAround(QPoint(buffer.width() / 2, buffer.height() / 2), steps);
     }
 };
 
@@ -197,6 +214,39 @@ void BM_PenMoveWithRepaint4K(benchmark::State& state) {
     state.SetLabel("width 9");
 }
 BENCHMARK(BM_PenMoveWithRepaint4K);
+
+// The same pen moves, 20 device pixels each, on a zoomed view: the Board gets the picture
+// points under them (20 / z picture pixels apart), the repaint is composed zoomed.
+void BM_PenMoveWithRepaintZoomed4K(benchmark::State& state) {
+    Whiteboard w(QSize(3840, 2160));
+    w.zoomIn(static_cast<int>(state.range(0)));
+    auto at = [&](int x, int y) { return w.zoom.toPicture({x, y}); };
+    w.board.press(at(100, 100));
+    int i = 0;
+    for (auto _ : state) {
+        const int x = 100 + (i % 100) * 16, y = 100 + (i / 100 % 100) * 12;
+        w.board.move(at(x + 16, y + 12));
+        benchmark::DoNotOptimize(w.repaint());
+        ++i;
+        if (i % 100 == 0) w.board.press(at(100, 100 + (i / 100 % 100) * 12));
+    }
+    state.SetLabel(QStringLiteral("width 9 at %1x").arg(w.zoom.factor()).toStdString());
+}
+BENCHMARK(BM_PenMoveWithRepaintZoomed4K)->Arg(1)->Arg(2)->Arg(6);
+
+// A wheel notch repaints the whole view: at 1x (the floor: the plain band composition) and at
+// 1.5x, 2x and 8x. One frame at 60 Hz is 16.7 ms.
+void BM_WholeViewRepaint4K(benchmark::State& state) {
+    Whiteboard w(QSize(3840, 2160));
+    if (state.range(0) > 0) w.zoomIn(static_cast<int>(state.range(0)));
+    const CompositeScene scene = w.board.scene();
+    for (auto _ : state) {
+        w.repaintView(w.buffer.rect(), scene);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(QStringLiteral("%1x").arg(w.zoom.factor()).toStdString());
+}
+BENCHMARK(BM_WholeViewRepaint4K)->Arg(0)->Arg(1)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
 
 void BM_EllipseRubberBandMoveWithRepaint4K(benchmark::State& state) {
     Whiteboard w(QSize(3840, 2160));

@@ -82,9 +82,16 @@ public:
             if (band_.width() < part.width())
                 band_ = QImage(part.width(), rows, QImage::Format_RGB32);
             for (int y = part.top(); y <= part.bottom(); ++y) {
+                auto* out = reinterpret_cast<Pixel*>(band_.scanLine(y - part.top()));
+                if (y > part.top() && zoom.pictureY(y) == zoom.pictureY(y - 1)) {
+                    // The same picture row as the device row above: a copy of it.
+                    const auto* above =
+                        reinterpret_cast<const Pixel*>(band_.constScanLine(y - 1 - part.top()));
+                    std::copy_n(above, columns_.size(), out);
+                    continue;
+                }
                 const auto* in = reinterpret_cast<const Pixel*>(
                     source_.constScanLine(zoom.pictureY(y) - firstRow));
-                auto* out = reinterpret_cast<Pixel*>(band_.scanLine(y - part.top()));
                 for (std::size_t i = 0; i < columns_.size(); ++i)
                     out[i] = in[columns_[i]];
             }
