@@ -117,6 +117,8 @@ private slots:
     void pictureFolderChoice();
     void userPicturesFolder_data();
     void userPicturesFolder();
+    void chosenFolder_data();
+    void chosenFolder();
 };
 
 void Saving::nextFreeNumber_data() {
@@ -657,6 +659,93 @@ void Saving::userPicturesFolder() {
     qputenv("HOME", oldHome);
     if (!oldConfig.isNull()) qputenv("XDG_CONFIG_HOME", oldConfig);
     QCOMPARE(folder, home.filePath(expected));
+}
+
+// A folder the user chose: made with its parents when missing; when it cannot be made or
+// written, the save says why as it would anywhere. None chosen leaves the usual choice.
+void Saving::chosenFolder_data() {
+    QTest::addColumn<QString>("setUp");   // "file", "folder" (with 0001.png in it), "locked"
+    QTest::addColumn<QString>("chosen");  // below the temporary folder, which is the current one
+    QTest::addColumn<bool>("relative");   // given as it is, not below the temporary folder
+    QTest::addColumn<QString>("folder");  // what pictureFolder gives, below the temporary folder
+    QTest::addColumn<QString>("outcome"); // the file saved, or the end of the error
+    QTest::newRow("missing, with its parents")
+        << ""
+        << "shots/2024/week 3" << false << "shots/2024/week 3/"
+        << "0001.png";
+    QTest::newRow("present, with a trailing slash") << "folder"
+                                                    << "shots/" << false << "shots/"
+                                                    << "0002.png";
+    QTest::newRow("relative") << ""
+                              << "rel/shots" << true << "rel/shots/"
+                              << "0001.png";
+    QTest::newRow("with dots") << ""
+                               << "a/../shots/./x" << false << "shots/x/"
+                               << "0001.png";
+    QTest::newRow("under a regular file") << "file"
+                                          << "file/shots" << false << "file/shots/"
+                                          << "Not a directory";
+    QTest::newRow("a regular file") << "file"
+                                    << "file" << false << "file/"
+                                    << "Not a directory";
+    QTest::newRow("read-only") << "locked"
+                               << "locked" << false << "locked/"
+                               << "Permission denied";
+    QTest::newRow("under a read-only folder") << "locked"
+                                              << "locked/shots" << false << "locked/shots/"
+                                              << "No such file or directory";
+    QTest::newRow("none chosen") << ""
+                                 << "" << true << ""
+                                 << "";
+}
+
+void Saving::chosenFolder() {
+    QFETCH(QString, setUp);
+    QFETCH(QString, chosen);
+    QFETCH(bool, relative);
+    QFETCH(QString, folder);
+    QFETCH(QString, outcome);
+    if (setUp == "locked" && geteuid() == 0) QSKIP("root writes into read-only folders");
+    QTemporaryDir dir;
+    const QString base = dir.path() + '/';
+    if (setUp == "file") touch(base + "file");
+    if (setUp == "folder") {
+        QVERIFY(QDir().mkpath(base + "shots"));
+        touch(base + "shots/0001.png");
+    }
+    if (setUp == "locked") {
+        QVERIFY(QDir().mkpath(base + "locked"));
+        QFile(base + "locked").setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    }
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(base));
+    const QString beside = saveFolderBesideProgram();
+    const bool besideWasThere = QFileInfo::exists(beside);
+    const QString got = pictureFolder(relative ? chosen : base + chosen);
+    const bool made = QFileInfo(got).isDir(); // by the choice, before any save
+    QVERIFY(QDir::setCurrent(current));
+    if (chosen.isEmpty()) {
+        const QString usual = choosePictureFolder(beside, saveFolderInUserPictures());
+        if (!besideWasThere) QDir().rmdir(beside); // made by the choice, beside the test
+        QCOMPARE(got, usual);
+        return;
+    }
+    const QImage img = gradient(4, 4);
+    const SaveResult r = saveNextPicture(got, &img, trueColour, Png);
+    if (setUp == "locked")
+        QFile(base + "locked")
+            .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(got, base + folder);
+    if (outcome.endsWith(".png")) {
+        QVERIFY(made);
+        QCOMPARE(r.status, SaveResult::Saved);
+        QCOMPARE(r.path, base + folder + outcome);
+        QCOMPARE(contents(r.path), png::encode(img, trueColour));
+    } else {
+        QCOMPARE(r.status, SaveResult::Failed);
+        QCOMPARE(r.message, QStringLiteral("Cannot create file \"%1\". %2")
+                                .arg(base + folder + "0001.png", outcome));
+    }
 }
 
 QTEST_GUILESS_MAIN(Saving)
