@@ -1,6 +1,7 @@
 #include "NumberedPictures.h"
 
 #include "BmpFile.h"
+#include "PngFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,29 +50,52 @@ bool writeAll(int fd, const QByteArray& data, const SaveHooks& hooks) {
     return true;
 }
 
+// The name of the kind of file in messages: "BMP" or "PNG".
+QString formatName(PictureFileFormat fileFormat) {
+    return pictureFileExtension(fileFormat).toUpper();
+}
+
+QByteArray encodeAs(PictureFileFormat fileFormat, const QImage& picture,
+                    const PixelFormat& format) {
+    return fileFormat == PictureFileFormat::Png ? png::encode(picture, format)
+                                                : bmp::encode(picture, format);
+}
+
 } // namespace
 
-QString pictureFileName(int number) {
-    return QStringLiteral("%1.bmp").arg(number, 4, 10, QLatin1Char('0'));
+QString pictureFileExtension(PictureFileFormat fileFormat) {
+    return fileFormat == PictureFileFormat::Png ? QStringLiteral("png") : QStringLiteral("bmp");
+}
+
+QString pictureFileName(int number, PictureFileFormat fileFormat) {
+    return QStringLiteral("%1.%2")
+        .arg(number, 4, 10, QLatin1Char('0'))
+        .arg(pictureFileExtension(fileFormat));
 }
 
 SaveResult saveNextPicture(const QString& folder, const QImage* picture, const PixelFormat& format,
                            const SaveHooks& hooks) {
+    return saveNextPicture(folder, picture, format, PictureFileFormat::Bmp, hooks);
+}
+
+SaveResult saveNextPicture(const QString& folder, const QImage* picture, const PixelFormat& format,
+                           PictureFileFormat fileFormat, const SaveHooks& hooks) {
     QDir().mkpath(folder); // a failure shows when the file cannot be created
     QByteArray encoded;
     for (int i = firstNumber; i <= lastNumber; ++i) {
-        const QString path = QDir(folder).filePath(pictureFileName(i));
+        const QString path = QDir(folder).filePath(pictureFileName(i, fileFormat));
         const QByteArray native = QFile::encodeName(path);
         if (fileExists(native)) continue;
         SaveResult result{SaveResult::NoPicture, path, {}};
         if (!picture || picture->isNull()) return result;
+        // A PNG holds the colours of the BMP, so it is made in the same pixel formats.
         if (!bmp::supports(format))
             return {SaveResult::Failed, path,
-                    QStringLiteral("A picture of %1 bits per pixel cannot be saved as a BMP file "
+                    QStringLiteral("A picture of %1 bits per pixel cannot be saved as a %2 file "
                                    "(1, 4, 8, 16, 24 and 32 bits can)")
-                        .arg(format.bitsPerPixel)};
+                        .arg(QString::number(format.bitsPerPixel), formatName(fileFormat))};
         if (encoded.isEmpty()) {
-            encoded = bmp::encode(*picture, format);
+            encoded = encodeAs(fileFormat, *picture, format);
             if (encoded.isEmpty())
                 return {SaveResult::Failed, path, QStringLiteral("Out of system resources")};
         }
@@ -98,7 +122,8 @@ SaveResult saveNextPicture(const QString& folder, const QImage* picture, const P
     // Without a picture there is nothing to save, and nothing to report.
     if (!picture || picture->isNull()) return {SaveResult::NoPicture, folder, {}};
     return {SaveResult::Failed, folder,
-            QStringLiteral("All 1000 picture numbers are taken in the folder \"%1\" (0001.bmp to "
-                           "1000.bmp); the picture was not saved")
-                .arg(QDir::toNativeSeparators(folder))};
+            QStringLiteral("All 1000 picture numbers are taken in the folder \"%1\" (%2 to %3); "
+                           "the picture was not saved")
+                .arg(QDir::toNativeSeparators(folder), pictureFileName(firstNumber, fileFormat),
+                     pictureFileName(lastNumber, fileFormat))};
 }

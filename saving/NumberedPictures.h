@@ -1,9 +1,10 @@
 #pragma once
-// Saving the annotated picture as the next free numbered BMP file, 0001.bmp to 1000.bmp, in
-// a folder. A save never touches a file that exists: the file is created exclusively (a
-// name taken in the meantime, or a link planted under it, moves the save on to the next
-// number), a failed write leaves no partial file behind, and the data reaches the disk
-// before the save counts as done.
+// Saving the annotated picture as the next free numbered file, 0001.bmp to 1000.bmp (or
+// 0001.png to 1000.png), in a folder. Each kind of file is numbered on its own: 0001.bmp does
+// not keep a PNG save off 0001.png. A save never touches a file that exists: the file is created
+// exclusively (a name taken in the meantime, or a link planted under it, moves the save on to the
+// next number), a failed write leaves no partial file behind, and the data reaches the disk before
+// the save counts as done.
 
 #include "PixelFormat.h"
 
@@ -11,6 +12,9 @@
 #include <QString>
 #include <functional>
 #include <sys/types.h>
+
+// The kinds of file "存" writes.
+enum class PictureFileFormat { Bmp, Png };
 
 struct SaveResult {
     enum Status { Saved, NoPicture, Failed };
@@ -27,10 +31,19 @@ struct SaveHooks {
     std::function<ssize_t(int fd, const void* data, size_t size)> write;
 };
 
-// "%.4d.bmp"
-QString pictureFileName(int number);
+// "bmp" or "png": the ending of the numbered names.
+QString pictureFileExtension(PictureFileFormat fileFormat);
+
+// "%.4d.bmp" (or "%.4d.png")
+QString pictureFileName(int number, PictureFileFormat fileFormat = PictureFileFormat::Bmp);
 
 // Saves picture (which may be null: then nothing is written) in the given pixel format into
-// the lowest free number of folder (created when missing).
+// the lowest free number of folder (created when missing), as a file of fileFormat. A PNG
+// holds the colours the BMP would (see PngFile.h); either file is made whole in memory first,
+// then written out in the same way.
+SaveResult saveNextPicture(const QString& folder, const QImage* picture, const PixelFormat& format,
+                           PictureFileFormat fileFormat, const SaveHooks& hooks = {});
+
+// The same, as a BMP file.
 SaveResult saveNextPicture(const QString& folder, const QImage* picture, const PixelFormat& format,
                            const SaveHooks& hooks = {});

@@ -34,6 +34,10 @@ QString choosePictureFolder(const QString& besideProgram, const QString& userPic
     return userPictures.isEmpty() ? besideProgram : userPictures;
 }
 
-QString pictureFolder() {
-    return choosePictureFolder(saveFolderBesideProgram(), saveFolderInUserPictures());
+QString pictureFolder(const QString& chosen) {
+    if (chosen.isEmpty())
+        return choosePictureFolder(saveFolderBesideProgram(), saveFolderInUserPictures());
+    QString folder = withSlash(QDir::cleanPath(QDir(chosen).absolutePath()));
+    QDir().mkpath(folder); // a failure shows when the file cannot be created
+    return folder;
 }

@@ -3,7 +3,8 @@
 // itself, in `img` (the portable layout). An installed program (in /usr/bin, say) cannot write
 // there, and saves into the user's pictures folder instead, in a sub-folder of its own. The
 // choice is made at each save, so a folder that becomes writable (or stops being so) is
-// followed.
+// followed. A folder the user chose replaces the choice: the pictures go there or nowhere,
+// and a save that cannot write there says why, as it would beside the program.
 
 #include <QString>
 
@@ -22,5 +23,8 @@ QString saveFolderInUserPictures();
 // the save reports why it cannot write there.
 QString choosePictureFolder(const QString& besideProgram, const QString& userPictures);
 
-// The choice for the running program.
-QString pictureFolder();
+// The folder the user chose, when chosen is not empty: made (with its parents) when missing,
+// absolute (a relative one is taken from the current folder), with a trailing slash; it is
+// returned even when it cannot be made, and the save then reports why. Otherwise the choice
+// above for the running program.
+QString pictureFolder(const QString& chosen = {});

@@ -1,13 +1,16 @@
-// Saving: the next free number in a folder, the BMP layout, errors, and the safety rules
-// (no existing file touched, no partial file left, links not followed).
+// Saving: the next free number in a folder, the BMP layout, the PNG's colours, errors, the
+// safety rules (no existing file touched, no partial file left, links not followed) for either
+// kind of file, and the folder saved into.
 
 #include "BmpFile.h"
 #include "NumberedPictures.h"
 #include "PictureFolder.h"
+#include "PngFile.h"
 #include "TestPictures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +19,8 @@
 using testpic::gradient;
 
 static const PixelFormat trueColour = PixelFormat::trueColour();
+static constexpr auto Bmp = PictureFileFormat::Bmp;
+static constexpr auto Png = PictureFileFormat::Png;
 
 namespace {
 
@@ -42,26 +47,44 @@ std::uint32_t u32(const QByteArray& b, int at) {
            static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24;
 }
 
-// The pixels of a BMP file as Python's imaging library reads them, "rrggbb" each, row by row.
-QStringList readWithPil(const QString& path, QSize size) {
+// The pixels of a picture file as Python's imaging library reads them, "rrggbb" each, row by
+// row. kind, when given, receives the file's format as the library finds it from the bytes and
+// its mode ("PNG RGB", "PNG RGBA", "BMP P", ...), followed by " transparent" when the file
+// marks a colour as transparent.
+QStringList readWithPil(const QString& path, QSize size, QString* kind = nullptr) {
     QProcess py;
     py.start("/usr/bin/python3",
              {"-c",
-              "import sys\nfrom PIL import Image\nim=Image.open(sys.argv[1]).convert('RGB')\n"
-              "print(im.size[0], im.size[1])\n"
-              "print(' '.join('%02x%02x%02x' % p for p in im.getdata()))",
+              "import sys\nfrom PIL import Image\nim=Image.open(sys.argv[1])\n"
+              "print(im.size[0], im.size[1], im.format, im.mode + (' transparent' if "
+              "'transparency' in im.info else ''))\n"
+              "print(' '.join('%02x%02x%02x' % p for p in im.convert('RGB').getdata()))",
               path});
     if (!py.waitForFinished(30000) || py.exitCode() != 0) return {};
     const QStringList lines = QString::fromLatin1(py.readAllStandardOutput()).split('\n');
-    if (lines.size() < 2 ||
-        lines[0] != QStringLiteral("%1 %2").arg(size.width()).arg(size.height()))
-        return {};
+    const QString sizeText = QStringLiteral("%1 %2 ").arg(size.width()).arg(size.height());
+    if (lines.size() < 2 || !lines[0].startsWith(sizeText)) return {};
+    if (kind) *kind = lines[0].mid(sizeText.size());
     return lines[1].split(' ');
+}
+
+// The picture in a file of the given format as the program's own reader (Qt's) reads it, as
+// 32-bit colours; a null picture when the file is not of that format.
+QImage readWithQt(const QString& path, const char* format) {
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read().convertToFormat(QImage::Format_RGB32);
+}
+
+// The bytes saveNextPicture writes for a picture.
+QByteArray encoded(PictureFileFormat fileFormat, const QImage& img, const PixelFormat& format) {
+    return fileFormat == Png ? png::encode(img, format) : bmp::encode(img, format);
 }
 
 } // namespace
 
 Q_DECLARE_METATYPE(PixelFormat)
+Q_DECLARE_METATYPE(PictureFileFormat)
 
 class Saving : public QObject {
     Q_OBJECT
@@ -72,10 +95,13 @@ private slots:
     void folderNamedLikeThePicture();
     void folderThatCannotBeMade();
     void unwritableFolder();
+    void allNumbersTaken_data();
     void allNumbersTaken();
+    void linkAtTheFreeNameIsNotFollowed_data();
     void linkAtTheFreeNameIsNotFollowed();
     void nameTakenJustBeforeTheCreate_data();
     void nameTakenJustBeforeTheCreate();
+    void failedWriteLeavesNoFile_data();
     void failedWriteLeavesNoFile();
     void headersAndSizes();
     void twentyFourBitRows();
@@ -83,33 +109,62 @@ private slots:
     void independentReaderSeesTheSamePixels();
     void paletteDepths_data();
     void paletteDepths();
+    void pngHoldsTheColoursOfTheBmp_data();
+    void pngHoldsTheColoursOfTheBmp();
+    void otherDepthsAreRefused_data();
     void otherDepthsAreRefused();
     void pictureFolderChoice_data();
     void pictureFolderChoice();
     void userPicturesFolder_data();
     void userPicturesFolder();
+    void chosenFolder_data();
+    void chosenFolder();
 };
 
 void Saving::nextFreeNumber_data() {
+    QTest::addColumn<PictureFileFormat>("fileFormat");
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("written"); // by consecutive saves
-    QTest::newRow("empty folder") << QStringList{} << QStringList{"0001.bmp", "0002.bmp"};
+    QTest::newRow("empty folder") << Bmp << QStringList{} << QStringList{"0001.bmp", "0002.bmp"};
     QTest::newRow("1 to 5 present")
-        << QStringList{"0001.bmp", "0002.bmp", "0003.bmp", "0004.bmp", "0005.bmp"}
+        << Bmp << QStringList{"0001.bmp", "0002.bmp", "0003.bmp", "0004.bmp", "0005.bmp"}
         << QStringList{"0006.bmp"};
-    QTest::newRow("gap filled first")
-        << QStringList{"0001.bmp", "0002.bmp", "0004.bmp"} << QStringList{"0003.bmp", "0005.bmp"};
+    QTest::newRow("gap filled first") << Bmp << QStringList{"0001.bmp", "0002.bmp", "0004.bmp"}
+                                      << QStringList{"0003.bmp", "0005.bmp"};
     QTest::newRow("other names ignored")
-        << QStringList{"12.bmp", "00001.bmp", "0001.png"} << QStringList{"0001.bmp"};
+        << Bmp << QStringList{"12.bmp", "00001.bmp", "0001.png"} << QStringList{"0001.bmp"};
     QTest::newRow("read-only counts, a dot file is another name")
-        << QStringList{"0001.bmp", ".0002.bmp"} << QStringList{"0002.bmp"};
-    QStringList upTo999;
-    for (int i = 1; i <= 999; ++i)
+        << Bmp << QStringList{"0001.bmp", ".0002.bmp"} << QStringList{"0002.bmp"};
+    QStringList upTo999, upTo999Png, allBmp;
+    for (int i = 1; i <= 999; ++i) {
         upTo999 << pictureFileName(i);
-    QTest::newRow("number 1000") << upTo999 << QStringList{"1000.bmp"};
+        upTo999Png << pictureFileName(i, Png);
+    }
+    allBmp = upTo999 + QStringList{"1000.bmp"};
+    QTest::newRow("number 1000") << Bmp << upTo999 << QStringList{"1000.bmp"};
+
+    // A PNG save counts the PNG files only, and a BMP save the BMP files only.
+    QTest::newRow("PNG, empty folder")
+        << Png << QStringList{} << QStringList{"0001.png", "0002.png"};
+    QTest::newRow("PNG, BMP files do not count")
+        << Png << QStringList{"0001.bmp", "0002.bmp", "0003.bmp"} << QStringList{"0001.png"};
+    QTest::newRow("BMP, PNG files do not count")
+        << Bmp << QStringList{"0001.png", "0002.png"} << QStringList{"0001.bmp", "0002.bmp"};
+    QTest::newRow("PNG, mixed, its own gaps filled first")
+        << Png << QStringList{"0001.png", "0003.png", "0002.bmp", "0004.bmp"}
+        << QStringList{"0002.png", "0004.png"};
+    QTest::newRow("PNG, other names ignored")
+        << Png << QStringList{"12.png", "00001.png", "0001.PNG", "0001.png.bmp", "0001"}
+        << QStringList{"0001.png"};
+    QTest::newRow("PNG, read-only counts")
+        << Png << QStringList{"0001.png"} << QStringList{"0002.png"};
+    QTest::newRow("PNG, every BMP number taken") << Png << allBmp << QStringList{"0001.png"};
+    QTest::newRow("PNG, number 1000")
+        << Png << upTo999Png + QStringList{"1000.bmp"} << QStringList{"1000.png"};
 }
 
 void Saving::nextFreeNumber() {
+    QFETCH(PictureFileFormat, fileFormat);
     QFETCH(QStringList, present);
     QFETCH(QStringList, written);
     QTemporaryDir dir;
@@ -117,16 +172,21 @@ void Saving::nextFreeNumber() {
     QDir().mkpath(folder);
     for (const QString& name : present)
         touch(folder + name);
-    if (present.contains("0001.bmp")) QFile(folder + "0001.bmp").setPermissions(QFile::ReadOwner);
+    for (const QString& name : {QStringLiteral("0001.bmp"), QStringLiteral("0001.png")})
+        if (present.contains(name)) QFile(folder + name).setPermissions(QFile::ReadOwner);
     const QImage img = gradient(8, 4);
     for (const QString& name : written) {
-        const SaveResult r = saveNextPicture(folder, &img, trueColour);
+        const SaveResult r = saveNextPicture(folder, &img, trueColour, fileFormat);
         QCOMPARE(r.status, SaveResult::Saved);
         QCOMPARE(QFileInfo(r.path).fileName(), name);
-        QVERIFY(QFile::exists(folder + name));
+        QCOMPARE(contents(folder + name), encoded(fileFormat, img, trueColour));
     }
+    for (const QString& name : present) // the files that were there are as they were
+        QCOMPARE(contents(folder + name), QByteArray("x"));
     QCOMPARE(pictureFileName(7), QStringLiteral("0007.bmp"));
     QCOMPARE(pictureFileName(1000), QStringLiteral("1000.bmp"));
+    QCOMPARE(pictureFileName(7, Bmp), QStringLiteral("0007.bmp"));
+    QCOMPARE(pictureFileName(1000, Png), QStringLiteral("1000.png"));
 }
 
 void Saving::noPictureWritesNothing() {
@@ -179,36 +239,54 @@ void Saving::unwritableFolder() {
         QStringLiteral("Cannot create file \"%1\". Permission denied").arg(folder + "0001.bmp"));
 }
 
+void Saving::allNumbersTaken_data() {
+    QTest::addColumn<PictureFileFormat>("fileFormat");
+    QTest::addColumn<QString>("range"); // as the message names it
+    QTest::newRow("BMP") << Bmp << "0001.bmp to 1000.bmp";
+    QTest::newRow("PNG") << Png << "0001.png to 1000.png";
+}
+
 void Saving::allNumbersTaken() {
+    QFETCH(PictureFileFormat, fileFormat);
+    QFETCH(QString, range);
     QTemporaryDir dir;
     const QString folder = dir.filePath("img/");
     QDir().mkpath(folder);
     for (int i = 1; i <= 1000; ++i)
-        touch(folder + pictureFileName(i));
+        touch(folder + pictureFileName(i, fileFormat));
     const QImage img = gradient(4, 4);
-    const SaveResult r = saveNextPicture(folder, &img, trueColour);
+    const SaveResult r = saveNextPicture(folder, &img, trueColour, fileFormat);
     QCOMPARE(r.status, SaveResult::Failed);
-    QVERIFY(r.message.contains(QStringLiteral("All 1000")));
-    QVERIFY(r.message.contains(folder));
+    QCOMPARE(r.message, QStringLiteral("All 1000 picture numbers are taken in the folder \"%1\" "
+                                       "(%2); the picture was not saved")
+                            .arg(folder, range));
     QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 1000);
     // Without a picture (right after "退出") there is nothing to save, and nothing to report.
-    const SaveResult none = saveNextPicture(folder, nullptr, trueColour);
+    const SaveResult none = saveNextPicture(folder, nullptr, trueColour, fileFormat);
     QCOMPARE(none.status, SaveResult::NoPicture);
     QVERIFY(none.message.isEmpty());
 }
 
+void Saving::linkAtTheFreeNameIsNotFollowed_data() {
+    QTest::addColumn<PictureFileFormat>("fileFormat");
+    QTest::newRow("BMP") << Bmp;
+    QTest::newRow("PNG") << Png;
+}
+
 void Saving::linkAtTheFreeNameIsNotFollowed() {
+    QFETCH(PictureFileFormat, fileFormat);
     QTemporaryDir dir;
     const QString folder = dir.filePath("img/");
     QDir().mkpath(folder);
     const QString target = dir.filePath("precious.txt");
     touch(target);
     // A dangling link and a link to a file, both planted at free names.
-    QVERIFY(QFile::link(dir.filePath("nowhere"), folder + "0001.bmp"));
-    QVERIFY(QFile::link(target, folder + "0002.bmp"));
+    QVERIFY(QFile::link(dir.filePath("nowhere"), folder + pictureFileName(1, fileFormat)));
+    QVERIFY(QFile::link(target, folder + pictureFileName(2, fileFormat)));
     const QImage img = gradient(4, 4);
-    const SaveResult r = saveNextPicture(folder, &img, trueColour);
-    QCOMPARE(QFileInfo(r.path).fileName(), QStringLiteral("0003.bmp"));
+    const SaveResult r = saveNextPicture(folder, &img, trueColour, fileFormat);
+    QCOMPARE(r.status, SaveResult::Saved);
+    QCOMPARE(r.path, folder + pictureFileName(3, fileFormat));
     QVERIFY(!QFile::exists(dir.filePath("nowhere")));
     QCOMPARE(QFileInfo(target).size(), 1);
 }
@@ -216,16 +294,22 @@ void Saving::linkAtTheFreeNameIsNotFollowed() {
 // Another program takes the free name between the save's look-up and its create: the save
 // moves on to the next number and leaves the other program's file as it was.
 void Saving::nameTakenJustBeforeTheCreate_data() {
+    QTest::addColumn<PictureFileFormat>("fileFormat");
     QTest::addColumn<QStringList>("planted"); // at each of the save's creates in turn
-    QTest::addColumn<QString>("savedAs");
-    QTest::newRow("a file") << QStringList{"file"} << "0002.bmp";
-    QTest::newRow("a file, then the next number too") << QStringList{"file", "file"} << "0003.bmp";
-    QTest::newRow("a link to a file") << QStringList{"link"} << "0002.bmp";
+    QTest::addColumn<int>("savedAs");         // the number
+    for (const PictureFileFormat f : {Bmp, Png}) {
+        const char* kind = f == Png ? "PNG" : "BMP";
+        QTest::addRow("%s, a file", kind) << f << QStringList{"file"} << 2;
+        QTest::addRow("%s, a file, then the next number too", kind)
+            << f << QStringList{"file", "file"} << 3;
+        QTest::addRow("%s, a link to a file", kind) << f << QStringList{"link"} << 2;
+    }
 }
 
 void Saving::nameTakenJustBeforeTheCreate() {
+    QFETCH(PictureFileFormat, fileFormat);
     QFETCH(QStringList, planted);
-    QFETCH(QString, savedAs);
+    QFETCH(int, savedAs);
     QTemporaryDir dir;
     const QString folder = dir.filePath("img/");
     QVERIFY(QDir().mkpath(folder));
@@ -243,15 +327,15 @@ void Saving::nameTakenJustBeforeTheCreate() {
                                            : QFile::link(linkTarget, path));
     };
     const QImage img = gradient(16, 8);
-    const SaveResult r = saveNextPicture(folder, &img, trueColour, hooks);
+    const SaveResult r = saveNextPicture(folder, &img, trueColour, fileFormat, hooks);
     QCOMPARE(plantedOk, QList<bool>(planted.size(), true));
     QCOMPARE(r.status, SaveResult::Saved);
-    QCOMPARE(r.path, folder + savedAs);
-    QCOMPARE(contents(r.path), bmp::encode(img, trueColour));
+    QCOMPARE(r.path, folder + pictureFileName(savedAs, fileFormat));
+    QCOMPARE(contents(r.path), encoded(fileFormat, img, trueColour));
     // One create for every name taken at that moment, then the one that made the picture.
     QCOMPARE(creates.size(), planted.size() + 1);
     for (qsizetype k = 0; k < planted.size(); ++k) {
-        const QString name = folder + pictureFileName(int(k) + 1);
+        const QString name = folder + pictureFileName(int(k) + 1, fileFormat);
         QCOMPARE(creates[k], name);
         QCOMPARE(QFileInfo(name).isSymLink(), planted[k] == "link");
         QCOMPARE(contents(name), theirs); // byte for byte (through the link: its target)
@@ -260,10 +344,23 @@ void Saving::nameTakenJustBeforeTheCreate() {
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::System).size(), planted.size() + 1);
 }
 
+void Saving::failedWriteLeavesNoFile_data() {
+    QTest::addColumn<PictureFileFormat>("fileFormat");
+    QTest::newRow("BMP") << Bmp;
+    QTest::newRow("PNG") << Png;
+}
+
 void Saving::failedWriteLeavesNoFile() {
+    QFETCH(PictureFileFormat, fileFormat);
     QTemporaryDir dir;
     const QString folder = dir.filePath("img/");
-    const QImage img = gradient(64, 64);
+    // Colours that do not repeat, so that even the PNG is many times the 1000 bytes written.
+    QImage img(64, 64, QImage::Format_RGB32);
+    std::uint32_t colour = 1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, 0xFF000000u | ((colour = colour * 1664525u + 1013904223u) >> 8));
+    QVERIFY(encoded(fileFormat, img, trueColour).size() > 4000);
     int calls = 0;
     SaveHooks hooks;
     hooks.write = [&](int fd, const void* data, size_t size) -> ssize_t {
@@ -271,11 +368,14 @@ void Saving::failedWriteLeavesNoFile() {
         errno = ENOSPC;
         return -1; // the medium is full
     };
-    const SaveResult r = saveNextPicture(folder, &img, trueColour, hooks);
+    const SaveResult r = saveNextPicture(folder, &img, trueColour, fileFormat, hooks);
+    QCOMPARE(calls, 2); // the file was under way when the medium filled up
     QCOMPARE(r.status, SaveResult::Failed);
     QCOMPARE(r.message, QStringLiteral("Stream write error"));
-    QVERIFY(!QFile::exists(folder + "0001.bmp")); // the number stays free
-    QCOMPARE(saveNextPicture(folder, &img, trueColour).path, folder + "0001.bmp");
+    const QString first = folder + pictureFileName(1, fileFormat);
+    QVERIFY(!QFileInfo::exists(first)); // the number stays free
+    QCOMPARE(saveNextPicture(folder, &img, trueColour, fileFormat).path, first);
+    QCOMPARE(contents(first), encoded(fileFormat, img, trueColour));
 }
 
 void Saving::headersAndSizes() {
@@ -389,16 +489,92 @@ void Saving::paletteDepths() {
     }
 }
 
+// A PNG holds what the BMP of the same save holds: the picture's colours at 24 and 32 bits
+// (without an alpha channel), at fewer bits the screen's share of them. Python's imaging
+// library reads the PNG; the BMP is read as the program itself reads a BMP back.
+void Saving::pngHoldsTheColoursOfTheBmp_data() {
+    QTest::addColumn<PixelFormat>("format");
+    QTest::addColumn<bool>("withAlpha"); // the picture has an alpha channel, some of it clear
+    // What the format keeps of each colour: the masks' top bits; nothing certain of a colour
+    // at palette depths (it becomes the nearest entry).
+    QTest::addColumn<uint>("keptBits");
+    PixelFormat cube{8, 0, 0, 0, {}}; // 6 x 6 x 6 colours and 40 greys
+    for (int i = 0; i < 256; ++i)
+        cube.palette << (i < 216 ? qRgb(i / 36 * 51, i / 6 % 6 * 51, i % 6 * 51)
+                                 : qRgb((i - 216) * 6, (i - 216) * 6, (i - 216) * 6));
+    const PixelFormat mono{1, 0, 0, 0, {qRgb(0, 0, 0), qRgb(255, 255, 255)}};
+    QTest::newRow("32 bits") << trueColour << false << 0xFFFFFFu;
+    QTest::newRow("32 bits, a picture with alpha") << trueColour << true << 0xFFFFFFu;
+    QTest::newRow("32 bits, masks in another order")
+        << PixelFormat{32, 0x0000FF, 0x00FF00, 0xFF0000, {}} << false << 0xFFFFFFu;
+    QTest::newRow("24 bits") << PixelFormat::withBits(24) << false << 0xFFFFFFu;
+    QTest::newRow("16 bits, 5-6-5")
+        << PixelFormat{16, 0xF800, 0x07E0, 0x001F, {}} << false << 0xF8FCF8u;
+    QTest::newRow("16 bits, 5-5-5, a picture with alpha")
+        << PixelFormat{16, 0x7C00, 0x03E0, 0x001F, {}} << true << 0xF8F8F8u;
+    QTest::newRow("8 bits, a colour cube") << cube << false << 0u;
+    QTest::newRow("1 bit") << mono << false << 0u;
+}
+
+void Saving::pngHoldsTheColoursOfTheBmp() {
+    QFETCH(PixelFormat, format);
+    QFETCH(bool, withAlpha);
+    QFETCH(uint, keptBits);
+    QImage img = gradient(37, 11); // odd width: padded rows in the BMP
+    if (withAlpha) {
+        img = img.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                img.setPixel(x, y, (img.pixel(x, y) & 0xFFFFFFu) | uint((x * 29 + y) & 0xFF) << 24);
+    }
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("img/");
+    const SaveResult png = saveNextPicture(folder, &img, format, Png);
+    const SaveResult bmp = saveNextPicture(folder, &img, format, Bmp);
+    QCOMPARE(png.status, SaveResult::Saved);
+    QCOMPARE(bmp.status, SaveResult::Saved);
+    QCOMPARE(png.path, folder + "0001.png");
+    QCOMPARE(bmp.path, folder + "0001.bmp");
+    QString kind;
+    const QStringList pixels = readWithPil(png.path, img.size(), &kind);
+    // A PNG without an alpha channel, and without a colour marked transparent.
+    QVERIFY2(QStringList({"PNG RGB", "PNG P", "PNG L", "PNG 1"}).contains(kind), qPrintable(kind));
+    QCOMPARE(pixels.size(), 37 * 11);
+    const QImage fromBmp = readWithQt(bmp.path, "bmp");
+    QCOMPARE(fromBmp.size(), img.size());
+    qsizetype changed = 0; // pixels whose colour the file does not hold as it is
+    for (int i = 0; i < pixels.size(); ++i) {
+        const int x = i % 37, y = i / 37;
+        const uint got = pixels[i].toUInt(nullptr, 16);
+        QCOMPARE(got, fromBmp.pixel(x, y) & 0xFFFFFFu);
+        QCOMPARE(got & keptBits, img.pixel(x, y) & keptBits);
+        if (got != (img.pixel(x, y) & 0xFFFFFFu)) ++changed;
+    }
+    // Where the format keeps every colour the PNG is the picture itself; where it does not,
+    // the PNG has the BMP's colours, not the picture's.
+    QCOMPARE(changed > 0, keptBits != 0xFFFFFFu);
+}
+
+void Saving::otherDepthsAreRefused_data() {
+    QTest::addColumn<PictureFileFormat>("fileFormat");
+    QTest::addColumn<QString>("kind"); // as the message names it
+    QTest::newRow("BMP") << Bmp << "BMP";
+    QTest::newRow("PNG") << Png << "PNG";
+}
+
 void Saving::otherDepthsAreRefused() {
+    QFETCH(PictureFileFormat, fileFormat);
+    QFETCH(QString, kind);
     QTemporaryDir dir;
     const QString folder = dir.filePath("img/");
     const QImage img = gradient(8, 8);
     for (int bits : {2, 15, 48}) {
-        const SaveResult r = saveNextPicture(folder, &img, PixelFormat::withBits(bits));
+        const SaveResult r = saveNextPicture(folder, &img, PixelFormat::withBits(bits), fileFormat);
         QCOMPARE(r.status, SaveResult::Failed);
-        QVERIFY2(r.message.contains(QStringLiteral("%1 bits per pixel").arg(bits)),
-                 qPrintable(r.message));
-        QVERIFY(!QFile::exists(folder + "0001.bmp")); // nothing written
+        QCOMPARE(r.message, QStringLiteral("A picture of %1 bits per pixel cannot be saved as a %2 "
+                                           "file (1, 4, 8, 16, 24 and 32 bits can)")
+                                .arg(QString::number(bits), kind));
+        QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty()); // nothing written
     }
 }
 
@@ -483,6 +659,93 @@ void Saving::userPicturesFolder() {
     qputenv("HOME", oldHome);
     if (!oldConfig.isNull()) qputenv("XDG_CONFIG_HOME", oldConfig);
     QCOMPARE(folder, home.filePath(expected));
+}
+
+// A folder the user chose: made with its parents when missing; when it cannot be made or
+// written, the save says why as it would anywhere. None chosen leaves the usual choice.
+void Saving::chosenFolder_data() {
+    QTest::addColumn<QString>("setUp");   // "file", "folder" (with 0001.png in it), "locked"
+    QTest::addColumn<QString>("chosen");  // below the temporary folder, which is the current one
+    QTest::addColumn<bool>("relative");   // given as it is, not below the temporary folder
+    QTest::addColumn<QString>("folder");  // what pictureFolder gives, below the temporary folder
+    QTest::addColumn<QString>("outcome"); // the file saved, or the end of the error
+    QTest::newRow("missing, with its parents")
+        << ""
+        << "shots/2024/week 3" << false << "shots/2024/week 3/"
+        << "0001.png";
+    QTest::newRow("present, with a trailing slash") << "folder"
+                                                    << "shots/" << false << "shots/"
+                                                    << "0002.png";
+    QTest::newRow("relative") << ""
+                              << "rel/shots" << true << "rel/shots/"
+                              << "0001.png";
+    QTest::newRow("with dots") << ""
+                               << "a/../shots/./x" << false << "shots/x/"
+                               << "0001.png";
+    QTest::newRow("under a regular file") << "file"
+                                          << "file/shots" << false << "file/shots/"
+                                          << "Not a directory";
+    QTest::newRow("a regular file") << "file"
+                                    << "file" << false << "file/"
+                                    << "Not a directory";
+    QTest::newRow("read-only") << "locked"
+                               << "locked" << false << "locked/"
+                               << "Permission denied";
+    QTest::newRow("under a read-only folder") << "locked"
+                                              << "locked/shots" << false << "locked/shots/"
+                                              << "No such file or directory";
+    QTest::newRow("none chosen") << ""
+                                 << "" << true << ""
+                                 << "";
+}
+
+void Saving::chosenFolder() {
+    QFETCH(QString, setUp);
+    QFETCH(QString, chosen);
+    QFETCH(bool, relative);
+    QFETCH(QString, folder);
+    QFETCH(QString, outcome);
+    if (setUp == "locked" && geteuid() == 0) QSKIP("root writes into read-only folders");
+    QTemporaryDir dir;
+    const QString base = dir.path() + '/';
+    if (setUp == "file") touch(base + "file");
+    if (setUp == "folder") {
+        QVERIFY(QDir().mkpath(base + "shots"));
+        touch(base + "shots/0001.png");
+    }
+    if (setUp == "locked") {
+        QVERIFY(QDir().mkpath(base + "locked"));
+        QFile(base + "locked").setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    }
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(base));
+    const QString beside = saveFolderBesideProgram();
+    const bool besideWasThere = QFileInfo::exists(beside);
+    const QString got = pictureFolder(relative ? chosen : base + chosen);
+    const bool made = QFileInfo(got).isDir(); // by the choice, before any save
+    QVERIFY(QDir::setCurrent(current));
+    if (chosen.isEmpty()) {
+        const QString usual = choosePictureFolder(beside, saveFolderInUserPictures());
+        if (!besideWasThere) QDir().rmdir(beside); // made by the choice, beside the test
+        QCOMPARE(got, usual);
+        return;
+    }
+    const QImage img = gradient(4, 4);
+    const SaveResult r = saveNextPicture(got, &img, trueColour, Png);
+    if (setUp == "locked")
+        QFile(base + "locked")
+            .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(got, base + folder);
+    if (outcome.endsWith(".png")) {
+        QVERIFY(made);
+        QCOMPARE(r.status, SaveResult::Saved);
+        QCOMPARE(r.path, base + folder + outcome);
+        QCOMPARE(contents(r.path), png::encode(img, trueColour));
+    } else {
+        QCOMPARE(r.status, SaveResult::Failed);
+        QCOMPARE(r.message, QStringLiteral("Cannot create file \"%1\". %2")
+                                .arg(base + folder + "0001.png", outcome));
+    }
 }
 
 QTEST_GUILESS_MAIN(Saving)
