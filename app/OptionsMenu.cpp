@@ -32,11 +32,6 @@
 #include <cstdio>
 
 namespace {
-// Where the next picture goes: the chosen folder, or the program's own rule.
-QString pictureFolderFor(const QString& chosen) {
-    return chosen.isEmpty() ? pictureFolder() : chosen;
-}
-
 const KeptOptions& defaultOptions() {
     static const KeptOptions defaults;
     return defaults;
@@ -187,13 +182,13 @@ void TfrmMain::choosePage(Board::Page page) {
 void TfrmMain::chooseFolder() {
     const ScreenCursor::Suspended ownPointers;
     const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("图片保存到"),
-                                                             pictureFolderFor(options().folder));
+                                                             pictureFolder(options().folder));
     if (chosen.isEmpty()) return;
     changeOptions([chosen](KeptOptions& o) { o.folder = chosen; });
 }
 
 void TfrmMain::openPictureFolder() {
-    const QString folder = pictureFolderFor(options().folder);
+    const QString folder = pictureFolder(options().folder);
     QDir().mkpath(folder);
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
         showErrorBox(QStringLiteral("No file manager could open \"%1\".").arg(folder));

@@ -4,6 +4,7 @@
 #include "BoardView.h"
 #include "ErrorBox.h"
 #include "FontDialog.h"
+#include "KeptOptions.h"
 #include "NumberedPictures.h"
 #include "Palette.h"
 #include "PictureFolder.h"
@@ -56,9 +57,10 @@ void TfrmMain::lbFontClick() {
 
 void TfrmMain::btnSaveClick() {
     const TBitmap* picture = board_.picture();
-    const SaveResult result =
-        saveNextPicture(pictureFolder(), picture ? &picture->Image() : nullptr,
-                        picture ? picture->Format() : PixelFormat::trueColour());
+    const SaveResult result = saveNextPicture(
+        pictureFolder(options().folder), picture ? &picture->Image() : nullptr,
+        picture ? picture->Format() : PixelFormat::trueColour(),
+        options().format == QLatin1String("png") ? PictureFileFormat::Png : PictureFileFormat::Bmp);
     if (result.status == SaveResult::Failed)
         showErrorBox(result.message);
     else if (result.status == SaveResult::Saved)

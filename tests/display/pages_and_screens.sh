@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # As a user would, on X servers of this test's own: W and K show a white and a black page and
 # bring the frozen screen back as it was, each page with its own drawing and undo; "存" saves
-# the page shown. Then --screen pointer on two monitors, at 100 % and 200 %: the shortcut
+# the page shown. A PNG saved into a chosen folder equals the screen. Then --screen pointer on two monitors, at 100 % and 200 %: the shortcut
 # freezes the monitor under the pointer, with the toolbar in its top-right corner, and "存"
 # writes that monitor's device pixels. Screens and files are read back with Python's imaging
 # library.
@@ -63,6 +63,38 @@ check("W from the black page: the frozen screen", same(load("screen-from-black")
 check("the white page kept its line", same(load("white-again"), wl))
 saved = Image.open(f"{work}/prog/img/0001.bmp").convert("RGB")
 check("存 saves the page shown", same(saved, wl))
+sys.exit(1 if fails else 0)
+PY
+stop_own_display
+
+echo "--- PNG into a chosen folder"
+own_display 1920x1080x24
+show_known_picture "$work/known.png"
+folder="$work/chosen pictures/白板"
+start_program "$work/prog/tavrel-whiteboard" --format png --folder "$folder"
+start_whiteboard
+pick_colour 1 5
+choose_tool 8; drag 200 700 900 600                      # an arrow
+shot png-screen
+xdotool key ctrl+s
+for _ in $(seq 50); do [ -s "$folder/0001.png" ] && break; sleep 0.1; done
+check_py "$work" "$SCREEN_WIDTH" "$folder" <<'PY'
+import sys, os
+from PIL import Image
+work, sw, folder = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+fails = []
+def check(what, ok):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok: fails.append(what)
+check("Ctrl+S wrote 0001.png into the chosen folder, and nothing else",
+      sorted(os.listdir(folder)) == ["0001.png"])
+png = Image.open(folder + "/0001.png")
+check("a real PNG without alpha", png.format == "PNG" and png.mode == "RGB")
+s = Image.open(work + "/png-screen.png").convert("RGB").load()
+p = png.convert("RGB").load()
+diff = [(x, y) for y in range(png.size[1]) for x in range(png.size[0])
+        if not (x >= sw - 468 and y < 84) and p[x, y] != s[x, y]]
+check("the PNG equals the screen outside the toolbar (%d differ)" % len(diff), not diff)
 sys.exit(1 if fails else 0)
 PY
 stop_own_display
