@@ -39,6 +39,13 @@ echo "$out"
 ! grep -qE ": (error|warning):" <<<"$out" || fail "desktop entry"
 appstreamcli validate --no-net "$share/metainfo/org.tavrel.Whiteboard.metainfo.xml" || fail "metainfo"
 gzip -t "$share/man/man1/tavrel-whiteboard.1.gz" || fail "manual page"
+# The licence: a Debian copyright file naming MIT, and the listing's project licence; no
+# address in the metadata that does not exist.
+grep -q "^License: MIT" "$share/doc/tavrel-whiteboard/copyright" || fail "no MIT copyright file"
+grep -q "<project_license>MIT</project_license>" "$share/metainfo/org.tavrel.Whiteboard.metainfo.xml" ||
+  fail "no project licence in the listing"
+! grep -q "tavrel.org" "$share/metainfo/org.tavrel.Whiteboard.metainfo.xml" || fail "an invented address"
+! dpkg-deb -f "$deb" Maintainer Homepage | grep -q "@\|http" || fail "an invented address in the package"
 installed="$root/usr/bin/tavrel-whiteboard"
 [ "$("$installed" --version)" = "tavrel-whiteboard $(dpkg-deb -f "$deb" Version)" ] || fail "--version"
 "$installed" --help | grep -q "^Usage: tavrel-whiteboard" || fail "--help"
