@@ -3,6 +3,7 @@
 // segment set up once, and Qt's screen grab. Then the time from a press of "开始" to the
 // full-screen picture being shown, and the peak memory in whiteboard mode.
 
+#include "BoardView.h"
 #include "CaptureBackends.h"
 #include "UnitMain.h"
 
@@ -102,14 +103,14 @@ void startToShown() {
     } watch;
     QElapsedTimer t;
     for (int round = 0; round < 3; ++round) {
-        form.installEventFilter(&watch);
+        form.boardView()->installEventFilter(&watch); // the view paints the picture
         watch.painted = false;
         t.start();
         form.startButton()->click(); // includes the 200 ms wait
         while (!watch.painted)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        form.removeEventFilter(&watch);
+        form.boardView()->removeEventFilter(&watch);
         std::printf("start of whiteboard mode to picture shown: %.1f ms (200 ms of it the wait)\n",
                     ms);
         std::printf("peak resident size in whiteboard mode: %ld MiB (%ld MiB before the start)\n",
