@@ -47,7 +47,7 @@ for size in "${sizes[@]}"; do
     xdotool key w; choose_tool 2; drag 300 600 1200 650; xdotool key w   # the white page
     save_picture "$WORK/prog/img/$(printf %04d "$s").bmp"
     end_whiteboard "$restX" "$restY"
-    sleep 1
+    sleep 4 # the program gives memory back within 3 s of the end
     after+=("$(rss_mb "$APP")")
   done
   echo "== $size, pen strokes of $moves moves"
