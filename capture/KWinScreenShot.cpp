@@ -52,22 +52,31 @@ KWinScreenShot askKWinForWorkspace(const QDBusConnection& bus, int withinMs) {
     QByteArray pixels;
     std::thread reader([&pixels, fd = fds[0], withinMs] { pixels = readAll(fd, withinMs); });
 
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
-        QStringLiteral("org.kde.KWin.ScreenShot2"), QStringLiteral("CaptureWorkspace"));
-    const QVariantMap options{{QStringLiteral("include-cursor"), false},
-                              {QStringLiteral("native-resolution"), true}};
-    call << options << QVariant::fromValue(QDBusUnixFileDescriptor(fds[1]));
-    // Waits in an event loop without user input, as the portal's capture does: a blocking call
-    // would stop everything else of the program's meanwhile.
-    QDBusPendingCallWatcher pending(bus.asyncCall(call, withinMs));
-    if (!pending.isFinished()) {
-        QEventLoop loop;
-        QObject::connect(&pending, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QDBusMessage reply;
+    {
+        QDBusPendingCall sent = [&bus, writeEnd = fds[1], withinMs] {
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
+                QStringLiteral("org.kde.KWin.ScreenShot2"), QStringLiteral("CaptureWorkspace"));
+            const QVariantMap options{{QStringLiteral("include-cursor"), false},
+                                      {QStringLiteral("native-resolution"), true}};
+            call << options << QVariant::fromValue(QDBusUnixFileDescriptor(writeEnd));
+            return bus.asyncCall(call, withinMs);
+        }();
+        ::close(fds[1]);
+        // Waits in an event loop without user input, as the portal's capture does: a blocking call
+        // would stop everything else of the program's meanwhile.
+        QDBusPendingCallWatcher pending(sent);
+        if (!pending.isFinished()) {
+            QEventLoop loop;
+            QObject::connect(&pending, &QDBusPendingCallWatcher::finished, &loop,
+                             &QEventLoop::quit);
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        reply = pending.reply();
     }
-    const QDBusMessage reply = pending.reply();
-    ::close(fds[1]); // the message held a copy; KWin's end is the only one left
+    // The pending call kept the message, and with it a copy of the writing end: with that gone,
+    // only KWin's is left, and the pipe ends when KWin has written.
     reader.join();
     ::close(fds[0]);
 
