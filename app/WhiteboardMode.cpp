@@ -90,6 +90,26 @@ void TfrmMain::startWhiteboardMode() {
     preparePaintMemory();
     captureSide.join();
     QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 200 - wait.elapsed())));
+    // While the desktop asks the user whether the program may take screenshots, the toolbar is
+    // back at rest and "开始" says that it waits; out of view again before the next try.
+    capture_->setWaitNotice([this, frozen, screen](bool waiting) {
+        if (waiting) {
+            setMode(Mode::Rest);
+            startButton()->setText(QStringLiteral("等待…"));
+            setWindowSize(formLayout::restSize);
+            move(savedLeft, savedTop);
+            show();
+            return;
+        }
+        setMode(Mode::Whiteboard);
+        hide();
+        QCoreApplication::processEvents();
+        if (QWindow* w = windowHandle()) w->setScreen(frozen);
+        setWindowSize(screen.size());
+        QCoreApplication::processEvents();
+        capture_->waitForWindowSystem();
+        QThread::msleep(200);
+    });
     try {
         CaptureScreen();
     } catch (const std::exception& e) {

@@ -63,9 +63,10 @@ int main(int argc, char** argv) {
     if (options.folder) current.folder = *options.folder;
     OptionsKeeper keeper(optionsPath, loaded.options, current);
 
-    // The name the desktop lists the program under. No display name: Qt would append it to
-    // every window's title.
-    QApplication::setApplicationName(QStringLiteral("Tavrel白板"));
+    // The windows' class (WM_CLASS), which desktops match with the desktop entry's
+    // StartupWMClass to show its name, "Tavrel白板": ASCII, since WM_CLASS is read as Latin-1.
+    // No display name: Qt would append it to every window's title.
+    QApplication::setApplicationName(QStringLiteral("tavrel-whiteboard"));
     // Ties the windows to the installed desktop entry (its name and icon in task lists).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tavrel.Whiteboard"));
     TfrmMain frmMain;

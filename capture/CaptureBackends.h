@@ -10,7 +10,8 @@
 // The X11 shared-memory capture, or nullptr where it cannot work here.
 std::unique_ptr<ScreenCapture> makeXcbShmCapture();
 
-// The desktop portal's Screenshot on the session bus, for Wayland desktops.
+// For Wayland desktops, on the session bus: KWin's own screenshot where KWin gives it,
+// otherwise the desktop portal's Screenshot.
 std::unique_ptr<ScreenCapture> makePortalScreenCapture();
 
 // Qt's own grab of the primary screen.

@@ -7,10 +7,22 @@
 
 class QUrl;
 
+// How long the capture waits for the portal.
+struct PortalWaits {
+    // A wait this long is shown (the window comes back at rest and says that it waits), when
+    // the desktop may be asking the user.
+    int showAfterMs = 400;
+    // The most the portal may take when the desktop already allows this program screenshots:
+    // no question can be open then.
+    int allowedWithinMs = 15000;
+    // The most the portal may take while the desktop may be asking the user. GNOME's portal
+    // gives up on its question after about 25 s; a longer wait lets the portal tell.
+    int askingWithinMs = 120000;
+};
+
 class PortalScreenCapture : public ScreenCapture {
 public:
-    // answerWithinMs: how long the portal may take to answer before the capture fails.
-    explicit PortalScreenCapture(QDBusConnection bus, int answerWithinMs = 5000);
+    explicit PortalScreenCapture(QDBusConnection bus, PortalWaits waits = {});
 
     void waitForWindowSystem() override;
     QImage grab(const QRect& devicePixels) override;
@@ -20,11 +32,15 @@ public:
     static QImage primaryPart(const QImage& picture, const QRect& desktop, const QRect& wanted);
 
 private:
-    QImage askPortal();
-    QImage readAndDelete(const QUrl& uri);
+    struct Asked;
+    Asked askPortal();
     QString requestPath(const QString& token) const;
 
     QDBusConnection bus_;
-    int answerWithinMs_;
+    PortalWaits waits_;
     int requests_ = 0;
 };
+
+// Deletes a picture file the portal made, when it is one (a local file). Whatever the
+// capture got from the portal goes: it was made for the capture alone.
+void deletePortalPicture(const QUrl& uri);

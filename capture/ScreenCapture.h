@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <functional>
 #include <stdexcept>
 
 class ScreenCapture {
@@ -28,6 +29,23 @@ public:
     virtual QImage grab(const QRect& devicePixels) = 0;
     // The screen's pixel format, which pictures are saved in.
     virtual PixelFormat pixelFormat() const { return PixelFormat::trueColour(); }
+
+    // Told when a grab has to wait for the desktop long enough for the user to see it (the
+    // desktop may be asking the user whether the program may take screenshots): waiting true,
+    // the window shows itself at rest and says that it waits. Told waiting false before the
+    // grab asks once more: the window goes out of view again, as before the first try, and
+    // the window system has done so when the call returns. A grab that fails after waiting
+    // true tells nothing more.
+    using WaitNotice = std::function<void(bool waiting)>;
+    virtual void setWaitNotice(WaitNotice notice) { waitNotice_ = std::move(notice); }
+
+protected:
+    void tellWaiting(bool waiting) const {
+        if (waitNotice_) waitNotice_(waiting);
+    }
+
+private:
+    WaitNotice waitNotice_;
 };
 
 class CaptureError : public std::runtime_error {

@@ -16,6 +16,7 @@ PACKAGES=(
   xvfb xauth openbox xdotool x11-utils x11-xserver-utils
   dbus-daemon libglib2.0-bin imagemagick python3-pil xclip
   sway xwayland pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk grim
+  kwin-wayland
   fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
 )
 

@@ -1,0 +1,37 @@
+#include "WaylandScreenCapture.h"
+
+#include "CaptureBackends.h"
+#include "KWinScreenShot.h"
+#include "ScreenGeometry.h"
+#include "X11Connection.h"
+
+WaylandScreenCapture::WaylandScreenCapture(QDBusConnection bus, PortalWaits waits)
+    : bus_(bus), portal_(std::move(bus), waits) {}
+
+void WaylandScreenCapture::waitForWindowSystem() {
+    x11RoundTrip(); // the program's own windows are on XWayland
+}
+
+void WaylandScreenCapture::setWaitNotice(WaitNotice notice) {
+    portal_.setWaitNotice(std::move(notice)); // only the portal may keep the user waiting
+}
+
+QImage WaylandScreenCapture::grab(const QRect& devicePixels) {
+    if (askKWin_ && bus_.isConnected()) {
+        KWinScreenShot shot = askKWinForWorkspace(bus_);
+        if (shot.picture) {
+            whyNotKWin_.clear();
+            return PortalScreenCapture::primaryPart(*shot.picture, desktopDeviceGeometry(),
+                                                    devicePixels);
+        }
+        whyNotKWin_ = shot.whyNot;
+        // Not KWin, or KWin refuses this program (not installed with its desktop entry): the
+        // portal from now on.
+        if (shot.never) askKWin_ = false;
+    }
+    return portal_.grab(devicePixels);
+}
+
+std::unique_ptr<ScreenCapture> makePortalScreenCapture() {
+    return std::make_unique<WaylandScreenCapture>(QDBusConnection::sessionBus());
+}

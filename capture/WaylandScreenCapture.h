@@ -1,0 +1,23 @@
+#pragma once
+// The capture on Wayland desktops: KWin's own screenshot where KWin gives it (no pointer in it,
+// no file), otherwise the desktop portal's.
+
+#include "PortalScreenCapture.h"
+
+class WaylandScreenCapture : public ScreenCapture {
+public:
+    explicit WaylandScreenCapture(QDBusConnection bus, PortalWaits waits = {});
+
+    void waitForWindowSystem() override;
+    QImage grab(const QRect& devicePixels) override;
+    void setWaitNotice(WaitNotice notice) override;
+
+    // Why the last grab did not come from KWin (empty when it did).
+    const QString& whyNotKWin() const { return whyNotKWin_; }
+
+private:
+    QDBusConnection bus_;
+    PortalScreenCapture portal_;
+    bool askKWin_ = true;
+    QString whyNotKWin_;
+};

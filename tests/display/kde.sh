@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# As a user of KDE Plasma on Wayland would: headless KWin with a known picture covering the
+# screen; the program, installed with its desktop entry, runs on XWayland and captures through
+# KWin's own screenshot. Its window class is ASCII and the entry's StartupWMClass names it;
+# "开始" (through the entry's action, the pointer in the middle of the screen) freezes the known
+# picture; a pen line lands under the pointer; "存" saves it; "退出" puts the toolbar
+# back; no picture file is left anywhere. A copy that is not installed is refused by KWin and,
+# without a portal, shows an error box and is back at rest.
+set -euo pipefail
+build="${1:?build folder}"
+source "$(dirname "$0")/../../scripts/display-driver.sh"
+source "$(dirname "$0")/../../scripts/kde-session.sh"
+for tool in kwin_wayland Xwayland display; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
+done
+
+# Installed as a user installs it, into ~/.local.
+convert -size 1920x1080 gradient:'#e8f0ff'-'#8098b8' -depth 8 "$WORK/known.png"
+mkdir -p "$WORK/home/.local"
+cmake --install "$build" --prefix "$WORK/home/.local" >/dev/null
+prefix="$WORK/home/.local"
+kde_session 1920x1080 "$WORK/known.png"
+entry="$prefix/share/applications/org.tavrel.Whiteboard.desktop"
+
+# The program's own window's pixels (XWayland keeps no picture of the desktop in its root).
+grab_screen() { import -window "$WID" ppm:- 2>/dev/null; }
+
+leftovers() {
+  local home; home="$(getent passwd "$SESSION_USER" | cut -d: -f6)"
+  find /tmp "$home" "$WORK/home" "$SESSION_RUNTIME" -maxdepth 3 -newer "$WORK/known.png" \
+    -user "$SESSION_USER" \( -name '*.png' -o -name '*.jpg' -o -name '*.ppm' \) 2>/dev/null |
+    grep -v "^$WORK/[^h]" || true
+}
+
+start_program "$prefix/bin/tavrel-whiteboard"
+class="$(xprop -id "$WID" WM_CLASS)"
+echo "toolbar: ($X, $Y) ${WIDTH}x${HEIGHT}; $class"
+[ "$class" = 'WM_CLASS(STRING) = "tavrel-whiteboard", "tavrel-whiteboard"' ] || fail "window class: $class"
+grep -qx 'StartupWMClass=tavrel-whiteboard' "$entry" || fail "StartupWMClass does not name the class"
+grep -qx 'X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2' "$entry" || fail "no KWin screenshot in the entry"
+restX=$X; restY=$Y
+
+# "开始" through the desktop entry's action, the pointer in the middle of the screen, where a
+# pointer in the picture would show. (Headless KWin has no pointer device and draws no pointer,
+# so here this shows only that nothing else is in the picture; tst_portal_capture checks that
+# KWin is asked to leave the pointer out.)
+xdotool mousemove --sync 960 540
+as_user "$prefix/bin/tavrel-whiteboard" --toggle
+wait_for_geometry 0 0 1920 1080
+wait_for_stable_screen
+panel_in_whiteboard
+panx=$PX; pany=$PY
+echo "whiteboard mode: panel at ($panx, $pany)"
+screenshot "$WORK/frozen.png"
+[ -z "$(leftovers)" ] || fail "a picture file is left: $(leftovers)"
+drag 200 300 700 300
+wait_for_stable_screen
+screenshot "$WORK/drawn.png"
+save_picture "$prefix/bin/img/0001.bmp"
+/usr/bin/python3 - "$WORK" "$panx" "$pany" <<'PY'
+import sys
+from PIL import Image, ImageChops
+work, panx, pany = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+known = Image.open(work + "/known.png").convert("RGB")
+frozen = Image.open(work + "/frozen.png").convert("RGB")
+drawn = Image.open(work + "/drawn.png").convert("RGB")
+saved = Image.open(work + "/home/.local/bin/img/0001.bmp").convert("RGB")
+fails = []
+def check(what, ok):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok: fails.append(what)
+def differing(a, b, hole):
+    d = ImageChops.difference(a, b).convert("L").point(lambda v: 255 if v else 0)
+    d.paste(0, hole)
+    return d.histogram()[255], d.getbbox()
+panel = (panx, pany, panx + 468, pany + 84)
+n, box = differing(frozen, known, panel)
+check("the frozen screen equals the known picture outside the panel "
+      "(%d pixels differ, in %s)" % (n, box), n == 0)
+red = (255, 0, 0)
+column = [drawn.getpixel((450, y)) for y in range(297, 304)]
+check("the pen line lies under the pointer: %s" % column,
+      column[0] != red and all(c == red for c in column[2:5]) and column[-1] != red)
+n, box = differing(saved, drawn, panel)
+check("the saved picture is the screen's, with the line", saved.size == (1920, 1080) and n == 0)
+sys.exit(1 if fails else 0)
+PY
+end_whiteboard "$restX" "$restY"
+[ -z "$(leftovers)" ] || fail "a picture file is left: $(leftovers)"
+kill "$APP"; wait "$APP" 2>/dev/null || true; APP=""
+
+# A copy no desktop entry names: KWin refuses it; without a portal, an error box, and the
+# toolbar back at rest.
+mkdir "$WORK/copy"; cp "$build/tavrel-whiteboard" "$WORK/copy/"; chown -R "$SESSION_USER:" "$WORK/copy"
+start_program "$WORK/copy/tavrel-whiteboard"
+restX=$X; restY=$Y
+press start
+box="$(other_window)"
+[ -n "$box" ] || fail "no error box for a copy KWin refuses, without a portal"
+import -window "$box" "$WORK/box.png"
+echo "error box: '$(xdotool getwindowname "$box")'"
+xdotool key Return
+no_other_window
+wait_for_geometry "$restX" "$restY" 478 89
+kill -0 "$APP" || fail "the program ended"
+echo "1 passed, 0 failed"
