@@ -15,24 +15,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/wayland-session.sh" # as_user, session_st
 kde_session() {
   local size="$1" picture="$2"
   [ "$(id -u)" = 0 ] || { echo "a KDE session needs root (to run it as another user): skipped"; exit 77; }
-  id "$SESSION_USER" >/dev/null 2>&1 || useradd --create-home --shell /bin/sh "$SESSION_USER"
-  SESSION_RUNTIME="$(mktemp -d /tmp/tavrel-session.XXXXXX)"
-  chown "$SESSION_USER:" "$SESSION_RUNTIME"; chmod 0700 "$SESSION_RUNTIME"
-  chmod 0755 "$WORK"; chmod 0644 "$picture"
-  cat > "$WORK/session-bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$SESSION_RUNTIME</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+  session_user_and_bus "$picture"
   chmod 0644 "$WORK/session-bus.conf"
   cp /usr/bin/kwin_wayland "$SESSION_RUNTIME/kwin_wayland" # without the file capability
   chown "$SESSION_USER:" "$SESSION_RUNTIME/kwin_wayland"

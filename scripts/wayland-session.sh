@@ -24,15 +24,15 @@ session_start() {
   eval "${name//-/_}_PID=$!"
 }
 
-# wayland_session WxH PICTURE: the session, with PICTURE (WxH pixels) as the background.
-wayland_session() {
-  local size="$1" picture="$2"
-  [ "$(id -u)" = 0 ] || { echo "a Wayland session needs root (to run it as another user): skipped"; exit 77; }
+# session_user_and_bus PICTURE: the session's user (made once), a runtime folder of its own
+# (0700, the user's), PICTURE readable by that user, and the configuration of a session bus
+# of its own that starts no services: what the test does not start is not there.
+session_user_and_bus() {
+  local picture="$1"
   id "$SESSION_USER" >/dev/null 2>&1 || useradd --create-home --shell /bin/sh "$SESSION_USER"
   SESSION_RUNTIME="$(mktemp -d /tmp/tavrel-session.XXXXXX)"
   chown "$SESSION_USER:" "$SESSION_RUNTIME"; chmod 0700 "$SESSION_RUNTIME"
   chmod 0755 "$WORK"; chmod 0644 "$picture"
-  # A bus of its own that starts no services: what the test does not start is not there.
   cat > "$WORK/session-bus.conf" <<EOF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -47,6 +47,13 @@ wayland_session() {
   </policy>
 </busconfig>
 EOF
+}
+
+# wayland_session WxH PICTURE: the session, with PICTURE (WxH pixels) as the background.
+wayland_session() {
+  local size="$1" picture="$2"
+  [ "$(id -u)" = 0 ] || { echo "a Wayland session needs root (to run it as another user): skipped"; exit 77; }
+  session_user_and_bus "$picture"
   cat > "$WORK/sway.conf" <<EOF
 output HEADLESS-1 resolution ${size} position 0 0 bg $picture fill
 xwayland force
