@@ -5,6 +5,7 @@
 #include "BoardView.h"
 #include "ErrorBox.h"
 #include "FormLayout.h"
+#include "FreedMemory.h"
 #include "KeptOptions.h"
 #include "PopulateMemory.h"
 #include "ScreenGeometry.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <thread>
@@ -175,6 +177,12 @@ void TfrmMain::endWhiteboardMode() {
     view_->hideTextBox();
     setMode(Mode::Rest);
     startButton()->setFocus(Qt::OtherFocusReason); // Space or Enter starts again
+    // What the session took goes back to the system once the window has been painted at its
+    // small size, and once more when the window system's answers about the old size are in.
+    for (int ms : {200, 3000})
+        QTimer::singleShot(ms, this, [this] {
+            if (btnStartTag == Mode::Rest) returnFreedMemory();
+        });
 }
 
 void TfrmMain::CaptureScreen() {

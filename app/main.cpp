@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "ErrorBox.h"
+#include "FreedMemory.h"
 #include "GlobalShortcut.h"
 #include "KeptOptions.h"
 #include "ScreenGeometry.h"
@@ -9,17 +10,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
-void returnFreedMemory() {
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
-}
-
 // In a Wayland session the program runs on XWayland, where it can place and move its toolbar
 // itself, unless the user chose a platform.
 void chooseXWayland(int argc, char** argv) {
