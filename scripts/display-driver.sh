@@ -9,8 +9,11 @@
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 WORK="$(mktemp -d)"
-# Options the program keeps between runs stay with this test.
+# Options the program keeps between runs stay with this test, and so does the socket through
+# which a start hands over to a running copy: a copy another test left behind is no concern.
 export XDG_CONFIG_HOME="$WORK/config"
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
 APP=""
 PROGRAM_RUNNER=() # what the program is started with (the session's user, in a Wayland session)
 DRIVER_PIDS=()
@@ -150,7 +153,12 @@ start_program() {
   WID=""
   for _ in $(seq 100); do
     WID="$(xdotool search --pid "$APP" --onlyvisible 2>/dev/null | head -n1 || true)"
-    [ -n "$WID" ] && break; sleep 0.1
+    [ -n "$WID" ] && break
+    if ! kill -0 "$APP" 2>/dev/null; then
+      local status=0; wait "$APP" || status=$?
+      fail "the program ended (status $status) before its window appeared"
+    fi
+    sleep 0.1
   done
   [ -n "$WID" ] || fail "the program's window did not appear"
   wait_for_geometry "" "" "$(scaled 478)" "$(scaled 89)"
