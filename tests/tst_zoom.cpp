@@ -36,21 +36,29 @@ void ZoomTest::atOneNothingMoves() {
     QVERIFY(!z.zoomAround(QPoint(5, 5), -1)); // never smaller than 1x
 }
 
+// At each scale factor the view is the screen's device size, and the pointer's device pixel is
+// round(logical * s) (DevicePixels); the mapping then works in device pixels alone.
 void ZoomTest::pointUnderThePointerStays_data() {
+    QTest::addColumn<QSize>("view");
     QTest::addColumn<QPoint>("pointer");
     QTest::addColumn<int>("steps");
-    QTest::newRow("centre, one notch") << QPoint(960, 540) << 1;
-    QTest::newRow("odd point, two notches") << QPoint(601, 377) << 2;
-    QTest::newRow("far from the edges, all the way") << QPoint(700, 500) << 6;
+    for (const double s : {1.0, 1.25, 1.5, 1.75, 2.0}) {
+        const QSize view(qRound(1920 * s), qRound(1080 * s));
+        auto device = [s](int x, int y) { return QPoint(qRound(x * s), qRound(y * s)); };
+        QTest::addRow("%g: centre, one notch", s) << view << device(960, 540) << 1;
+        QTest::addRow("%g: odd point, two notches", s) << view << device(601, 377) << 2;
+        QTest::addRow("%g: far from the edges, all the way", s) << view << device(700, 500) << 6;
+    }
 }
 
 // Zoomed around a point away from the edges, every level keeps the picture pixel under the
 // pointer, and coming back out keeps it too.
 void ZoomTest::pointUnderThePointerStays() {
+    QFETCH(QSize, view);
     QFETCH(QPoint, pointer);
     QFETCH(int, steps);
     ViewZoom z;
-    z.setPictureSize(picture);
+    z.setPictureSize(view);
     const QPoint under = z.toPicture(pointer);
     // Exactly: the picture point under the centre of the pointer's pixel.
     auto exact = [&] { return z.origin() + (QPointF(pointer) + QPointF(0.5, 0.5)) / z.factor(); };
