@@ -54,7 +54,7 @@ installed="$root/usr/bin/tavrel-whiteboard"
 id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/sh "$user"
 home="$(getent passwd "$user" | cut -d: -f6)"
 rm -rf "$home/Pictures" "$home/portable" "$home/.config/user-dirs.dirs"
-runtime="$WORK/runtime"; mkdir -m 0700 "$runtime"; chown "$user:" "$runtime"
+runtime="$WORK/user-runtime"; mkdir -m 0700 "$runtime"; chown "$user:" "$runtime"
 PROGRAM_RUNNER=(setpriv --reuid="$user" --regid="$user" --init-groups --reset-env
                 env DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$runtime")
 pictures="$home/Pictures/Tavrel白板"
