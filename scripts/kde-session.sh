@@ -23,11 +23,7 @@ kde_session() {
   SESSION_ENV=(HOME="$WORK/home" USER="$SESSION_USER" PATH=/usr/bin:/bin
                XDG_RUNTIME_DIR="$SESSION_RUNTIME" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE)
   as_user_is_set
-  local bus
-  bus="$(as_user dbus-daemon --config-file="$WORK/session-bus.conf" --fork --print-address=1 --print-pid=1)"
-  DRIVER_PIDS+=("$(echo "$bus" | sed -n 2p)")
-  SESSION_ENV+=(DBUS_SESSION_BUS_ADDRESS="$(echo "$bus" | head -n1)")
-  as_user_is_set
+  session_bus
   local w="${size%x*}" h="${size#*x}"
   # KWin starts the command given after XWayland, with DISPLAY set: it tells the display.
   session_start kwin env QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=KWIN_UTILS.debug=true "$SESSION_RUNTIME/kwin_wayland" --virtual \

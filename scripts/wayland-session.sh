@@ -49,6 +49,57 @@ session_user_and_bus() {
 EOF
 }
 
+# session_bus: the session's own bus, started as its user; its address joins SESSION_ENV.
+session_bus() {
+  local bus
+  bus="$(as_user dbus-daemon --config-file="$WORK/session-bus.conf" --fork --print-address=1 --print-pid=1)"
+  DRIVER_PIDS+=("$(echo "$bus" | sed -n 2p)")
+  SESSION_ENV+=(DBUS_SESSION_BUS_ADDRESS="$(echo "$bus" | head -n1)")
+  as_user_is_set
+}
+
+# freeze_draw_and_save PANX PANY SAVED: in whiteboard mode (the panel at PANX, PANY), the frozen
+# screen equals $WORK/known.png outside the panel and no screenshot file is left (the test's
+# leftovers()); a pen line across lands under the pointer; "存" writes SAVED, the screen's
+# picture with the line. Read back with Python's imaging library.
+freeze_draw_and_save() {
+  local panx="$1" pany="$2" saved="$3"
+  screenshot "$WORK/frozen.png"
+  [ -z "$(leftovers)" ] || fail "a picture file is left: $(leftovers)"
+  drag 200 300 700 300
+  wait_for_stable_screen
+  screenshot "$WORK/drawn.png"
+  save_picture "$saved"
+  /usr/bin/python3 - "$WORK" "$panx" "$pany" "$saved" <<'PY' || fail "the frozen, drawn or saved picture"
+import sys
+from PIL import Image, ImageChops
+work, panx, pany, saved = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+known = Image.open(work + "/known.png").convert("RGB")
+frozen = Image.open(work + "/frozen.png").convert("RGB")
+drawn = Image.open(work + "/drawn.png").convert("RGB")
+saved = Image.open(saved).convert("RGB")
+fails = []
+def check(what, ok):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok: fails.append(what)
+def differing(a, b, hole):
+    d = ImageChops.difference(a, b).convert("L").point(lambda v: 255 if v else 0)
+    d.paste(0, hole)
+    return d.histogram()[255], d.getbbox()
+panel = (panx, pany, panx + 468, pany + 84)
+n, box = differing(frozen, known, panel)
+check("the frozen screen equals the known picture outside the panel "
+      "(%d pixels differ, in %s)" % (n, box), n == 0)
+red = (255, 0, 0)
+column = [drawn.getpixel((450, y)) for y in range(297, 304)]
+check("the pen line lies under the pointer: %s" % column,
+      column[0] != red and all(c == red for c in column[2:5]) and column[-1] != red)
+n, box = differing(saved, drawn, panel)
+check("the saved picture is the screen's, with the line", saved.size == (1920, 1080) and n == 0)
+sys.exit(1 if fails else 0)
+PY
+}
+
 # wayland_session WxH PICTURE: the session, with PICTURE (WxH pixels) as the background.
 wayland_session() {
   local size="$1" picture="$2"
@@ -65,11 +116,7 @@ EOF
                PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$SESSION_RUNTIME" XDG_SESSION_TYPE=wayland
                XDG_CURRENT_DESKTOP=sway)
   as_user_is_set
-  local bus
-  bus="$(as_user dbus-daemon --config-file="$WORK/session-bus.conf" --fork --print-address=1 --print-pid=1)"
-  DRIVER_PIDS+=("$(echo "$bus" | sed -n 2p)")
-  SESSION_ENV+=(DBUS_SESSION_BUS_ADDRESS="$(echo "$bus" | head -n1)")
-  as_user_is_set
+  session_bus
   session_start sway env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway -c "$WORK/sway.conf"
   for _ in $(seq 100); do [ -s "$SESSION_RUNTIME/display" ] && break; sleep 0.1; done

@@ -51,40 +51,7 @@ wait_for_stable_screen
 panel_in_whiteboard
 panx=$PX; pany=$PY
 echo "whiteboard mode: panel at ($panx, $pany)"
-screenshot "$WORK/frozen.png"
-[ -z "$(leftovers)" ] || fail "a picture file is left: $(leftovers)"
-drag 200 300 700 300
-wait_for_stable_screen
-screenshot "$WORK/drawn.png"
-save_picture "$prefix/bin/img/0001.bmp"
-/usr/bin/python3 - "$WORK" "$panx" "$pany" <<'PY'
-import sys
-from PIL import Image, ImageChops
-work, panx, pany = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-known = Image.open(work + "/known.png").convert("RGB")
-frozen = Image.open(work + "/frozen.png").convert("RGB")
-drawn = Image.open(work + "/drawn.png").convert("RGB")
-saved = Image.open(work + "/home/.local/bin/img/0001.bmp").convert("RGB")
-fails = []
-def check(what, ok):
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok: fails.append(what)
-def differing(a, b, hole):
-    d = ImageChops.difference(a, b).convert("L").point(lambda v: 255 if v else 0)
-    d.paste(0, hole)
-    return d.histogram()[255], d.getbbox()
-panel = (panx, pany, panx + 468, pany + 84)
-n, box = differing(frozen, known, panel)
-check("the frozen screen equals the known picture outside the panel "
-      "(%d pixels differ, in %s)" % (n, box), n == 0)
-red = (255, 0, 0)
-column = [drawn.getpixel((450, y)) for y in range(297, 304)]
-check("the pen line lies under the pointer: %s" % column,
-      column[0] != red and all(c == red for c in column[2:5]) and column[-1] != red)
-n, box = differing(saved, drawn, panel)
-check("the saved picture is the screen's, with the line", saved.size == (1920, 1080) and n == 0)
-sys.exit(1 if fails else 0)
-PY
+freeze_draw_and_save "$panx" "$pany" "$prefix/bin/img/0001.bmp"
 end_whiteboard "$restX" "$restY"
 [ -z "$(leftovers)" ] || fail "a picture file is left: $(leftovers)"
 kill "$APP"; wait "$APP" 2>/dev/null || true; APP=""
