@@ -1,8 +1,8 @@
 #pragma once
 // The error box: a modal message box with the caption "Tavrel白板", an error icon and an OK
-// button. Handlers that meet a failure show it themselves; the application's top-level
-// handler shows it for an exception that nothing else caught, and the program goes on with
-// the next event.
+// button; the message also goes to stderr. Handlers that meet a failure show it themselves;
+// the application's top-level handler shows it for an exception that nothing else caught, and
+// the program goes on with the next event.
 
 #include <QApplication>
 #include <QString>

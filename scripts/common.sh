@@ -17,6 +17,7 @@ PACKAGES=(
   dbus-daemon libglib2.0-bin imagemagick python3-pil xclip
   sway xwayland pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk grim
   kwin-wayland
+  gnome-shell xdg-desktop-portal-gnome wmctrl python3-gi
   fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
 )
 

@@ -1,0 +1,167 @@
+# A GNOME Wayland session for display tests, sourced after scripts/display-driver.sh: headless
+# GNOME Shell (a virtual monitor, XWayland) with a known picture shown full screen by an X
+# client, run as an unprivileged user with a session bus of its own that starts services on
+# demand, as a desktop's bus does (the shell, the portal and its GNOME back end, the permission
+# store). Everything is stopped when the script ends (through the driver's cleanup).
+#
+# GNOME Shell looks for systemd and logind when it finds them on the machine; in a container
+# they are not there to answer. So the session runs in a mount namespace of its own, with empty
+# folders over /run/systemd and /run/dbus and a system bus of its own there.
+#
+# After gnome_session: DISPLAY is XWayland's (root may use it), as_user runs a command in the
+# session, gnome_permission sets or clears the stored screenshot permission, gnome_key presses
+# a key in the shell itself (its dialogs are not X windows: xdotool cannot reach them).
+
+source "$(dirname "${BASH_SOURCE[0]}")/wayland-session.sh" # as_user, session_start, bus_has
+
+# gnome_session WxH PICTURE: the session, PICTURE (WxH pixels) covering the screen. The user's
+# home is $WORK/home, new for each test.
+gnome_session() {
+  local size="$1" picture="$2"
+  [ "$(id -u)" = 0 ] || { echo "a GNOME session needs root (to run it as another user): skipped"; exit 77; }
+  session_user_and_bus "$picture"
+  mkdir -p "$WORK/home"; chown -R "$SESSION_USER:" "$WORK/home"
+  SESSION_ENV=(HOME="$WORK/home" USER="$SESSION_USER" PATH=/usr/bin:/bin
+               XDG_RUNTIME_DIR="$SESSION_RUNTIME" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME)
+  as_user_is_set
+  cat > "$WORK/gnome-start" <<EOF
+#!/bin/sh
+set -e
+for d in /run/systemd /run/dbus; do
+  mkdir -p "\$d"; mount -t tmpfs -o mode=0755 tmpfs "\$d"
+done
+dbus-daemon --system --fork --print-pid=1 > "$SESSION_RUNTIME/system-bus.pid"
+exec "\$@"
+EOF
+  chmod 0755 "$WORK/gnome-start"
+  # dbus-run-session: the session's bus, with the desktop's services to start on demand; the
+  # shell writes the display's names into its activation environment.
+  # Started by root (the namespace and the system bus need it), the shell as the user.
+  unshare --mount --propagation private "$WORK/gnome-start" \
+    "${AS_USER[@]}" dbus-run-session -- sh -c \
+    'echo "$DBUS_SESSION_BUS_ADDRESS" > "$XDG_RUNTIME_DIR/bus-address"; exec gnome-shell --headless --wayland --virtual-monitor "$0"' "$size" \
+    >"$SESSION_RUNTIME/gnome.log" 2>&1 &
+  gnome_PID=$!
+  DRIVER_PIDS+=("$gnome_PID")
+  # The shell (the child of dbus-run-session) and its XWayland; an X server of another
+  # session is no concern.
+  local shell="" xwayland=""
+  for _ in $(seq 300); do
+    [ -n "$shell" ] || shell="$(pgrep -P "$gnome_PID" -x gnome-shell || true)"
+    [ -z "$shell" ] || xwayland="$(pgrep -P "$shell" -a -x Xwayland || true)"
+    [ -n "$xwayland" ] && [ -s "$SESSION_RUNTIME/bus-address" ] && [ -S "$SESSION_RUNTIME/wayland-0" ] && break
+    kill -0 "$gnome_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -s "$SESSION_RUNTIME/system-bus.pid" ] && DRIVER_PIDS+=("$(cat "$SESSION_RUNTIME/system-bus.pid")")
+  trap 'gnome_stop; driver_cleanup' EXIT
+  [ -n "$xwayland" ] || { tail -n 30 "$SESSION_RUNTIME/gnome.log"; fail "GNOME Shell did not start"; }
+  local display auth
+  display="$(echo "$xwayland" | grep -o ' :[0-9]*' | head -n1 | tr -d ' ')"
+  auth="$(echo "$xwayland" | grep -o -- '-auth [^ ]*' | cut -d' ' -f2)"
+  SESSION_ENV+=(DBUS_SESSION_BUS_ADDRESS="$(cat "$SESSION_RUNTIME/bus-address")"
+                WAYLAND_DISPLAY=wayland-0 DISPLAY="$display" XAUTHORITY="$auth")
+  as_user_is_set
+  export DISPLAY="$display"
+  for _ in $(seq 100); do as_user xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
+  # The shell starts in its overview; a user closes it before anything else.
+  for _ in $(seq 100); do bus_has org.gnome.Shell && break; sleep 0.1; done
+  gnome_overview false
+  # The known picture, full screen (over the top bar), under everything started later.
+  session_start backdrop display -backdrop -borderwidth 0 -geometry +0+0 "$picture"
+  local backdrop=""
+  for _ in $(seq 100); do
+    backdrop="$(xdotool search --name '^Backdrop$' 2>/dev/null | head -n1 || true)"
+    [ -n "$backdrop" ] && break; sleep 0.1
+  done
+  [ -n "$backdrop" ] || fail "the known picture did not appear"
+  wmctrl -i -r "$backdrop" -b add,fullscreen
+  for _ in $(seq 100); do
+    xwininfo -id "$backdrop" | grep -q 'Absolute upper-left X:  0' &&
+      xwininfo -id "$backdrop" | grep -q 'Absolute upper-left Y:  0' && break
+    sleep 0.1
+  done
+  sleep 0.5 # the shell shows it with its next frame
+  read_screen
+  # XWayland gives its monitor no physical size, which read_screen's pattern does not take:
+  # the one monitor is the whole screen.
+  [[ "$PRIMARY_H" =~ ^[0-9]+$ ]] ||
+    { PRIMARY_X=0; PRIMARY_Y=0; PRIMARY_W=$SCREEN_WIDTH; PRIMARY_H=$SCREEN_HEIGHT; }
+  SCREENSHOT_TOOL=import
+  PROGRAM_RUNNER=("${AS_USER[@]}")
+}
+
+# gnome_stop: ends the shell and the session's bus; the services the bus started end with it
+# (those that do not are stopped by their process ids). dbus-run-session leaves its bus running
+# when it is stopped itself.
+gnome_stop() {
+  local pids pid
+  if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; wait "$APP" 2>/dev/null || true; APP=""; fi
+  pids="$(pgrep -P "$gnome_PID" || true)" # the shell and the bus
+  [ -z "$pids" ] || kill $pids 2>/dev/null || true
+  for _ in $(seq 50); do [ -z "$(pgrep -u "$SESSION_USER" || true)" ] && return 0; sleep 0.1; done
+  for pid in $(pgrep -u "$SESSION_USER" || true); do kill "$pid" 2>/dev/null || true; done
+}
+
+# gnome_overview true|false: opens or closes the shell's overview and waits until it is so.
+gnome_overview() {
+  local want="$1"
+  for _ in $(seq 100); do
+    as_user gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+      --method org.freedesktop.DBus.Properties.Set org.gnome.Shell OverviewActive "<$want>" >/dev/null 2>&1 || true
+    sleep 0.2
+    as_user gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+      --method org.freedesktop.DBus.Properties.Get org.gnome.Shell OverviewActive 2>/dev/null |
+      grep -q "<$want>" && return 0
+  done
+  fail "the overview did not become $want"
+}
+
+# gnome_permission yes|no|none: the screenshot permission the portal keeps for programs that
+# run outside a sandbox (app id ""): allowed, denied, or never asked.
+gnome_permission() {
+  local store=(as_user gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore
+               --object-path /org/freedesktop/impl/portal/PermissionStore)
+  if [ "$1" = none ]; then
+    "${store[@]}" --method org.freedesktop.impl.portal.PermissionStore.DeletePermission \
+      screenshot screenshot "" >/dev/null 2>&1 || true
+  else
+    "${store[@]}" --method org.freedesktop.impl.portal.PermissionStore.SetPermission \
+      screenshot true screenshot "" "['$1']" >/dev/null || fail "the permission store did not take '$1'"
+  fi
+  [ "$(gnome_stored_permission)" = "${1/none/}" ] || fail "the permission store keeps '$(gnome_stored_permission)', not '$1'"
+}
+
+# gnome_stored_permission: what the store keeps now ("yes", "no" or nothing).
+gnome_stored_permission() {
+  as_user gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore \
+    --object-path /org/freedesktop/impl/portal/PermissionStore \
+    --method org.freedesktop.impl.portal.PermissionStore.GetPermission screenshot screenshot "" \
+    2>/dev/null | grep -o "'[a-z]*'" | tr -d "'" || true
+}
+
+# gnome_key KEY...: presses keys (Return, Tab, Escape) in the shell through mutter's remote
+# desktop interface, as a keyboard would: the shell's own dialogs take them. The session lasts
+# as long as its caller's bus connection, so one Python process does it all.
+gnome_key() {
+  as_user /usr/bin/python3 - "$@" <<'PY'
+import sys, time
+import gi
+gi.require_version('Gio', '2.0')
+from gi.repository import Gio, GLib
+bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+def call(path, iface, method, args=None, reply=None):
+    return bus.call_sync('org.gnome.Mutter.RemoteDesktop', path, iface, method, args,
+                         GLib.VariantType(reply) if reply else None, 0, 5000, None)
+session = call('/org/gnome/Mutter/RemoteDesktop', 'org.gnome.Mutter.RemoteDesktop',
+               'CreateSession', None, '(o)').unpack()[0]
+s = 'org.gnome.Mutter.RemoteDesktop.Session'
+call(session, s, 'Start')
+keysyms = {'Return': 0xff0d, 'Tab': 0xff09, 'Escape': 0xff1b}
+for name in sys.argv[1:]:
+    for down in (True, False):
+        call(session, s, 'NotifyKeyboardKeysym', GLib.Variant('(ub)', (keysyms[name], down)))
+    time.sleep(0.2)
+call(session, s, 'Stop')
+PY
+}
