@@ -2,6 +2,7 @@
 
 #include "Board.h"
 
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <array>
 
@@ -23,38 +24,38 @@ BoardKeyAction tool(Tool t) {
 
 const std::array<KeyEntry, 32> keyTable = {{
     // clang-format off
-    {Qt::Key_E, none,  tool(Tool::Eraser),          "eraser"},
-    {Qt::Key_P, none,  tool(Tool::Pen),             "pen"},
-    {Qt::Key_L, none,  tool(Tool::Line),            "line"},
-    {Qt::Key_R, none,  tool(Tool::Rectangle),       "rectangle"},
-    {Qt::Key_R, shift, tool(Tool::FilledRectangle), "filled rectangle"},
-    {Qt::Key_O, none,  tool(Tool::Ellipse),         "ellipse"},
-    {Qt::Key_O, shift, tool(Tool::FilledEllipse),   "filled ellipse"},
-    {Qt::Key_A, none,  tool(Tool::Arrow),           "arrow"},
-    {Qt::Key_A, shift, tool(Tool::DoubleArrow),     "double arrow"},
-    {Qt::Key_T, none,  tool(Tool::Text),            "text"},
-    {Qt::Key_1, none,  {BoardKey::Thickness, 1},    "thinnest line"},
-    {Qt::Key_2, none,  {BoardKey::Thickness, 2},    "second thickness"},
-    {Qt::Key_3, none,  {BoardKey::Thickness, 3},    "third thickness"},
-    {Qt::Key_4, none,  {BoardKey::Thickness, 4},    "thickest line"},
-    {Qt::Key_5, none,  {BoardKey::Colour, 1},       "red"},
-    {Qt::Key_6, none,  {BoardKey::Colour, 2},       "yellow"},
-    {Qt::Key_7, none,  {BoardKey::Colour, 3},       "green"},
-    {Qt::Key_8, none,  {BoardKey::Colour, 4},       "cyan"},
-    {Qt::Key_9, none,  {BoardKey::Colour, 5},       "blue"},
-    {Qt::Key_W, none,  {BoardKey::Page, int(Board::Page::White)}, "a white page; again, the frozen screen"},
-    {Qt::Key_K, none,  {BoardKey::Page, int(Board::Page::Black)}, "a black page; again, the frozen screen"},
-    {Qt::Key_Plus, none, {BoardKey::Zoom, 1},       "zoom in around the pointer"},
-    {Qt::Key_Plus, shift, {BoardKey::Zoom, 1},      "zoom in around the pointer"},
-    {Qt::Key_Equal, none, {BoardKey::Zoom, 1},      "zoom in around the pointer"},
-    {Qt::Key_Minus, none, {BoardKey::Zoom, -1},     "zoom out around the pointer"},
-    {Qt::Key_0, none,  {BoardKey::Zoom, 0},         "back to 1x"},
-    {Qt::Key_S, ctrl,  {BoardKey::Save},            "save the picture, as \"存\""},
-    {Qt::Key_Z, ctrl,  {BoardKey::Undo},            "undo the last stroke"},
-    {Qt::Key_Z, ctrl | shift, {BoardKey::Redo},     "redo it"},
-    {Qt::Key_Y, ctrl,  {BoardKey::Redo},            "redo it"},
-    {Qt::Key_C, ctrl,  {BoardKey::Copy},            "copy the picture to the clipboard"},
-    {Qt::Key_Escape, none, {BoardKey::End},         "end whiteboard mode (press twice when the drawing is not saved)"},
+    {Qt::Key_E, none,  tool(Tool::Eraser),          QT_TRANSLATE_NOOP("BoardKeys", "eraser")},
+    {Qt::Key_P, none,  tool(Tool::Pen),             QT_TRANSLATE_NOOP("BoardKeys", "pen")},
+    {Qt::Key_L, none,  tool(Tool::Line),            QT_TRANSLATE_NOOP("BoardKeys", "line")},
+    {Qt::Key_R, none,  tool(Tool::Rectangle),       QT_TRANSLATE_NOOP("BoardKeys", "rectangle")},
+    {Qt::Key_R, shift, tool(Tool::FilledRectangle), QT_TRANSLATE_NOOP("BoardKeys", "filled rectangle")},
+    {Qt::Key_O, none,  tool(Tool::Ellipse),         QT_TRANSLATE_NOOP("BoardKeys", "ellipse")},
+    {Qt::Key_O, shift, tool(Tool::FilledEllipse),   QT_TRANSLATE_NOOP("BoardKeys", "filled ellipse")},
+    {Qt::Key_A, none,  tool(Tool::Arrow),           QT_TRANSLATE_NOOP("BoardKeys", "arrow")},
+    {Qt::Key_A, shift, tool(Tool::DoubleArrow),     QT_TRANSLATE_NOOP("BoardKeys", "double arrow")},
+    {Qt::Key_T, none,  tool(Tool::Text),            QT_TRANSLATE_NOOP("BoardKeys", "text")},
+    {Qt::Key_1, none,  {BoardKey::Thickness, 1},    QT_TRANSLATE_NOOP("BoardKeys", "thinnest line")},
+    {Qt::Key_2, none,  {BoardKey::Thickness, 2},    QT_TRANSLATE_NOOP("BoardKeys", "second thickness")},
+    {Qt::Key_3, none,  {BoardKey::Thickness, 3},    QT_TRANSLATE_NOOP("BoardKeys", "third thickness")},
+    {Qt::Key_4, none,  {BoardKey::Thickness, 4},    QT_TRANSLATE_NOOP("BoardKeys", "thickest line")},
+    {Qt::Key_5, none,  {BoardKey::Colour, 1},       QT_TRANSLATE_NOOP("BoardKeys", "red")},
+    {Qt::Key_6, none,  {BoardKey::Colour, 2},       QT_TRANSLATE_NOOP("BoardKeys", "yellow")},
+    {Qt::Key_7, none,  {BoardKey::Colour, 3},       QT_TRANSLATE_NOOP("BoardKeys", "green")},
+    {Qt::Key_8, none,  {BoardKey::Colour, 4},       QT_TRANSLATE_NOOP("BoardKeys", "cyan")},
+    {Qt::Key_9, none,  {BoardKey::Colour, 5},       QT_TRANSLATE_NOOP("BoardKeys", "blue")},
+    {Qt::Key_W, none,  {BoardKey::Page, int(Board::Page::White)}, QT_TRANSLATE_NOOP("BoardKeys", "a white page; again, the frozen screen")},
+    {Qt::Key_K, none,  {BoardKey::Page, int(Board::Page::Black)}, QT_TRANSLATE_NOOP("BoardKeys", "a black page; again, the frozen screen")},
+    {Qt::Key_Plus, none, {BoardKey::Zoom, 1},       QT_TRANSLATE_NOOP("BoardKeys", "zoom in around the pointer")},
+    {Qt::Key_Plus, shift, {BoardKey::Zoom, 1},      QT_TRANSLATE_NOOP("BoardKeys", "zoom in around the pointer")},
+    {Qt::Key_Equal, none, {BoardKey::Zoom, 1},      QT_TRANSLATE_NOOP("BoardKeys", "zoom in around the pointer")},
+    {Qt::Key_Minus, none, {BoardKey::Zoom, -1},     QT_TRANSLATE_NOOP("BoardKeys", "zoom out around the pointer")},
+    {Qt::Key_0, none,  {BoardKey::Zoom, 0},         QT_TRANSLATE_NOOP("BoardKeys", "back to 1x")},
+    {Qt::Key_S, ctrl,  {BoardKey::Save},            QT_TRANSLATE_NOOP("BoardKeys", "save the picture, as \"存\"")},
+    {Qt::Key_Z, ctrl,  {BoardKey::Undo},            QT_TRANSLATE_NOOP("BoardKeys", "undo the last stroke")},
+    {Qt::Key_Z, ctrl | shift, {BoardKey::Redo},     QT_TRANSLATE_NOOP("BoardKeys", "redo it")},
+    {Qt::Key_Y, ctrl,  {BoardKey::Redo},            QT_TRANSLATE_NOOP("BoardKeys", "redo it")},
+    {Qt::Key_C, ctrl,  {BoardKey::Copy},            QT_TRANSLATE_NOOP("BoardKeys", "copy the picture to the clipboard")},
+    {Qt::Key_Escape, none, {BoardKey::End},         QT_TRANSLATE_NOOP("BoardKeys", "end whiteboard mode (press twice when the drawing is not saved)")},
     // clang-format on
 }};
 
@@ -80,6 +81,8 @@ QString boardKeyText(BoardKeyAction action) {
 QString boardKeyList() {
     QString out;
     for (const KeyEntry& e : keyTable)
-        out += QStringLiteral("  %1%2\n").arg(textOf(e), -16).arg(QString::fromUtf8(e.meaning));
+        out += QStringLiteral("  %1%2\n")
+                   .arg(textOf(e), -16)
+                   .arg(QCoreApplication::translate("BoardKeys", e.meaning));
     return out;
 }

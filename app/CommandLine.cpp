@@ -3,77 +3,105 @@
 #include "BoardKeys.h"
 #include "GlobalShortcut.h"
 #include "KeptOptions.h"
+#include "Translations.h"
 #include "Version.h"
 
+#include <QCoreApplication>
 #include <cstring>
 
 namespace {
 constexpr char programName[] = "tavrel-whiteboard";
-
-constexpr char usage[] =
-    "Usage: tavrel-whiteboard [OPTION]\n"
-    "Tavrel白板: a screen-annotation whiteboard. \"开始\" freezes the primary screen and lets\n"
-    "you draw over it with the mouse; \"存\" saves the picture as the next free numbered BMP\n"
-    "file, 0001.bmp to 1000.bmp.\n"
-    "\n"
-    "Pictures go into the folder img beside the program when that folder can be made and\n"
-    "written, otherwise into the user's pictures folder, under Tavrel白板.\n"
-    "\n"
-    "One copy runs at a time: a second start hands over to the running one and exits.\n"
-    "\n"
-    "Options:\n"
-    "  --toggle         start whiteboard mode in the running copy, or end it (starting a copy\n"
-    "                   when none runs); when the drawing is not saved, the first --toggle\n"
-    "                   shows a note and a second within 3 seconds ends it\n"
-    "  --quit           close the running copy\n"
-    "  --shortcut KEY   the global shortcut that does what --toggle does (default Ctrl+Alt+B;\n"
-    "                   a letter or digit with Ctrl, Alt or Meta, or F1-F24); none: no shortcut.\n"
-    "                   It works on X11. On Wayland no program may grab keys: bind\n"
-    "                   \"tavrel-whiteboard --toggle\" to a key in the desktop's keyboard\n"
-    "                   settings (custom shortcuts) instead\n"
-    "  --screen WHICH   the monitor \"开始\" freezes: primary (the default), pointer (the one\n"
-    "                   under the pointer) or a monitor's number, 1, 2, …\n"
-    "  --format FORMAT  bmp (the default) or png: the format of the numbered pictures\n"
-    "  --folder DIR     where pictures go (made when missing)\n"
-    "These are kept between runs when chosen in the toolbar's menu (a right click on its\n"
-    "bare surface), in ~/.config/tavrel/tavrel-whiteboard.conf; given here, they hold for\n"
-    "this run only.\n"
-    "  -h, --help       show this help and exit\n"
-    "  -v, --version    show the version and exit\n"
-    "Qt's own options (-platform NAME, -display DISPLAY, …) are taken as well.\n"
-    "\n"
-    "Keys in whiteboard mode (while the text box is closed):\n";
 } // namespace
 
-std::optional<int> answerInformationalOptions(int argc, const char* const* argv, std::FILE* out) {
+// The help: the usage in the user's language, then the keys of whiteboard mode.
+QString helpText() {
+    return QCoreApplication::translate(
+               "CommandLine",
+               "Usage: tavrel-whiteboard [OPTION]\n"
+               "Tavrel白板: a screen-annotation whiteboard. \"开始\" freezes the primary screen "
+               "and lets\n"
+               "you draw over it with the mouse; \"存\" saves the picture as the next free "
+               "numbered BMP\n"
+               "file, 0001.bmp to 1000.bmp.\n"
+               "\n"
+               "Pictures go into the folder img beside the program when that folder can be made "
+               "and\n"
+               "written, otherwise into the user's pictures folder, under Tavrel白板.\n"
+               "\n"
+               "One copy runs at a time: a second start hands over to the running one and exits.\n"
+               "\n"
+               "Options:\n"
+               "  --toggle         start whiteboard mode in the running copy, or end it (starting "
+               "a copy\n"
+               "                   when none runs); when the drawing is not saved, the first "
+               "--toggle\n"
+               "                   shows a note and a second within 3 seconds ends it\n"
+               "  --quit           close the running copy\n"
+               "  --shortcut KEY   the global shortcut that does what --toggle does (default "
+               "Ctrl+Alt+B;\n"
+               "                   a letter or digit with Ctrl, Alt or Meta, or F1-F24); none: no "
+               "shortcut.\n"
+               "                   It works on X11. On Wayland no program may grab keys: bind\n"
+               "                   \"tavrel-whiteboard --toggle\" to a key in the desktop's "
+               "keyboard\n"
+               "                   settings (custom shortcuts) instead\n"
+               "  --screen WHICH   the monitor \"开始\" freezes: primary (the default), pointer "
+               "(the one\n"
+               "                   under the pointer) or a monitor's number, 1, 2, …\n"
+               "  --format FORMAT  bmp (the default) or png: the format of the numbered pictures\n"
+               "  --folder DIR     where pictures go (made when missing)\n"
+               "These are kept between runs when chosen in the toolbar's menu (a right click on "
+               "its\n"
+               "bare surface), in ~/.config/tavrel/tavrel-whiteboard.conf; given here, they hold "
+               "for\n"
+               "this run only.\n"
+               "  -h, --help       show this help and exit\n"
+               "  -v, --version    show the version and exit\n"
+               "Qt's own options (-platform NAME, -display DISPLAY, …) are taken as well.\n"
+               "\n"
+               "Keys in whiteboard mode (while the text box is closed):\n") +
+           boardKeyList();
+}
+
+std::optional<int> answerInformationalOptions(int argc, char** argv, std::FILE* out) {
+    bool help = false;
+    bool version = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
-        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
-            std::fputs(usage, out);
-            std::fputs(boardKeyList().toUtf8().constData(), out);
-            return 0;
-        }
-        if (std::strcmp(a, "--version") == 0 || std::strcmp(a, "-v") == 0) {
-            std::fprintf(out, "%s %s\n", programName, WHITEBOARD_VERSION);
-            return 0;
-        }
+        help = help || std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0;
+        version = version || std::strcmp(a, "--version") == 0 || std::strcmp(a, "-v") == 0;
+        if (help || version) break;
     }
-    return std::nullopt;
+    if (!help && !version) return std::nullopt;
+    if (version) {
+        std::fprintf(out, "%s %s\n", programName, WHITEBOARD_VERSION);
+        return 0;
+    }
+    // Qt's core alone, without a display: enough for the translation.
+    int coreArgc = 1;
+    const QCoreApplication core(coreArgc, argv);
+    const ProgramTranslations translations;
+    std::fputs(helpText().toLocal8Bit().constData(), out);
+    return 0;
 }
 
 std::variant<ProgramOptions, int> readProgramOptions(const QStringList& arguments, std::FILE* err) {
     ProgramOptions options;
     bool commandGiven = false;
     auto refuse = [err](const QString& what) {
-        std::fprintf(err, "%s: %s\nTry \"%s --help\".\n", programName,
-                     what.toLocal8Bit().constData(), programName);
+        std::fprintf(err, "%s: %s\n%s\n", programName, what.toLocal8Bit().constData(),
+                     QCoreApplication::translate("CommandLine", "Try \"%1 --help\".")
+                         .arg(QLatin1String(programName))
+                         .toLocal8Bit()
+                         .constData());
         return 2;
     };
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
         if (a == QLatin1String("--toggle") || a == QLatin1String("--quit")) {
             if (commandGiven)
-                return refuse(QStringLiteral("--toggle and --quit exclude each other"));
+                return refuse(QCoreApplication::translate(
+                    "CommandLine", "--toggle and --quit exclude each other"));
             commandGiven = true;
             options.command =
                 a == QLatin1String("--toggle") ? InstanceCommand::Toggle : InstanceCommand::Quit;
@@ -91,22 +119,25 @@ std::variant<ProgramOptions, int> readProgramOptions(const QStringList& argument
         else if (name == QLatin1String("--folder"))
             into = &options.folder;
         else
-            return refuse(QStringLiteral("unknown argument \"%1\"").arg(a));
+            return refuse(
+                QCoreApplication::translate("CommandLine", "unknown argument \"%1\"").arg(a));
         QString value;
         if (a.contains(QLatin1Char('=')))
             value = a.section(QLatin1Char('='), 1);
         else if (i + 1 < arguments.size())
             value = arguments.at(++i);
         else
-            return refuse(QStringLiteral("%1 needs a value").arg(name));
+            return refuse(QCoreApplication::translate("CommandLine", "%1 needs a value").arg(name));
         QString why;
         if (into == &options.shortcut && value != QLatin1String("none") &&
             !GlobalShortcut::parse(value, &why))
-            return refuse(QStringLiteral("cannot use \"%1\" as the shortcut: %2").arg(value, why));
+            return refuse(
+                QCoreApplication::translate("CommandLine", "cannot use \"%1\" as the shortcut: %2")
+                    .arg(value, why));
         if (into == &options.screen) why = checkScreenOption(value);
         if (into == &options.format) why = checkFormatOption(value);
         if (into == &options.folder && value.isEmpty())
-            why = QStringLiteral("an empty folder name");
+            why = QCoreApplication::translate("CommandLine", "an empty folder name");
         if (!why.isEmpty()) return refuse(QStringLiteral("%1: %2").arg(name, why));
         *into = value;
     }

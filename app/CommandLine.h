@@ -10,9 +10,12 @@
 #include <optional>
 #include <variant>
 
-// For --help/-h or --version/-v among the arguments: prints the answer to out and gives the
-// exit status (0). Otherwise nothing.
-std::optional<int> answerInformationalOptions(int argc, const char* const* argv, std::FILE* out);
+// For --help/-h or --version/-v among the arguments: prints the answer to out (the help in
+// the user's language) and gives the exit status (0). Otherwise nothing.
+std::optional<int> answerInformationalOptions(int argc, char** argv, std::FILE* out);
+
+// The text of --help, in the language of the installed translation.
+QString helpText();
 
 struct ProgramOptions {
     // What this start asks of the running copy (or of itself, when none runs).

@@ -7,8 +7,12 @@
 #include <exception>
 
 QString errorBoxText(const QString& message) {
-    if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
-    return message;
+    // The full stop of the language the texts are shown in ("。" in Chinese).
+    const QString stop =
+        QCoreApplication::translate("ErrorBox", ".", "the full stop that ends an error message");
+    if (message.isEmpty() || message.endsWith(stop) || message.back() <= QLatin1Char('.'))
+        return message;
+    return message + stop;
 }
 
 void showErrorBox(const QString& message) {
@@ -26,7 +30,7 @@ bool WhiteboardApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& e) {
         showErrorBox(QString::fromUtf8(e.what()));
     } catch (...) {
-        showErrorBox(QStringLiteral("Unknown error"));
+        showErrorBox(QCoreApplication::translate("ErrorBox", "Unknown error"));
     }
     return false;
 }

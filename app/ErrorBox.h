@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QString>
 
-// The message as the box shows it: a full stop is added when the last character sorts
-// after ".".
+// The message as the box shows it: a full stop (the translation's, "." in English) is added
+// when the last character sorts after "." and the message does not end with that stop.
 QString errorBoxText(const QString& message);
 
 void showErrorBox(const QString& message);

@@ -2,6 +2,7 @@
 
 #include "ScreenGeometry.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <memory>
@@ -65,14 +66,18 @@ std::optional<QKeyCombination> GlobalShortcut::parse(const QString& name, QStrin
     };
     const QKeySequence seq = QKeySequence::fromString(name, QKeySequence::PortableText);
     if (seq.count() != 1 || seq[0].key() == Qt::Key_unknown)
-        return fail(QStringLiteral("not a key name (such as Ctrl+Alt+B or F9)"));
+        return fail(QCoreApplication::translate("GlobalShortcut",
+                                                "not a key name (such as Ctrl+Alt+B or F9)"));
     const QKeyCombination key = seq[0];
-    if (keysymOf(key.key()) == 0) return fail(QStringLiteral("only letters, digits and F1-F24"));
+    if (keysymOf(key.key()) == 0)
+        return fail(
+            QCoreApplication::translate("GlobalShortcut", "only letters, digits and F1-F24"));
     const bool function = key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F24;
     const Qt::KeyboardModifiers held =
         key.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (!function && held == Qt::NoModifier)
-        return fail(QStringLiteral("a letter or digit needs Ctrl, Alt or Meta"));
+        return fail(QCoreApplication::translate("GlobalShortcut",
+                                                "a letter or digit needs Ctrl, Alt or Meta"));
     return key;
 }
 
@@ -86,12 +91,12 @@ bool GlobalShortcut::grab(QKeyCombination key) {
     ungrab();
     xcb_connection_t* c = isWaylandSession() ? nullptr : x11Connection();
     if (!c) {
-        error_ = QStringLiteral("no X11 display to grab it on");
+        error_ = QCoreApplication::translate("GlobalShortcut", "no X11 display to grab it on");
         return false;
     }
     keycode_ = keycodeOf(c, keysymOf(key.key()));
     if (keycode_ == 0) {
-        error_ = QStringLiteral("the keyboard has no such key");
+        error_ = QCoreApplication::translate("GlobalShortcut", "the keyboard has no such key");
         return false;
     }
     modifiers_ = x11Modifiers(key.keyboardModifiers());
@@ -107,7 +112,7 @@ bool GlobalShortcut::grab(QKeyCombination key) {
     }
     if (taken) {
         ungrab();
-        error_ = QStringLiteral("another program holds the key");
+        error_ = QCoreApplication::translate("GlobalShortcut", "another program holds the key");
         return false;
     }
     qApp->installNativeEventFilter(this);

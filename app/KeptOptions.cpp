@@ -1,5 +1,6 @@
 #include "KeptOptions.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,13 +22,14 @@ QString checkScreenOption(const QString& value) {
     bool number = false;
     const int n = value.toInt(&number);
     if (number && n >= 1 && n <= 64) return {};
-    return QStringLiteral("\"%1\" is not primary, pointer or a monitor's number (1, 2, …)")
+    return QCoreApplication::translate(
+               "KeptOptions", "\"%1\" is not primary, pointer or a monitor's number (1, 2, …)")
         .arg(value);
 }
 
 QString checkFormatOption(const QString& value) {
     if (value == QLatin1String("bmp") || value == QLatin1String("png")) return {};
-    return QStringLiteral("\"%1\" is not bmp or png").arg(value);
+    return QCoreApplication::translate("KeptOptions", "\"%1\" is not bmp or png").arg(value);
 }
 
 QString keptOptionsPath() {
@@ -41,7 +43,8 @@ LoadedOptions loadKeptOptions(const QString& path) {
     if (!info.exists()) return loaded;
     QFile probe(path);
     if (!probe.open(QIODevice::ReadOnly)) {
-        loaded.problem = QStringLiteral("cannot read %1 (%2); using the default options")
+        loaded.problem = QCoreApplication::translate(
+                             "KeptOptions", "cannot read %1 (%2); using the default options")
                              .arg(path, probe.errorString());
         return loaded;
     }
@@ -51,7 +54,8 @@ LoadedOptions loadKeptOptions(const QString& path) {
         const QString aside = path + QStringLiteral(".damaged");
         QFile::remove(aside);
         QFile::rename(path, aside);
-        loaded.problem = QStringLiteral("%1 is damaged (kept as %2); using the default options")
+        loaded.problem = QCoreApplication::translate(
+                             "KeptOptions", "%1 is damaged (kept as %2); using the default options")
                              .arg(path, aside);
         return loaded;
     }
@@ -75,7 +79,7 @@ LoadedOptions loadKeptOptions(const QString& path) {
         if (v == QLatin1String("true") || v == QLatin1String("false"))
             o.stayOnTop = v == QLatin1String("true");
         else
-            wrong << QStringLiteral("%1: \"%2\" is not true or false")
+            wrong << QCoreApplication::translate("KeptOptions", "%1: \"%2\" is not true or false")
                          .arg(QLatin1String(stayOnTopKey), v);
     }
     if (file.contains(QLatin1String(toolbarKey))) {
@@ -83,11 +87,13 @@ LoadedOptions loadKeptOptions(const QString& path) {
         if (v.canConvert<QPoint>() && v.userType() == QMetaType::QPoint)
             o.toolbarPlace = v.toPoint();
         else
-            wrong << QStringLiteral("%1: not a place").arg(QLatin1String(toolbarKey));
+            wrong << QCoreApplication::translate("KeptOptions", "%1: not a place")
+                         .arg(QLatin1String(toolbarKey));
     }
     if (!wrong.isEmpty())
-        loaded.problem = QStringLiteral("%1: %2; the defaults are used for these")
-                             .arg(path, wrong.join(QStringLiteral("; ")));
+        loaded.problem =
+            QCoreApplication::translate("KeptOptions", "%1: %2; the defaults are used for these")
+                .arg(path, wrong.join(QStringLiteral("; ")));
     return loaded;
 }
 

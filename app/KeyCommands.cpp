@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
 
@@ -49,7 +50,8 @@ void TfrmMain::toggleWhiteboardMode() {
     if (board_.strokes().isDrawing()) return; // a stroke is being drawn: after its release
     if (board_.hasUnsavedDrawing() && !endArmed_) {
         endArmed_ = true;
-        view_->showNote(QStringLiteral("再按一次退出，未保存的标注将丢弃"));
+        view_->showNote(QCoreApplication::translate(
+            "KeyCommands", "Press again to end; the unsaved drawing will be dropped"));
         if (!noteTimer_) {
             noteTimer_ = new QTimer(this);
             noteTimer_->setSingleShot(true);

@@ -15,6 +15,7 @@
 #include "WindowPlacement.h"
 
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -75,9 +76,11 @@ void TfrmMain::grabShortcut() {
     if (combination && shortcut_->grab(*combination)) return;
     if (isWaylandSession()) return; // --help and the README say how to bind --toggle there
     const QString text =
-        QStringLiteral("The shortcut %1 is not available (%2): use \"tavrel-whiteboard "
-                       "--toggle\" or another key (--shortcut).")
-            .arg(key, combination ? shortcut_->error() : QStringLiteral("not a key"));
+        QCoreApplication::translate("OptionsMenu",
+                                    "The shortcut %1 is not available (%2): use "
+                                    "\"tavrel-whiteboard --toggle\" or another key (--shortcut).")
+            .arg(key, combination ? shortcut_->error()
+                                  : QCoreApplication::translate("OptionsMenu", "not a key"));
     std::fprintf(stderr, "tavrel-whiteboard: %s\n", text.toLocal8Bit().constData());
     Panel1->setToolTip(text);
 }
@@ -93,10 +96,16 @@ void TfrmMain::rememberToolbarPlace() {
 
 void TfrmMain::showOptionsMenu(QPoint global) {
     QMenu menu(this);
+    fillOptionsMenu(menu);
+    const ScreenCursor::Suspended ownPointers; // the menu shows its own
+    menu.exec(global);
+}
+
+void TfrmMain::fillOptionsMenu(QMenu& menu) {
     const bool whiteboard = btnStartTag == Mode::Whiteboard;
 
-    QAction* white = menu.addAction(QStringLiteral("空白白板 (W)"));
-    QAction* black = menu.addAction(QStringLiteral("黑板 (K)"));
+    QAction* white = menu.addAction(QCoreApplication::translate("OptionsMenu", "White page (W)"));
+    QAction* black = menu.addAction(QCoreApplication::translate("OptionsMenu", "Black page (K)"));
     for (QAction* a : {white, black}) {
         a->setCheckable(true);
         a->setEnabled(whiteboard);
@@ -107,7 +116,7 @@ void TfrmMain::showOptionsMenu(QPoint global) {
     connect(black, &QAction::triggered, this, [this] { choosePage(Board::Page::Black); });
     menu.addSeparator();
 
-    QMenu* screens = menu.addMenu(QStringLiteral("冻结哪个屏幕"));
+    QMenu* screens = menu.addMenu(QCoreApplication::translate("OptionsMenu", "Screen to freeze"));
     auto* screenGroup = new QActionGroup(screens);
     auto addScreen = [&](const QString& text, const QString& value) {
         QAction* a = screens->addAction(text);
@@ -117,16 +126,21 @@ void TfrmMain::showOptionsMenu(QPoint global) {
         connect(a, &QAction::triggered, this,
                 [this, value] { changeOptions([value](KeptOptions& o) { o.screen = value; }); });
     };
-    addScreen(QStringLiteral("主屏幕"), QStringLiteral("primary"));
-    addScreen(QStringLiteral("指针所在的屏幕"), QStringLiteral("pointer"));
+    addScreen(QCoreApplication::translate("OptionsMenu", "Primary screen"),
+              QStringLiteral("primary"));
+    addScreen(QCoreApplication::translate("OptionsMenu", "Screen under the pointer"),
+              QStringLiteral("pointer"));
     const QList<QScreen*> all = QGuiApplication::screens();
     for (int i = 0; i < all.size(); ++i) {
         const QRect g = all.at(i)->geometry();
-        addScreen(QStringLiteral("屏幕 %1 (%2×%3)").arg(i + 1).arg(g.width()).arg(g.height()),
+        addScreen(QCoreApplication::translate("OptionsMenu", "Screen %1 (%2×%3)")
+                      .arg(i + 1)
+                      .arg(g.width())
+                      .arg(g.height()),
                   QString::number(i + 1));
     }
 
-    QMenu* formats = menu.addMenu(QStringLiteral("图片格式"));
+    QMenu* formats = menu.addMenu(QCoreApplication::translate("OptionsMenu", "Picture format"));
     auto* formatGroup = new QActionGroup(formats);
     for (const QString& f : {QStringLiteral("bmp"), QStringLiteral("png")}) {
         QAction* a = formats->addAction(f.toUpper());
@@ -136,13 +150,13 @@ void TfrmMain::showOptionsMenu(QPoint global) {
         connect(a, &QAction::triggered, this,
                 [this, f] { changeOptions([f](KeptOptions& o) { o.format = f; }); });
     }
-    connect(menu.addAction(QStringLiteral("保存到…")), &QAction::triggered, this,
-            &TfrmMain::chooseFolder);
-    connect(menu.addAction(QStringLiteral("打开图片文件夹")), &QAction::triggered, this,
-            &TfrmMain::openPictureFolder);
+    connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Save to…")),
+            &QAction::triggered, this, &TfrmMain::chooseFolder);
+    connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Open the pictures folder")),
+            &QAction::triggered, this, &TfrmMain::openPictureFolder);
     menu.addSeparator();
 
-    QAction* onTop = menu.addAction(QStringLiteral("置顶"));
+    QAction* onTop = menu.addAction(QCoreApplication::translate("OptionsMenu", "Stay on top"));
     onTop->setCheckable(true);
     onTop->setChecked(options().stayOnTop);
     connect(onTop, &QAction::toggled, this, [this](bool on) {
@@ -151,17 +165,19 @@ void TfrmMain::showOptionsMenu(QPoint global) {
         setWindowFlag(Qt::WindowStaysOnTopHint, on);
         if (shown) show();
     });
-    connect(menu.addAction(QStringLiteral("快捷键…")), &QAction::triggered, this,
-            &TfrmMain::chooseShortcut);
-    connect(menu.addAction(QStringLiteral("关于")), &QAction::triggered, this, [this] {
-        const ScreenCursor::Suspended ownPointers;
-        QMessageBox::about(this, QStringLiteral("关于 Tavrel白板"),
-                           QStringLiteral("Tavrel白板 %1\n冻结屏幕，在上面批注并保存图片。")
-                               .arg(QStringLiteral(WHITEBOARD_VERSION)));
-    });
-
-    const ScreenCursor::Suspended ownPointers; // the menu shows its own
-    menu.exec(global);
+    connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Shortcut…")),
+            &QAction::triggered, this, &TfrmMain::chooseShortcut);
+    connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "About")),
+            &QAction::triggered, this, [this] {
+                const ScreenCursor::Suspended ownPointers;
+                QMessageBox::about(
+                    this, QCoreApplication::translate("OptionsMenu", "About Tavrel白板"),
+                    QCoreApplication::translate(
+                        "OptionsMenu",
+                        "Tavrel白板 %1\nFreezes the screen, lets you annotate it and saves "
+                        "the picture.")
+                        .arg(QStringLiteral(WHITEBOARD_VERSION)));
+            });
 }
 
 void TfrmMain::changeOptions(const std::function<void(KeptOptions&)>& change) {
@@ -181,8 +197,9 @@ void TfrmMain::choosePage(Board::Page page) {
 
 void TfrmMain::chooseFolder() {
     const ScreenCursor::Suspended ownPointers;
-    const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("图片保存到"),
-                                                             pictureFolder(options().folder));
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this, QCoreApplication::translate("OptionsMenu", "Save pictures to"),
+        pictureFolder(options().folder));
     if (chosen.isEmpty()) return;
     changeOptions([chosen](KeptOptions& o) { o.folder = chosen; });
 }
@@ -191,15 +208,20 @@ void TfrmMain::openPictureFolder() {
     const QString folder = pictureFolder(options().folder);
     QDir().mkpath(folder);
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-        showErrorBox(QStringLiteral("No file manager could open \"%1\".").arg(folder));
+        showErrorBox(
+            QCoreApplication::translate("OptionsMenu", "No file manager could open \"%1\".")
+                .arg(folder));
 }
 
 void TfrmMain::chooseShortcut() {
     const ScreenCursor::Suspended ownPointers;
     QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("快捷键"));
+    dialog.setWindowTitle(QCoreApplication::translate("OptionsMenu", "Shortcut"));
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QStringLiteral("开始或退出白板模式的全局快捷键:"), &dialog));
+    layout->addWidget(
+        new QLabel(QCoreApplication::translate(
+                       "OptionsMenu", "The global shortcut that starts or ends whiteboard mode:"),
+                   &dialog));
     auto* edit = new QKeySequenceEdit(
         QKeySequence::fromString(options().shortcut == QLatin1String("none") ? QString()
                                                                              : options().shortcut,
@@ -209,8 +231,8 @@ void TfrmMain::chooseShortcut() {
     auto* why = new QLabel(&dialog);
     layout->addWidget(why);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QPushButton* none =
-        buttons->addButton(QStringLiteral("不用快捷键"), QDialogButtonBox::ResetRole);
+    QPushButton* none = buttons->addButton(
+        QCoreApplication::translate("OptionsMenu", "No shortcut"), QDialogButtonBox::ResetRole);
     layout->addWidget(buttons);
     QString chosen;
     connect(none, &QPushButton::clicked, &dialog, [&] {

@@ -160,6 +160,9 @@ void TToolbarPanel::showLabelFont(const TFont& font) {
 
 void TToolbarPanel::mousePressEvent(QMouseEvent* event) {
     event->accept();
+    // The right button opens the options menu (contextMenuEvent): a move begun by the window
+    // system would take the pointer first, and the menu would never come.
+    if (event->button() == Qt::RightButton && !moveByHand_) return;
     if (moveByHand_ || !childAt(event->position().toPoint())) Panel1MouseDown(event);
 }
 

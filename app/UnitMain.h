@@ -17,6 +17,7 @@
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QScreen;
 class QTimer;
@@ -58,6 +59,8 @@ public:
     // The global shortcut the window grabs and changes as the options say.
     void useShortcut(GlobalShortcut* shortcut);
     const KeptOptions& options() const;
+    // The entries of the options menu a right click on the toolbar's bare surface opens.
+    void fillOptionsMenu(QMenu& menu);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -62,7 +62,7 @@ QScreen* TfrmMain::screenToFreeze() const {
 void TfrmMain::startWhiteboardMode() {
     QScreen* frozen = screenToFreeze();
     if (!frozen) {
-        showErrorBox(QStringLiteral("No screen to capture"));
+        showErrorBox(QCoreApplication::translate("WhiteboardMode", "No screen to capture"));
         return;
     }
     const QRect screen = frozen->geometry(); // logical size, device top-left

@@ -5,6 +5,7 @@
 #include "KeptOptions.h"
 #include "ScreenGeometry.h"
 #include "SingleInstance.h"
+#include "Translations.h"
 #include "UnitMain.h"
 
 #include <QTimer>
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     if (const auto status = answerInformationalOptions(argc, argv, stdout)) return *status;
     chooseXWayland(argc, argv);
     WhiteboardApplication app(argc, argv);
+    const ProgramTranslations translations;
     const auto read = readProgramOptions(QCoreApplication::arguments(), stderr);
     if (const int* status = std::get_if<int>(&read)) return *status;
     const ProgramOptions options = std::get<ProgramOptions>(read);
@@ -36,7 +38,10 @@ int main(int argc, char** argv) {
     // A copy runs already: it takes the command, this start ends.
     if (SingleInstance::handOver(options.command)) return 0;
     if (options.command == InstanceCommand::Quit) {
-        std::fputs("tavrel-whiteboard: no running copy to quit\n", stderr);
+        std::fprintf(stderr, "tavrel-whiteboard: %s\n",
+                     QCoreApplication::translate("main", "no running copy to quit")
+                         .toLocal8Bit()
+                         .constData());
         return 1;
     }
     SingleInstance instance;

@@ -16,6 +16,7 @@
 #include "ScreenGeometry.h"
 #include "X11Connection.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -48,7 +49,8 @@ const QString storePath = QStringLiteral("/org/freedesktop/impl/portal/Permissio
 constexpr int lateAnswerMs = 10 * 60 * 1000;
 
 QString noPortal() {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "PortalScreenCapture",
         "No screenshot portal answers on the session bus, so the screen cannot be read on "
         "this desktop. Install xdg-desktop-portal with the back end for the desktop "
         "(xdg-desktop-portal-gnome, xdg-desktop-portal-kde, or xdg-desktop-portal-wlr with "
@@ -188,15 +190,20 @@ QDBusPendingCall askStore(const QDBusConnection& bus) {
 
 QImage readPicture(const QUrl& uri) {
     if (!uri.isLocalFile())
-        throw CaptureError(QStringLiteral("The screenshot portal gave no picture file (\"%1\")")
-                               .arg(uri.toString())
-                               .toStdString());
+        throw CaptureError(
+            QCoreApplication::translate("PortalScreenCapture",
+                                        "The screenshot portal gave no picture file (\"%1\")")
+                .arg(uri.toString())
+                .toStdString());
     const QString file = uri.toLocalFile();
     QImage picture(file);
     QFile::remove(file); // made for this capture: nothing may pile up
     if (picture.isNull())
         throw CaptureError(
-            QStringLiteral("The screenshot file \"%1\" could not be read").arg(file).toStdString());
+            QCoreApplication::translate("PortalScreenCapture",
+                                        "The screenshot file \"%1\" could not be read")
+                .arg(file)
+                .toStdString());
     return picture;
 }
 
@@ -204,7 +211,8 @@ QImage readPicture(const QUrl& uri) {
 // helps.
 std::string refusalText(Kept kept) {
     if (kept == Kept::No)
-        return QStringLiteral(
+        return QCoreApplication::translate(
+                   "PortalScreenCapture",
                    "The desktop does not let this program take screenshots: the question "
                    "\"Allow Applications to Take Screenshots?\" was answered with Deny, and the "
                    "desktop keeps that answer. To be asked again, run this command in a "
@@ -213,7 +221,8 @@ std::string refusalText(Kept kept) {
             .toStdString();
     if (onDesktop("KDE")) {
         const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        return QStringLiteral(
+        return QCoreApplication::translate(
+                   "PortalScreenCapture",
                    "KDE's screenshot portal took no screenshot. It writes each screenshot into "
                    "the Pictures folder first (%1): check that this folder exists and can be "
                    "written, then try again")
@@ -221,15 +230,19 @@ std::string refusalText(Kept kept) {
             .toStdString();
     }
     if (onDesktop("GNOME"))
-        return QStringLiteral(
+        return QCoreApplication::translate(
+                   "PortalScreenCapture",
                    "GNOME took no screenshot. If it asked \"Allow Applications to Take "
                    "Screenshots?\" and no one answered, press \"开始\" again and choose Allow. If "
                    "the answer was Deny, run this command in a terminal to be asked again:\n%1")
             .arg(forgetCommand())
             .toStdString();
-    return "The desktop's screenshot portal took no screenshot (it refused, or its back end "
-           "failed). Check that the portal's back end for this desktop is installed and "
-           "running, and that screenshots are allowed for this program";
+    return QCoreApplication::translate(
+               "PortalScreenCapture",
+               "The desktop's screenshot portal took no screenshot (it refused, or its "
+               "back end failed). Check that the portal's back end for this desktop is "
+               "installed and running, and that screenshots are allowed for this program")
+        .toStdString();
 }
 
 } // namespace
@@ -268,8 +281,11 @@ QImage PortalScreenCapture::grab(const QRect& devicePixels) {
         asked = askPortal();
         if (asked.shown) {
             deletePortalPicture(asked.picture);
-            throw CaptureError("The desktop asked again whether this program may take "
-                               "screenshots. Press \"开始\" again and choose Allow");
+            throw CaptureError(QCoreApplication::translate("PortalScreenCapture",
+                                                           "The desktop asked again whether this "
+                                                           "program may take screenshots. Press "
+                                                           "\"开始\" again and choose Allow")
+                                   .toStdString());
         }
     }
     const QImage desktop = readPicture(asked.picture);
@@ -329,20 +345,25 @@ PortalScreenCapture::Asked PortalScreenCapture::askPortal() {
             callError.startsWith(QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface")) ||
             callError.startsWith(QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown")))
             throw CaptureError(noPortal().toStdString());
-        throw CaptureError(QStringLiteral("The desktop's screenshot portal could not be asked (%1)")
-                               .arg(callError)
-                               .toStdString());
+        throw CaptureError(
+            QCoreApplication::translate("PortalScreenCapture",
+                                        "The desktop's screenshot portal could not be asked (%1)")
+                .arg(callError)
+                .toStdString());
     }
     if (!answered) {
         waiter->keepListeningForLateAnswer();
-        QString text =
-            QStringLiteral("The desktop's screenshot portal did not answer within %1 seconds.")
-                .arg(cap / 1000.0);
+        QString text = QCoreApplication::translate(
+                           "PortalScreenCapture",
+                           "The desktop's screenshot portal did not answer within %1 seconds.")
+                           .arg(cap / 1000.0);
         if (keptBefore == Kept::Yes)
-            text += QStringLiteral(" Check that its back end for this desktop is running");
+            text += QCoreApplication::translate(
+                "PortalScreenCapture", " Check that its back end for this desktop is running");
         else
-            text += QStringLiteral(" If the desktop asked whether this program may take "
-                                   "screenshots, press \"开始\" again and choose Allow");
+            text += QCoreApplication::translate(
+                "PortalScreenCapture", " If the desktop asked whether this program may take "
+                                       "screenshots, press \"开始\" again and choose Allow");
         throw CaptureError(text.toStdString());
     }
     const PortalResponse answer = *waiter->answer();
@@ -351,9 +372,12 @@ PortalScreenCapture::Asked PortalScreenCapture::askPortal() {
     if (answer.code == 0) return result;
     deletePortalPicture(result.picture); // none is expected, but none may stay
     if (answer.code == 1)
-        throw CaptureError("The screenshot was cancelled: the desktop's question whether this "
-                           "program may take screenshots was closed without Allow. Press "
-                           "\"开始\" again and choose Allow");
+        throw CaptureError(QCoreApplication::translate(
+                               "PortalScreenCapture", "The screenshot was cancelled: the desktop's "
+                                                      "question whether this program may take "
+                                                      "screenshots was closed without Allow. "
+                                                      "Press \"开始\" again and choose Allow")
+                               .toStdString());
     // A refusal the desktop kept is in the store now, if it was not before.
     throw CaptureError(refusalText(keptAnswer(replyWithin(askStore(bus_)))));
 }
@@ -369,13 +393,15 @@ QImage PortalScreenCapture::primaryPart(const QImage& picture, const QRect& desk
     const double kx = double(picture.width()) / desktop.width();
     const double ky = double(picture.height()) / desktop.height();
     if (desktop.isEmpty() || picture.isNull() || std::abs(kx - ky) > 0.01 || kx < 0.99)
-        throw CaptureError(QStringLiteral("The screenshot is %1 x %2 pixels, which does not "
-                                          "fit the desktop of %3 x %4 pixels")
-                               .arg(picture.width())
-                               .arg(picture.height())
-                               .arg(desktop.width())
-                               .arg(desktop.height())
-                               .toStdString());
+        throw CaptureError(
+            QCoreApplication::translate("PortalScreenCapture",
+                                        "The screenshot is %1 x %2 pixels, which does not "
+                                        "fit the desktop of %3 x %4 pixels")
+                .arg(picture.width())
+                .arg(picture.height())
+                .arg(desktop.width())
+                .arg(desktop.height())
+                .toStdString());
     const QRect local = wanted.translated(-desktop.topLeft());
     if (std::abs(kx - 1) < 0.01) return picture.copy(local).convertToFormat(QImage::Format_RGB32);
     const QRect scaled(qRound(local.x() * kx), qRound(local.y() * ky), qRound(local.width() * kx),

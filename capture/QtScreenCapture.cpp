@@ -4,6 +4,7 @@
 #include "CaptureBackends.h"
 #include "X11Connection.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -22,13 +23,18 @@ public:
     }
     QImage grab(const QRect& devicePixels) override {
         QScreen* screen = QGuiApplication::primaryScreen();
-        if (!screen) throw CaptureError("No screen to capture");
+        if (!screen)
+            throw CaptureError(
+                QCoreApplication::translate("ScreenCapture", "No screen to capture").toStdString());
         // grabWindow(0) takes the whole desktop in device pixels on X11.
         QImage img = screen
                          ->grabWindow(0, devicePixels.x(), devicePixels.y(), devicePixels.width(),
                                       devicePixels.height())
                          .toImage();
-        if (img.isNull()) throw CaptureError("Out of system resources");
+        if (img.isNull())
+            throw CaptureError(
+                QCoreApplication::translate("ScreenCapture", "Out of system resources")
+                    .toStdString());
         if (img.size() != devicePixels.size())
             img = img.scaled(devicePixels.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
         return img.convertToFormat(QImage::Format_RGB32);

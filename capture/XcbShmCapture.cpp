@@ -6,6 +6,7 @@
 #include "PopulateMemory.h"
 #include "X11Connection.h"
 
+#include <QCoreApplication>
 #include <cstring>
 #include <memory>
 #include <sys/ipc.h>
@@ -93,10 +94,16 @@ public:
     void release() override { pool_->releaseFree(); }
 
     QImage grab(const QRect& r) override {
-        if (r.isEmpty()) throw CaptureError("Out of system resources");
+        if (r.isEmpty())
+            throw CaptureError(
+                QCoreApplication::translate("ScreenCapture", "Out of system resources")
+                    .toStdString());
         SegmentPool::Segment* segment = pool_->freeOfSize(sizeOf(r));
         if (!segment) segment = &newSegment(sizeOf(r));
-        if (!getImage(r, *segment)) throw CaptureError("Out of system resources");
+        if (!getImage(r, *segment))
+            throw CaptureError(
+                QCoreApplication::translate("ScreenCapture", "Out of system resources")
+                    .toStdString());
         segment->inUse = true;
         auto* ref = new PictureRef{pool_, segment->address};
         return QImage(static_cast<uchar*>(segment->address), r.width(), r.height(),

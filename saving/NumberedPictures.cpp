@@ -3,6 +3,7 @@
 #include "BmpFile.h"
 #include "PngFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
@@ -25,7 +26,7 @@ QString systemMessage(int error) {
 }
 
 QString cannotCreate(const QString& path, int error) {
-    return QStringLiteral("Cannot create file \"%1\". %2")
+    return QCoreApplication::translate("NumberedPictures", "Cannot create file \"%1\". %2")
         .arg(QDir::toNativeSeparators(path), systemMessage(error));
 }
 
@@ -91,13 +92,15 @@ SaveResult saveNextPicture(const QString& folder, const QImage* picture, const P
         // A PNG holds the colours of the BMP, so it is made in the same pixel formats.
         if (!bmp::supports(format))
             return {SaveResult::Failed, path,
-                    QStringLiteral("A picture of %1 bits per pixel cannot be saved as a %2 file "
-                                   "(1, 4, 8, 16, 24 and 32 bits can)")
+                    QCoreApplication::translate("NumberedPictures",
+                                                "A picture of %1 bits per pixel cannot be saved "
+                                                "as a %2 file (1, 4, 8, 16, 24 and 32 bits can)")
                         .arg(QString::number(format.bitsPerPixel), formatName(fileFormat))};
         if (encoded.isEmpty()) {
             encoded = encodeAs(fileFormat, *picture, format);
             if (encoded.isEmpty())
-                return {SaveResult::Failed, path, QStringLiteral("Out of system resources")};
+                return {SaveResult::Failed, path,
+                        QCoreApplication::translate("NumberedPictures", "Out of system resources")};
         }
         if (hooks.beforeCreate) hooks.beforeCreate(path);
         // Exclusive creation: never an existing file, never through a link.
@@ -114,7 +117,8 @@ SaveResult saveNextPicture(const QString& folder, const QImage* picture, const P
         const bool closed = ::close(fd) == 0;
         if (!written || !closed) {
             ::unlink(native.constData()); // no half-written picture stays behind
-            return {SaveResult::Failed, path, QStringLiteral("Stream write error")};
+            return {SaveResult::Failed, path,
+                    QCoreApplication::translate("NumberedPictures", "Stream write error")};
         }
         result.status = SaveResult::Saved;
         return result;
@@ -122,8 +126,9 @@ SaveResult saveNextPicture(const QString& folder, const QImage* picture, const P
     // Without a picture there is nothing to save, and nothing to report.
     if (!picture || picture->isNull()) return {SaveResult::NoPicture, folder, {}};
     return {SaveResult::Failed, folder,
-            QStringLiteral("All 1000 picture numbers are taken in the folder \"%1\" (%2 to %3); "
-                           "the picture was not saved")
+            QCoreApplication::translate("NumberedPictures",
+                                        "All 1000 picture numbers are taken in the folder \"%1\" "
+                                        "(%2 to %3); the picture was not saved")
                 .arg(QDir::toNativeSeparators(folder), pictureFileName(firstNumber, fileFormat),
                      pictureFileName(lastNumber, fileFormat))};
 }

@@ -831,7 +831,7 @@ void WindowTest::escapeEndsOnceNothingIsLost() {
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard);
     auto* note = w.view()->findChild<QLabel*>("note");
     QVERIFY(note && note->isVisible());
-    QVERIFY(note->text().contains(QStringLiteral("再按一次")));
+    QVERIFY(note->text().startsWith(QStringLiteral("Press again to end")));
     QVERIFY(!note->geometry().intersects(w.form->panel()->geometry())); // away from the toolbar
     QCOMPARE(note->geometry().left(), 16);
     QVERIFY(note->geometry().bottom() > w.view()->height() / 2);

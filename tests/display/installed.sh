@@ -27,7 +27,8 @@ root="$WORK/root"
 chmod 0755 "$WORK"; mkdir "$root"; dpkg-deb -x "$deb" "$root"
 share="$root/usr/share"
 for f in applications/org.tavrel.Whiteboard.desktop metainfo/org.tavrel.Whiteboard.metainfo.xml \
-         icons/hicolor/scalable/apps/org.tavrel.Whiteboard.svg man/man1/tavrel-whiteboard.1.gz; do
+         icons/hicolor/scalable/apps/org.tavrel.Whiteboard.svg man/man1/tavrel-whiteboard.1.gz \
+         man/zh_CN/man1/tavrel-whiteboard.1.gz; do
   [ -s "$share/$f" ] || fail "the package lacks $f"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -38,7 +39,14 @@ out="$(desktop-file-validate "$share/applications/org.tavrel.Whiteboard.desktop"
 echo "$out"
 ! grep -qE ": (error|warning):" <<<"$out" || fail "desktop entry"
 appstreamcli validate --no-net "$share/metainfo/org.tavrel.Whiteboard.metainfo.xml" || fail "metainfo"
-gzip -t "$share/man/man1/tavrel-whiteboard.1.gz" || fail "manual page"
+for page in man/man1 man/zh_CN/man1; do
+  gzip -t "$share/$page/tavrel-whiteboard.1.gz" || fail "manual page $page"
+done
+zcat "$share/man/zh_CN/man1/tavrel-whiteboard.1.gz" | grep -q "^\.SH 选项" || fail "the Chinese manual page"
+# The Chinese name, comment and description for software centres and menus.
+grep -q "^Comment\[zh_CN\]=" "$share/applications/org.tavrel.Whiteboard.desktop" || fail "no Chinese comment"
+grep -q '<p xml:lang="zh_CN">' "$share/metainfo/org.tavrel.Whiteboard.metainfo.xml" ||
+  fail "no Chinese description"
 # The licence: a Debian copyright file naming MIT, and the listing's project licence; no
 # address in the metadata that does not exist.
 grep -q "^License: MIT" "$share/doc/tavrel-whiteboard/copyright" || fail "no MIT copyright file"
@@ -48,7 +56,9 @@ grep -q "<project_license>MIT</project_license>" "$share/metainfo/org.tavrel.Whi
 ! dpkg-deb -f "$deb" Maintainer Homepage | grep -q "@\|http" || fail "an invented address in the package"
 installed="$root/usr/bin/tavrel-whiteboard"
 [ "$("$installed" --version)" = "tavrel-whiteboard $(dpkg-deb -f "$deb" Version)" ] || fail "--version"
-"$installed" --help | grep -q "^Usage: tavrel-whiteboard" || fail "--help"
+LANG=C "$installed" --help | grep -q "^Usage: tavrel-whiteboard" || fail "--help"
+# The translation travels inside the program.
+LANG=zh_CN.UTF-8 "$installed" --help | grep -q "^用法：tavrel-whiteboard" || fail "--help in Chinese"
 
 # An unprivileged user with a home folder and nothing in it from before.
 id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/sh "$user"

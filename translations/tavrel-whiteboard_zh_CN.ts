@@ -1,0 +1,491 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>BoardKeys</name>
+    <message>
+        <source>eraser</source>
+        <translation>橡皮擦</translation>
+    </message>
+    <message>
+        <source>pen</source>
+        <translation>笔</translation>
+    </message>
+    <message>
+        <source>line</source>
+        <translation>直线</translation>
+    </message>
+    <message>
+        <source>rectangle</source>
+        <translation>矩形</translation>
+    </message>
+    <message>
+        <source>filled rectangle</source>
+        <translation>填充矩形</translation>
+    </message>
+    <message>
+        <source>ellipse</source>
+        <translation>椭圆</translation>
+    </message>
+    <message>
+        <source>filled ellipse</source>
+        <translation>填充椭圆</translation>
+    </message>
+    <message>
+        <source>arrow</source>
+        <translation>箭头</translation>
+    </message>
+    <message>
+        <source>double arrow</source>
+        <translation>双向箭头</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>文本</translation>
+    </message>
+    <message>
+        <source>thinnest line</source>
+        <translation>最细的线</translation>
+    </message>
+    <message>
+        <source>second thickness</source>
+        <translation>第二种粗细</translation>
+    </message>
+    <message>
+        <source>third thickness</source>
+        <translation>第三种粗细</translation>
+    </message>
+    <message>
+        <source>thickest line</source>
+        <translation>最粗的线</translation>
+    </message>
+    <message>
+        <source>red</source>
+        <translation>红色</translation>
+    </message>
+    <message>
+        <source>yellow</source>
+        <translation>黄色</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>绿色</translation>
+    </message>
+    <message>
+        <source>cyan</source>
+        <translation>青色</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>蓝色</translation>
+    </message>
+    <message>
+        <source>a white page; again, the frozen screen</source>
+        <translation>空白白板；再按一次，回到冻结的屏幕</translation>
+    </message>
+    <message>
+        <source>a black page; again, the frozen screen</source>
+        <translation>黑板；再按一次，回到冻结的屏幕</translation>
+    </message>
+    <message>
+        <source>zoom in around the pointer</source>
+        <translation>以指针为中心放大</translation>
+    </message>
+    <message>
+        <source>zoom out around the pointer</source>
+        <translation>以指针为中心缩小</translation>
+    </message>
+    <message>
+        <source>back to 1x</source>
+        <translation>恢复到 1 倍</translation>
+    </message>
+    <message>
+        <source>save the picture, as &quot;存&quot;</source>
+        <translation>保存图片，同“存”</translation>
+    </message>
+    <message>
+        <source>undo the last stroke</source>
+        <translation>撤销上一笔</translation>
+    </message>
+    <message>
+        <source>redo it</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>copy the picture to the clipboard</source>
+        <translation>把图片复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>end whiteboard mode (press twice when the drawing is not saved)</source>
+        <translation>结束白板模式（绘图未保存时按两次）</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Usage: tavrel-whiteboard [OPTION]
+Tavrel白板: a screen-annotation whiteboard. &quot;开始&quot; freezes the primary screen and lets
+you draw over it with the mouse; &quot;存&quot; saves the picture as the next free numbered BMP
+file, 0001.bmp to 1000.bmp.
+
+Pictures go into the folder img beside the program when that folder can be made and
+written, otherwise into the user&apos;s pictures folder, under Tavrel白板.
+
+One copy runs at a time: a second start hands over to the running one and exits.
+
+Options:
+  --toggle         start whiteboard mode in the running copy, or end it (starting a copy
+                   when none runs); when the drawing is not saved, the first --toggle
+                   shows a note and a second within 3 seconds ends it
+  --quit           close the running copy
+  --shortcut KEY   the global shortcut that does what --toggle does (default Ctrl+Alt+B;
+                   a letter or digit with Ctrl, Alt or Meta, or F1-F24); none: no shortcut.
+                   It works on X11. On Wayland no program may grab keys: bind
+                   &quot;tavrel-whiteboard --toggle&quot; to a key in the desktop&apos;s keyboard
+                   settings (custom shortcuts) instead
+  --screen WHICH   the monitor &quot;开始&quot; freezes: primary (the default), pointer (the one
+                   under the pointer) or a monitor&apos;s number, 1, 2, …
+  --format FORMAT  bmp (the default) or png: the format of the numbered pictures
+  --folder DIR     where pictures go (made when missing)
+These are kept between runs when chosen in the toolbar&apos;s menu (a right click on its
+bare surface), in ~/.config/tavrel/tavrel-whiteboard.conf; given here, they hold for
+this run only.
+  -h, --help       show this help and exit
+  -v, --version    show the version and exit
+Qt&apos;s own options (-platform NAME, -display DISPLAY, …) are taken as well.
+
+Keys in whiteboard mode (while the text box is closed):
+</source>
+        <translation>用法：tavrel-whiteboard [选项]
+Tavrel白板：屏幕批注白板。“开始”冻结主屏幕的画面，让你用鼠标在上面画；
+“存”把图片保存为下一个空闲编号的 BMP 文件，0001.bmp 到 1000.bmp。
+
+图片存入程序旁边的 img 文件夹（能创建并写入时），否则存入用户图片文件夹下的
+Tavrel白板 文件夹。
+
+同一时间只运行一份：再次启动会把命令交给正在运行的那一份，然后退出。
+
+选项：
+  --toggle         在正在运行的那一份中开始白板模式，或结束它（没有运行时先启动一份）；
+                   绘图未保存时，第一次 --toggle 显示提示，3 秒内的第二次才结束
+  --quit           关闭正在运行的那一份
+  --shortcut KEY   与 --toggle 作用相同的全局快捷键（默认 Ctrl+Alt+B；字母或数字须带
+                   Ctrl、Alt 或 Meta，或 F1-F24）；none：不用快捷键。
+                   它在 X11 上有效。Wayland 不允许程序抢占按键：请在桌面的键盘设置
+                   （自定义快捷键）中把 &quot;tavrel-whiteboard --toggle&quot; 绑定到一个键
+  --screen WHICH   “开始”冻结哪个显示器：primary（主屏幕，默认）、pointer（指针所在的
+                   显示器）或显示器的编号 1、2……
+  --format FORMAT  bmp（默认）或 png：编号图片的格式
+  --folder DIR     图片存放的文件夹（不存在时创建）
+在工具栏的菜单（右键单击工具栏的空白处）中选择的这些选项会保存在
+~/.config/tavrel/tavrel-whiteboard.conf 中，下次运行仍然有效；在这里给出的只对本次运行有效。
+  -h, --help       显示本帮助并退出
+  -v, --version    显示版本并退出
+也接受 Qt 自己的选项（-platform NAME、-display DISPLAY……）。
+
+白板模式中的按键（文本框关闭时）：
+</translation>
+    </message>
+    <message>
+        <source>Try &quot;%1 --help&quot;.</source>
+        <translation>请尝试 &quot;%1 --help&quot;。</translation>
+    </message>
+    <message>
+        <source>--toggle and --quit exclude each other</source>
+        <translation>--toggle 和 --quit 不能同时使用</translation>
+    </message>
+    <message>
+        <source>unknown argument &quot;%1&quot;</source>
+        <translation>未知参数 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 需要一个值</translation>
+    </message>
+    <message>
+        <source>cannot use &quot;%1&quot; as the shortcut: %2</source>
+        <translation>不能把 &quot;%1&quot; 用作快捷键：%2</translation>
+    </message>
+    <message>
+        <source>an empty folder name</source>
+        <translation>文件夹名为空</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorBox</name>
+    <message>
+        <source>.</source>
+        <comment>the full stop that ends an error message</comment>
+        <translation>。</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>未知错误</translation>
+    </message>
+</context>
+<context>
+    <name>GlobalShortcut</name>
+    <message>
+        <source>not a key name (such as Ctrl+Alt+B or F9)</source>
+        <translation>不是按键名称（例如 Ctrl+Alt+B 或 F9）</translation>
+    </message>
+    <message>
+        <source>only letters, digits and F1-F24</source>
+        <translation>只能用字母、数字和 F1-F24</translation>
+    </message>
+    <message>
+        <source>a letter or digit needs Ctrl, Alt or Meta</source>
+        <translation>字母或数字须带 Ctrl、Alt 或 Meta</translation>
+    </message>
+    <message>
+        <source>no X11 display to grab it on</source>
+        <translation>没有可以抢占它的 X11 显示</translation>
+    </message>
+    <message>
+        <source>the keyboard has no such key</source>
+        <translation>键盘上没有这个键</translation>
+    </message>
+    <message>
+        <source>another program holds the key</source>
+        <translation>另一个程序占用了这个键</translation>
+    </message>
+</context>
+<context>
+    <name>KeptOptions</name>
+    <message>
+        <source>&quot;%1&quot; is not primary, pointer or a monitor&apos;s number (1, 2, …)</source>
+        <translation>&quot;%1&quot; 不是 primary、pointer 或显示器的编号（1、2……）</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not bmp or png</source>
+        <translation>&quot;%1&quot; 不是 bmp 或 png</translation>
+    </message>
+    <message>
+        <source>cannot read %1 (%2); using the default options</source>
+        <translation>无法读取 %1（%2）；使用默认选项</translation>
+    </message>
+    <message>
+        <source>%1 is damaged (kept as %2); using the default options</source>
+        <translation>%1 已损坏（保留为 %2）；使用默认选项</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; is not true or false</source>
+        <translation>%1：&quot;%2&quot; 不是 true 或 false</translation>
+    </message>
+    <message>
+        <source>%1: not a place</source>
+        <translation>%1：不是一个位置</translation>
+    </message>
+    <message>
+        <source>%1: %2; the defaults are used for these</source>
+        <translation>%1：%2；这些项使用默认值</translation>
+    </message>
+</context>
+<context>
+    <name>KeyCommands</name>
+    <message>
+        <source>Press again to end; the unsaved drawing will be dropped</source>
+        <translation>再按一次退出，未保存的标注将丢弃</translation>
+    </message>
+</context>
+<context>
+    <name>NumberedPictures</name>
+    <message>
+        <source>Cannot create file &quot;%1&quot;. %2</source>
+        <translation>无法创建文件“%1”。%2</translation>
+    </message>
+    <message>
+        <source>A picture of %1 bits per pixel cannot be saved as a %2 file (1, 4, 8, 16, 24 and 32 bits can)</source>
+        <translation>每像素 %1 位的图片不能保存为 %2 文件（1、4、8、16、24 和 32 位可以）</translation>
+    </message>
+    <message>
+        <source>Out of system resources</source>
+        <translation>系统资源不足</translation>
+    </message>
+    <message>
+        <source>Stream write error</source>
+        <translation>写入数据流出错</translation>
+    </message>
+    <message>
+        <source>All 1000 picture numbers are taken in the folder &quot;%1&quot; (%2 to %3); the picture was not saved</source>
+        <translation>文件夹“%1”中的 1000 个图片编号（%2 到 %3）都已被占用；图片没有保存</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsMenu</name>
+    <message>
+        <source>The shortcut %1 is not available (%2): use &quot;tavrel-whiteboard --toggle&quot; or another key (--shortcut).</source>
+        <translation>快捷键 %1 不可用（%2）：请使用 &quot;tavrel-whiteboard --toggle&quot; 或另一个键（--shortcut）。</translation>
+    </message>
+    <message>
+        <source>not a key</source>
+        <translation>不是按键</translation>
+    </message>
+    <message>
+        <source>White page (W)</source>
+        <translation>空白白板 (W)</translation>
+    </message>
+    <message>
+        <source>Black page (K)</source>
+        <translation>黑板 (K)</translation>
+    </message>
+    <message>
+        <source>Screen to freeze</source>
+        <translation>冻结哪个屏幕</translation>
+    </message>
+    <message>
+        <source>Primary screen</source>
+        <translation>主屏幕</translation>
+    </message>
+    <message>
+        <source>Screen under the pointer</source>
+        <translation>指针所在的屏幕</translation>
+    </message>
+    <message>
+        <source>Screen %1 (%2×%3)</source>
+        <translation>屏幕 %1 (%2×%3)</translation>
+    </message>
+    <message>
+        <source>Picture format</source>
+        <translation>图片格式</translation>
+    </message>
+    <message>
+        <source>Save to…</source>
+        <translation>保存到…</translation>
+    </message>
+    <message>
+        <source>Open the pictures folder</source>
+        <translation>打开图片文件夹</translation>
+    </message>
+    <message>
+        <source>Stay on top</source>
+        <translation>置顶</translation>
+    </message>
+    <message>
+        <source>Shortcut…</source>
+        <translation>快捷键…</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>About Tavrel白板</source>
+        <translation>关于 Tavrel白板</translation>
+    </message>
+    <message>
+        <source>Tavrel白板 %1
+Freezes the screen, lets you annotate it and saves the picture.</source>
+        <translation>Tavrel白板 %1
+冻结屏幕，在上面批注并保存图片。</translation>
+    </message>
+    <message>
+        <source>Save pictures to</source>
+        <translation>图片保存到</translation>
+    </message>
+    <message>
+        <source>No file manager could open &quot;%1&quot;.</source>
+        <translation>没有文件管理器能打开“%1”。</translation>
+    </message>
+    <message>
+        <source>Shortcut</source>
+        <translation>快捷键</translation>
+    </message>
+    <message>
+        <source>The global shortcut that starts or ends whiteboard mode:</source>
+        <translation>开始或退出白板模式的全局快捷键:</translation>
+    </message>
+    <message>
+        <source>No shortcut</source>
+        <translation>不用快捷键</translation>
+    </message>
+</context>
+<context>
+    <name>PortalScreenCapture</name>
+    <message>
+        <source>No screenshot portal answers on the session bus, so the screen cannot be read on this desktop. Install xdg-desktop-portal with the back end for the desktop (xdg-desktop-portal-gnome, xdg-desktop-portal-kde, or xdg-desktop-portal-wlr with xdg-desktop-portal-gtk) and log in again</source>
+        <translation>会话总线上没有截图门户（portal）应答，因此在这个桌面上无法读取屏幕。请安装 xdg-desktop-portal 及适合这个桌面的后端（xdg-desktop-portal-gnome、xdg-desktop-portal-kde，或 xdg-desktop-portal-wlr 加 xdg-desktop-portal-gtk），然后重新登录</translation>
+    </message>
+    <message>
+        <source>The screenshot portal gave no picture file (&quot;%1&quot;)</source>
+        <translation>截图门户没有给出图片文件（&quot;%1&quot;）</translation>
+    </message>
+    <message>
+        <source>The screenshot file &quot;%1&quot; could not be read</source>
+        <translation>无法读取截图文件“%1”</translation>
+    </message>
+    <message>
+        <source>The desktop does not let this program take screenshots: the question &quot;Allow Applications to Take Screenshots?&quot; was answered with Deny, and the desktop keeps that answer. To be asked again, run this command in a terminal, then press &quot;开始&quot; and choose Allow:
+%1</source>
+        <translation>桌面不允许本程序截图：“是否允许应用程序截图？”（Allow Applications to Take Screenshots?）这个问题的回答是“拒绝”（Deny），桌面记住了这个回答。要再次被询问，请在终端中运行下面的命令，然后按“开始”并选择“允许”（Allow）：
+%1</translation>
+    </message>
+    <message>
+        <source>KDE&apos;s screenshot portal took no screenshot. It writes each screenshot into the Pictures folder first (%1): check that this folder exists and can be written, then try again</source>
+        <translation>KDE 的截图门户没有截图。它先把每张截图写入图片文件夹（%1）：请检查这个文件夹存在并且可以写入，然后再试一次</translation>
+    </message>
+    <message>
+        <source>GNOME took no screenshot. If it asked &quot;Allow Applications to Take Screenshots?&quot; and no one answered, press &quot;开始&quot; again and choose Allow. If the answer was Deny, run this command in a terminal to be asked again:
+%1</source>
+        <translation>GNOME 没有截图。如果它问了“是否允许应用程序截图？”（Allow Applications to Take Screenshots?）而没有人回答，请再按“开始”并选择“允许”（Allow）。如果回答是“拒绝”（Deny），请在终端中运行下面的命令以再次被询问：
+%1</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s screenshot portal took no screenshot (it refused, or its back end failed). Check that the portal&apos;s back end for this desktop is installed and running, and that screenshots are allowed for this program</source>
+        <translation>桌面的截图门户没有截图（它拒绝了，或者它的后端出错）。请检查这个桌面的门户后端已安装并在运行，并且允许本程序截图</translation>
+    </message>
+    <message>
+        <source>The desktop asked again whether this program may take screenshots. Press &quot;开始&quot; again and choose Allow</source>
+        <translation>桌面再次询问是否允许本程序截图。请再按“开始”并选择“允许”（Allow）</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s screenshot portal could not be asked (%1)</source>
+        <translation>无法向桌面的截图门户发出请求（%1）</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s screenshot portal did not answer within %1 seconds.</source>
+        <translation>桌面的截图门户在 %1 秒内没有应答。</translation>
+    </message>
+    <message>
+        <source> Check that its back end for this desktop is running</source>
+        <translation>请检查这个桌面的门户后端正在运行</translation>
+    </message>
+    <message>
+        <source> If the desktop asked whether this program may take screenshots, press &quot;开始&quot; again and choose Allow</source>
+        <translation>如果桌面询问了是否允许本程序截图，请再按“开始”并选择“允许”（Allow）</translation>
+    </message>
+    <message>
+        <source>The screenshot was cancelled: the desktop&apos;s question whether this program may take screenshots was closed without Allow. Press &quot;开始&quot; again and choose Allow</source>
+        <translation>截图被取消：桌面询问是否允许本程序截图的对话框没有选择“允许”（Allow）就关闭了。请再按“开始”并选择“允许”</translation>
+    </message>
+    <message>
+        <source>The screenshot is %1 x %2 pixels, which does not fit the desktop of %3 x %4 pixels</source>
+        <translation>截图为 %1 x %2 像素，与 %3 x %4 像素的桌面不符</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenCapture</name>
+    <message>
+        <source>No screen to capture</source>
+        <translation>没有可截取的屏幕</translation>
+    </message>
+    <message>
+        <source>Out of system resources</source>
+        <translation>系统资源不足</translation>
+    </message>
+</context>
+<context>
+    <name>WhiteboardMode</name>
+    <message>
+        <source>No screen to capture</source>
+        <translation>没有可截取的屏幕</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>no running copy to quit</source>
+        <translation>没有正在运行的副本可以关闭</translation>
+    </message>
+</context>
+</TS>
