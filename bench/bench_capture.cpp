@@ -5,9 +5,11 @@
 
 #include "BoardView.h"
 #include "CaptureBackends.h"
+#include "PortalScreenCapture.h"
 #include "UnitMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QScreen>
@@ -81,6 +83,43 @@ void BM_QtScreenGrab(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QtScreenGrab)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A desktop's screenshot as a portal leaves it: a PNG file of the whole 1920x1080 desktop (a
+// gradient with some fine detail, like a screen with text). The floor reads it; the program
+// reads it and makes the frozen picture of the primary from it.
+const QString& portalPictureFile() {
+    static const QString file = [] {
+        QImage shot(1920, 1080, QImage::Format_RGB32);
+        for (int y = 0; y < shot.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(shot.scanLine(y));
+            for (int x = 0; x < shot.width(); ++x)
+                row[x] = (y % 24 < 12 && (x * 7 + y * 3) % 11 < 3)
+                             ? qRgb(20, 20, 20)
+                             : qRgb(232 - y / 8, 240 - y / 10, 255 - y / 12);
+        }
+        const QString name = QDir::temp().filePath(QStringLiteral("bench-portal-picture.png"));
+        shot.save(name, "PNG");
+        return name;
+    }();
+    return file;
+}
+
+void BM_PortalPictureRead(benchmark::State& state) {
+    for (auto _ : state) {
+        QImage img(portalPictureFile());
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+BENCHMARK(BM_PortalPictureRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PortalPictureToFrozen(benchmark::State& state) {
+    const QRect desktop(0, 0, 1920, 1080);
+    for (auto _ : state) {
+        QImage img = PortalScreenCapture::primaryPart(QImage(portalPictureFile()), desktop, desktop);
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+BENCHMARK(BM_PortalPictureToFrozen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 long peakResidentKiB() {
     rusage u{};

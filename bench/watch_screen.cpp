@@ -4,6 +4,12 @@
 //
 //   watch-screen key KEYSYM X Y W H [TIMEOUT_MS]
 //   watch-screen click CX CY X Y W H [TIMEOUT_MS]
+//   watch-screen click-window CX CY WINDOW RX RY X Y W H [TIMEOUT_MS]
+//
+// click-window watches one window instead of the root (under XWayland the root holds no
+// picture of the desktop): it waits until the window's region at X, Y shows what its region at
+// RX, RY (same size) showed before the click, as the toolbar's panel moves from its place at
+// rest to the top right of the whiteboard.
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -24,16 +30,20 @@ struct Region {
     int x, y, w, h;
 };
 
-std::vector<std::uint8_t> grab(xcb_connection_t* c, xcb_window_t root, const Region& r) {
+// The region's pixels, or nothing when the drawable does not cover it (yet).
+std::vector<std::uint8_t> grab(xcb_connection_t* c, xcb_drawable_t drawable, const Region& r) {
     xcb_get_image_reply_t* reply = xcb_get_image_reply(
         c,
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(r.x),
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, static_cast<std::int16_t>(r.x),
                       static_cast<std::int16_t>(r.y), static_cast<std::uint16_t>(r.w),
                       static_cast<std::uint16_t>(r.h), ~0u),
         nullptr);
     if (!reply) return {};
     const std::uint8_t* data = xcb_get_image_data(reply);
     std::vector<std::uint8_t> out(data, data + xcb_get_image_data_length(reply));
+    // At depth 24 each pixel's fourth byte is padding, which the server may fill as it likes.
+    if (reply->depth == 24)
+        for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 0;
     std::free(reply);
     return out;
 }
@@ -63,7 +73,9 @@ void fake(xcb_connection_t* c, xcb_window_t root, std::uint8_t type, std::uint8_
 
 int usage() {
     std::fprintf(stderr, "usage: watch-screen key KEYSYM X Y W H [TIMEOUT_MS]\n"
-                         "       watch-screen click CX CY X Y W H [TIMEOUT_MS]\n");
+                         "       watch-screen click CX CY X Y W H [TIMEOUT_MS]\n"
+                         "       watch-screen click-window CX CY WINDOW RX RY X Y W H "
+                         "[TIMEOUT_MS]\n");
     return 2;
 }
 
@@ -72,9 +84,10 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc < 7) return usage();
     const std::string what = argv[1];
-    const bool click = what == "click";
+    const bool inWindow = what == "click-window";
+    const bool click = what == "click" || inWindow;
     if (!click && what != "key") return usage();
-    const int first = click ? 4 : 3;
+    const int first = inWindow ? 7 : click ? 4 : 3;
     if (argc < first + 4) return usage();
     const Region r{std::atoi(argv[first]), std::atoi(argv[first + 1]), std::atoi(argv[first + 2]),
                    std::atoi(argv[first + 3])};
@@ -86,13 +99,27 @@ int main(int argc, char** argv) {
         return 1;
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const std::vector<std::uint8_t> before = grab(c, root, r);
-
-    Clock::time_point start;
+    const xcb_drawable_t watched =
+        inWindow ? static_cast<xcb_drawable_t>(std::strtoul(argv[4], nullptr, 0)) : root;
+    // The pointer goes to the click's place first: what it changes on the way (a control under
+    // it lit up) is not what is timed.
     if (click) {
         fake(c, root, XCB_MOTION_NOTIFY, 0, std::atoi(argv[2]), std::atoi(argv[3]));
         xcb_flush(c);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    // What the region is to show (click-window), or what it shows now and is to stop showing.
+    const std::vector<std::uint8_t> wanted =
+        inWindow ? grab(c, watched, {std::atoi(argv[5]), std::atoi(argv[6]), r.w, r.h})
+                 : std::vector<std::uint8_t>{};
+    const std::vector<std::uint8_t> before = inWindow ? wanted : grab(c, root, r);
+    if (inWindow && wanted.empty()) {
+        std::fprintf(stderr, "watch-screen: window %s has no such region\n", argv[4]);
+        return 1;
+    }
+
+    Clock::time_point start;
+    if (click) {
         start = Clock::now();
         fake(c, root, XCB_BUTTON_PRESS, 1);
         fake(c, root, XCB_BUTTON_RELEASE, 1);
@@ -109,7 +136,8 @@ int main(int argc, char** argv) {
     }
     xcb_flush(c);
     while (Clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
-        if (grab(c, root, r) != before) {
+        const std::vector<std::uint8_t> now = grab(c, watched, r);
+        if (inWindow ? now == wanted : now != before) {
             const double ms =
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             std::printf("%.1f\n", ms);

@@ -288,8 +288,7 @@ QImage PortalScreenCapture::grab(const QRect& devicePixels) {
                                    .toStdString());
         }
     }
-    const QImage desktop = readPicture(asked.picture);
-    return primaryPart(desktop, desktopDeviceGeometry(), devicePixels);
+    return primaryPart(readPicture(asked.picture), desktopDeviceGeometry(), devicePixels);
 }
 
 PortalScreenCapture::Asked PortalScreenCapture::askPortal() {
@@ -386,7 +385,7 @@ void deletePortalPicture(const QUrl& uri) {
     if (uri.isLocalFile()) QFile::remove(uri.toLocalFile());
 }
 
-QImage PortalScreenCapture::primaryPart(const QImage& picture, const QRect& desktop,
+QImage PortalScreenCapture::primaryPart(QImage picture, const QRect& desktop,
                                         const QRect& wanted) {
     // The picture shows the whole desktop, in the compositor's own pixels: the same as the
     // program's, or a uniform multiple of them on a scaled output.
@@ -403,7 +402,12 @@ QImage PortalScreenCapture::primaryPart(const QImage& picture, const QRect& desk
                 .arg(desktop.height())
                 .toStdString());
     const QRect local = wanted.translated(-desktop.topLeft());
-    if (std::abs(kx - 1) < 0.01) return picture.copy(local).convertToFormat(QImage::Format_RGB32);
+    if (std::abs(kx - 1) < 0.01) {
+        // The whole picture, as it mostly is, is taken as it is: no copy, and the format
+        // changed in place where it can be (RGBA to RGB32).
+        QImage part = local == picture.rect() ? std::move(picture) : picture.copy(local);
+        return std::move(part).convertToFormat(QImage::Format_RGB32);
+    }
     const QRect scaled(qRound(local.x() * kx), qRound(local.y() * ky), qRound(local.width() * kx),
                        qRound(local.height() * ky));
     return picture.copy(scaled)

@@ -29,7 +29,7 @@ public:
 
     // The part wanted of a picture of the whole desktop (both in desktop device pixels; the
     // picture may be a uniform multiple of the desktop's size on a scaled output).
-    static QImage primaryPart(const QImage& picture, const QRect& desktop, const QRect& wanted);
+    static QImage primaryPart(QImage picture, const QRect& desktop, const QRect& wanted);
 
 private:
     struct Asked;

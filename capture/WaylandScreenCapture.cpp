@@ -21,7 +21,7 @@ QImage WaylandScreenCapture::grab(const QRect& devicePixels) {
         KWinScreenShot shot = askKWinForWorkspace(bus_);
         if (shot.picture) {
             whyNotKWin_.clear();
-            return PortalScreenCapture::primaryPart(*shot.picture, desktopDeviceGeometry(),
+            return PortalScreenCapture::primaryPart(std::move(*shot.picture), desktopDeviceGeometry(),
                                                     devicePixels);
         }
         whyNotKWin_ = shot.whyNot;
