@@ -69,19 +69,7 @@ EOF
   gnome_overview false
   # The known picture, full screen (over the top bar), under everything started later.
   session_start backdrop display -backdrop -borderwidth 0 -geometry +0+0 "$picture"
-  local backdrop=""
-  for _ in $(seq 100); do
-    backdrop="$(xdotool search --name '^Backdrop$' 2>/dev/null | head -n1 || true)"
-    [ -n "$backdrop" ] && break; sleep 0.1
-  done
-  [ -n "$backdrop" ] || fail "the known picture did not appear"
-  wmctrl -i -r "$backdrop" -b add,fullscreen
-  for _ in $(seq 100); do
-    xwininfo -id "$backdrop" | grep -q 'Absolute upper-left X:  0' &&
-      xwininfo -id "$backdrop" | grep -q 'Absolute upper-left Y:  0' && break
-    sleep 0.1
-  done
-  sleep 0.5 # the shell shows it with its next frame
+  fullscreen_backdrop
   read_screen
   # XWayland gives its monitor no physical size, which read_screen's pattern does not take:
   # the one monitor is the whole screen.

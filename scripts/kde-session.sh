@@ -37,8 +37,7 @@ kde_session() {
   for _ in $(seq 100); do as_user xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
   # The known picture, full screen, under everything started later.
   session_start backdrop display -backdrop -borderwidth 0 -geometry +0+0 "$picture"
-  for _ in $(seq 100); do xwininfo -root -tree 2>/dev/null | grep -q '"Backdrop"' && break; sleep 0.1; done
-  sleep 0.5 # KWin shows it with its next frame
+  fullscreen_backdrop
   read_screen
   # XWayland here gives its monitor no physical size (-1 mm), which read_screen's pattern does
   # not take: the one monitor is the whole screen.

@@ -173,3 +173,41 @@ def walk(n):
         walk(c)
 walk(json.load(sys.stdin))'
 }
+
+# moved_off_comes_back: the toolbar at rest, moved partly off the screen past each edge (as the
+# desktop's move would leave it), comes back whole, whether the desktop or the program keeps it.
+moved_off_comes_back() {
+  local to x y before now
+  for to in "$X -70" "1800 $Y" "-400 $Y" "$X 1050"; do
+    read -r x y <<< "$to"
+    xdotool windowmove "$WID" "$x" "$y"
+    before=""
+    for _ in $(seq 30); do
+      sleep 0.2; window_geometry; now="$X,$Y"
+      [ "$now" = "$before" ] && break
+      before=$now
+    done
+    echo "moved to ($x, $y): at ($X, $Y)"
+    [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$SCREEN_WIDTH" ] &&
+      [ $((Y + HEIGHT)) -le "$SCREEN_HEIGHT" ] || fail "the toolbar was left off the screen at ($X, $Y)"
+  done
+  panel_at_rest
+}
+
+# fullscreen_backdrop: the known picture's window (display -backdrop), full screen, so that no
+# title bar or panel of the desktop covers any of it.
+fullscreen_backdrop() {
+  local backdrop=""
+  for _ in $(seq 100); do
+    backdrop="$(xdotool search --name '^Backdrop$' 2>/dev/null | head -n1 || true)"
+    [ -n "$backdrop" ] && break; sleep 0.1
+  done
+  [ -n "$backdrop" ] || fail "the known picture did not appear"
+  wmctrl -i -r "$backdrop" -b add,fullscreen
+  for _ in $(seq 100); do
+    xwininfo -id "$backdrop" | grep -q 'Absolute upper-left X:  0' &&
+      xwininfo -id "$backdrop" | grep -q 'Absolute upper-left Y:  0' && break
+    sleep 0.1
+  done
+  sleep 0.5 # the desktop shows it with its next frame
+}

@@ -32,6 +32,7 @@ start_program "$prefix/bin/tavrel-whiteboard"
 class="$(xprop -id "$WID" WM_CLASS)"
 echo "toolbar: ($X, $Y) ${WIDTH}x${HEIGHT}; $class"
 [ "$class" = 'WM_CLASS(STRING) = "tavrel-whiteboard", "tavrel-whiteboard"' ] || fail "window class: $class"
+moved_off_comes_back
 restX=$X; restY=$Y
 
 gnome_permission yes

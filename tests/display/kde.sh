@@ -10,7 +10,7 @@ set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
 source "$(dirname "$0")/../../scripts/kde-session.sh"
-for tool in kwin_wayland Xwayland display; do
+for tool in kwin_wayland Xwayland display wmctrl; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
 done
 
@@ -38,6 +38,7 @@ echo "toolbar: ($X, $Y) ${WIDTH}x${HEIGHT}; $class"
 [ "$class" = 'WM_CLASS(STRING) = "tavrel-whiteboard", "tavrel-whiteboard"' ] || fail "window class: $class"
 grep -qx 'StartupWMClass=tavrel-whiteboard' "$entry" || fail "StartupWMClass does not name the class"
 grep -qx 'X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2' "$entry" || fail "no KWin screenshot in the entry"
+moved_off_comes_back
 restX=$X; restY=$Y
 
 # "开始" through the desktop entry's action, the pointer in the middle of the screen, where a
