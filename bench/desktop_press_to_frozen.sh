@@ -18,7 +18,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 # One desktop in a process of its own: each session script stops what it started on exit.
 measure() {
   local desktop="$1"
-  bash ${BENCH_TRACE:+-x} -euo pipefail -s "$build" "$rounds" "$desktop" "$root" <<'SCRIPT'
+  bash -euo pipefail -s "$build" "$rounds" "$desktop" "$root" <<'SCRIPT'
 build="$1"; rounds="$2"; desktop="$3"; root="$4"
 source "$root/scripts/display-driver.sh"
 grab_screen() { import -window "$WID" ppm:- 2>/dev/null; }
@@ -51,7 +51,7 @@ case "$desktop" in
     cp "$build/tavrel-whiteboard" "$WORK/copy/"; chown -R "$SESSION_USER:" "$WORK/copy" "$WORK/home/Pictures"
     program="$WORK/copy/tavrel-whiteboard" ;;
 esac
-start_program "$program"; [ -z "${DEBUG:-}" ] || echo "WID=$WID X=$X Y=$Y PX=$PX PY=$PY PRIMARY_W=$PRIMARY_W" >&2
+start_program "$program"
 restX=$X; restY=$Y
 sleep 1
 panel_x=$((PRIMARY_W - 468))
