@@ -90,7 +90,30 @@ start_xvfb() {
     for _ in $(seq 50); do
       xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1
     done
+    # openbox names itself before it takes windows in: a window mapped just then is never
+    # shown. A probe window, shown once openbox has taken it, says it is ready.
+    wm_ready || { echo "error: openbox did not take a window on $DISPLAY" >&2; return 1; }
   fi
+}
+
+# wm_ready: maps a probe window (xmessage) until the window manager takes it (sets WM_STATE);
+# a probe the manager missed is closed and another one sent.
+wm_ready() {
+  local probe w
+  for _ in 1 2 3 4 5; do
+    xmessage -name wm-probe -geometry +0+0 probe >/dev/null 2>&1 &
+    probe=$!
+    for _ in $(seq 20); do
+      w="$(xdotool search --pid "$probe" --classname '^wm-probe$' 2>/dev/null | head -n1 || true)"
+      if [ -n "$w" ] && xprop -id "$w" WM_STATE 2>/dev/null | grep -q 'window state'; then
+        kill "$probe" 2>/dev/null; wait "$probe" 2>/dev/null
+        return 0
+      fi
+      sleep 0.1
+    done
+    kill "$probe" 2>/dev/null; wait "$probe" 2>/dev/null
+  done
+  return 1
 }
 
 # start_virtual_display [WxHxDEPTH]: the X server for the tests and the demonstration (from
