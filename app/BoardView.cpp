@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -48,9 +49,23 @@ QPoint TBoardView::toDevice(QPointF logical) const {
     return zoom_.toPicture(toDevicePixel(logical, board_.scale()));
 }
 
+namespace {
+// The union of rectangles, in halves: each union costs what both sides hold, so a full-screen
+// rubber band's few hundred rectangles are joined in n log n steps, where adding them one at
+// a time to the window's update region took n squared.
+QRegion unionOf(const QRect* first, std::size_t count) {
+    if (count == 0) return {};
+    if (count == 1) return QRegion(*first);
+    const std::size_t half = count / 2;
+    return unionOf(first, half).united(unionOf(first + half, count - half));
+}
+} // namespace
+
 void TBoardView::repaintChanges() {
-    for (const QRect& r : board_.takeDirty())
-        update(logicalCover(zoom_.toDevice(r), board_.scale()));
+    std::vector<QRect> areas = board_.takeDirty();
+    for (QRect& r : areas)
+        r = logicalCover(zoom_.toDevice(r), board_.scale());
+    update(unionOf(areas.data(), areas.size()));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,10 +1,12 @@
 #include "SingleInstance.h"
 
+#include "LocalSocket.h"
+
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
 #include <QLockFile>
-#include <QRegularExpression>
+#include <QSocketNotifier>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,7 +30,10 @@ QString displayName() {
     QByteArray d = qgetenv("WAYLAND_DISPLAY");
     if (d.isEmpty()) d = qgetenv("DISPLAY");
     QString name = QString::fromLocal8Bit(d);
-    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+    for (QChar& c : name)
+        if (!(c.isDigit() || (c.unicode() < 128 && c.isLetter()) || c == u'_' || c == u'.' ||
+              c == u'-'))
+            c = u'_';
     return name.isEmpty() ? QStringLiteral("none") : name;
 }
 } // namespace
@@ -58,17 +63,21 @@ QString SingleInstance::socketPath() {
     return QDir(dir).filePath(QStringLiteral("tavrel-whiteboard.%1.socket").arg(displayName()));
 }
 
+SingleInstance::~SingleInstance() {
+    if (listening_ < 0) return;
+    localSocket::closeSocket(listening_);
+    QFile::remove(path_); // nobody answers there any more
+}
+
 bool SingleInstance::handOver(InstanceCommand command, int timeoutMs) {
     const QString path = socketPath();
     if (path.isEmpty()) return false;
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(timeoutMs)) return false;
-    socket.write(instanceCommandWord(command) + '\n');
-    if (!socket.waitForBytesWritten(timeoutMs)) return false;
-    while (!socket.canReadLine())
-        if (!socket.waitForReadyRead(timeoutMs)) return false;
-    return socket.readLine().trimmed() == "ok";
+    const int fd = localSocket::connectTo(path, timeoutMs);
+    if (fd < 0) return false;
+    const bool taken = localSocket::writeAll(fd, instanceCommandWord(command) + '\n', timeoutMs) &&
+                       localSocket::readLine(fd, longestLine, timeoutMs).trimmed() == "ok";
+    localSocket::closeSocket(fd);
+    return taken;
 }
 
 bool SingleInstance::listen() {
@@ -77,38 +86,43 @@ bool SingleInstance::listen() {
     // Two starts at once: one of them at a time looks and listens.
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(2000)) return false;
-    {
-        QLocalSocket probe;
-        probe.connectToServer(path);
-        if (probe.waitForConnected(200)) return false; // another copy answers there
+    if (const int probe = localSocket::connectTo(path, 200); probe >= 0) {
+        localSocket::closeSocket(probe);
+        return false; // another copy answers there
     }
-    QLocalServer::removeServer(path); // a socket left by a copy that ended without cleaning up
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(path)) {
-        delete server_;
-        server_ = nullptr;
-        return false;
-    }
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* client = server_->nextPendingConnection()) {
-            connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-            connect(client, &QLocalSocket::readyRead, this, [this, client] {
-                if (!client->canReadLine()) {
-                    if (client->bytesAvailable() > longestLine) client->abort();
-                    return;
-                }
-                const auto command = instanceCommandOf(client->readLine(longestLine).trimmed());
-                if (!command) {
-                    client->abort();
-                    return;
-                }
-                client->write("ok\n");
-                client->flush();
-                client->disconnectFromServer();
-                emit commandReceived(*command);
-            });
-        }
+    QFile::remove(path); // a socket left by a copy that ended without cleaning up
+    listening_ = localSocket::listenAt(path);
+    if (listening_ < 0) return false;
+    path_ = path;
+    auto* waiting = new QSocketNotifier(listening_, QSocketNotifier::Read, this);
+    connect(waiting, &QSocketNotifier::activated, this, [this] {
+        for (int fd; (fd = localSocket::acceptWaiting(listening_)) >= 0;)
+            serve(fd);
     });
     return true;
+}
+
+// A client's line is read as it comes, without waiting for it: a client that never sends one
+// holds up nothing.
+void SingleInstance::serve(int fd) {
+    auto* readable = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    auto line = std::make_shared<QByteArray>();
+    connect(readable, &QSocketNotifier::activated, this, [this, readable, fd, line] {
+        auto done = [readable, fd] {
+            readable->setEnabled(false);
+            readable->deleteLater();
+            localSocket::closeSocket(fd);
+        };
+        bool open = true;
+        line->append(localSocket::readAvailable(fd, longestLine + 1, open));
+        const qsizetype end = line->indexOf('\n');
+        if (end < 0) {
+            if (!open || line->size() > longestLine) done();
+            return;
+        }
+        const auto command = instanceCommandOf(line->left(end).trimmed());
+        if (command) localSocket::writeAll(fd, "ok\n", 200);
+        done();
+        if (command) emit commandReceived(*command);
+    });
 }

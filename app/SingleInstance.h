@@ -11,13 +11,16 @@
 #include <QString>
 #include <optional>
 
-class QLocalServer;
-
 enum class InstanceCommand { Show, Toggle, Quit };
 
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
+    SingleInstance() = default;
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+    ~SingleInstance() override;
+
     // The socket's path for this user and display, or empty where there is no safe place.
     static QString socketPath();
 
@@ -31,7 +34,11 @@ signals:
     void commandReceived(InstanceCommand command);
 
 private:
-    QLocalServer* server_ = nullptr;
+    // Reads one command from a client's connection and answers it.
+    void serve(int fd);
+
+    int listening_ = -1; // the listening socket, while this copy listens
+    QString path_;
 };
 
 // The command's word on the wire, and back (nothing for an unknown word).

@@ -1,21 +1,59 @@
 #!/usr/bin/env bash
 # The whole program as a user meets it, measured from outside on Xvfb at 1920x1080 and
-# 3840x2160: the time from a click on "开始" to the frozen screen being shown (the panel appears
-# at the top right; 200 ms of it are the wait before the capture), for the first whiteboard
-# mode after launch and for later ones; and the resident size at rest after start, in
-# whiteboard mode, after one stroke and after "退出", beside a plain Qt Widgets window of the
-# toolbar's size (the floor), measured in the same run.
+# 3840x2160, each figure beside its floor measured in the same run:
+#  - the time from a click on "开始" to the frozen screen being shown (the panel appears at the
+#    top right; 200 ms of it are the wait before the capture), first after launch and later;
+#  - the resident size at rest, in whiteboard mode and after each kind of stroke of an ordinary
+#    session ("开始", a line, a pen stroke of many moves 4 ms apart, a full-screen ellipse rubber
+#    band, undo and redo, a text, a stroke on the white page, "存", "退出"), and at rest after
+#    it; the floor is a plain Qt Widgets window of the toolbar's size at rest, and a plain Qt
+#    scribble over the whole screen after the same pen stroke;
+#  - the program's processor time per pen move (floor: the scribble's for the same moves) and
+#    per move of the ellipse band (beside the same band's moves in-process, bench_canvas);
+#  - the resident size at rest after each of several such sessions in a row.
 #
-#   bench/whole_program.sh BUILD [ROUNDS] [SIZES...]     (default: 5 rounds, both sizes)
+#   bench/whole_program.sh BUILD [ROUNDS] [SESSIONS] [PEN_MOVES] [SIZES...]
+#   (default: 5 rounds of "开始" and "退出", 10 sessions, 2000 pen moves, both sizes)
 set -euo pipefail
 build="${1:?build folder}"
 rounds="${2:-5}"
-sizes=("${@:3}")
+sessions="${3:-10}"
+moves="${4:-2000}"
+sizes=("${@:5}")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1920x1080 3840x2160)
+band_moves=300
 source "$(dirname "$0")/../scripts/display-driver.sh"
 
 rss_mb() { awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
+# cpu_ticks PID: the processor time the process has had (user and system), in clock ticks.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# per_move TICKS MOVES: milliseconds per move.
+per_move() { awk -v t="$1" -v hz="$(getconf CLK_TCK)" -v m="$2" 'BEGIN {printf "%.2f", t * 1000 / hz / m}'; }
 settle() { sleep 1; }
+
+# pen_path N: N pointer moves 4 ms apart over the screen's upper left, the button held.
+pen_path() {
+  local n=$1 args=() i
+  for ((i = 1; i <= n; i++)); do
+    args+=(mousemove $((300 + (i * 7) % 1600)) $((300 + (i * 3) % 700)) sleep 0.004)
+  done
+  xdotool mousemove --sync 300 300 mousedown 1
+  xdotool "${args[@]}"
+  xdotool mouseup 1
+}
+
+# ellipse_band N: from the top-left corner, N moves 4 ms apart around the bottom-right corner:
+# an ellipse over the whole screen, redrawn at each move.
+ellipse_band() {
+  local n=$1 args=() i
+  for ((i = 1; i <= n; i++)); do
+    args+=(mousemove $((PRIMARY_W - 20 - (i % 2) * 3 - i % 7)) $((PRIMARY_H - 20 - (i % 2) * 3)) sleep 0.004)
+  done
+  xdotool mousemove --sync $((PRIMARY_X + 2)) $((PRIMARY_Y + 2)) mousedown 1
+  sleep 0.2
+  xdotool "${args[@]}"
+  xdotool mouseup 1
+}
 
 # press_to_frozen: milliseconds from the click on "开始" to the panel at the top right.
 press_to_frozen() {
@@ -23,18 +61,58 @@ press_to_frozen() {
   "$build/watch-screen" click $((PX + 339)) $((PY + 50)) "$panel_x" "$PRIMARY_Y" 468 29 5000
 }
 
+# The rest of a session after "开始", into RSS (the resident size after each step) and the
+# processor time per pen move and per band move (PEN_MS, BAND_MS).
+session() {
+  local t
+  RSS=()
+  choose_tool 3; drag 200 300 900 500; settle                        # a line
+  RSS+=("$(rss_mb "$APP")")
+  choose_tool 2
+  t=$(cpu_ticks "$APP"); pen_path "$moves"; sleep 0.3
+  PEN_MS=$(per_move $(( $(cpu_ticks "$APP") - t )) "$moves"); settle  # a long pen stroke
+  RSS+=("$(rss_mb "$APP")")
+  choose_tool 6
+  t=$(cpu_ticks "$APP"); ellipse_band "$band_moves"; sleep 0.3
+  BAND_MS=$(per_move $(( $(cpu_ticks "$APP") - t )) "$band_moves"); settle # the ellipse band
+  RSS+=("$(rss_mb "$APP")")
+  xdotool key ctrl+z ctrl+z ctrl+y; settle                            # undo, undo, redo
+  RSS+=("$(rss_mb "$APP")")
+  choose_tool 10; click 400 800; xdotool type "Hello"; xdotool key Return; settle   # a text
+  RSS+=("$(rss_mb "$APP")")
+  xdotool key w; choose_tool 2; drag 300 600 1200 650; xdotool key w; settle        # white page
+  RSS+=("$(rss_mb "$APP")")
+  SAVED=$((SAVED + 1))
+  save_picture "$WORK/prog/img/$(printf %04d "$SAVED").bmp"; settle  # "存"
+  RSS+=("$(rss_mb "$APP")")
+}
+
+# The ellipse band's moves in-process: what drawing and composing one move costs.
+inprocess=$( (cd "$build" && ./bench/bench_canvas --benchmark_filter='EllipseRubberBandMoveWithRepaint4K/2$' \
+  --benchmark_format=csv 2>/dev/null) | awk -F, '/EllipseRubberBand/ {printf "%.2f", $4 / 1000}')
+
 for size in "${sizes[@]}"; do
   own_display "${size}x24"
   show_known_picture "$WORK/known.png"
-  # The floor.
+  # The floors: the toolbar at rest; the scribble's pen moves and its size after them.
   "$build/plain-toolbar" &
   floor=$!
   for _ in $(seq 50); do xdotool search --pid "$floor" --onlyvisible >/dev/null 2>&1 && break; sleep 0.1; done
   settle
   floor_rss=$(rss_mb "$floor")
   kill "$floor"; wait "$floor" 2>/dev/null || true
+  "$build/plain-scribble" &
+  floor=$!
+  for _ in $(seq 50); do xdotool search --pid "$floor" --onlyvisible >/dev/null 2>&1 && break; sleep 0.1; done
+  settle
+  t=$(cpu_ticks "$floor"); pen_path "$moves"; sleep 0.3
+  scribble_ms=$(per_move $(( $(cpu_ticks "$floor") - t )) "$moves")
+  settle
+  scribble_rss=$(rss_mb "$floor")
+  kill "$floor"; wait "$floor" 2>/dev/null || true
 
-  mkdir -p "$WORK/prog"; cp "$build/tavrel-whiteboard" "$WORK/prog/"
+  rm -rf "$WORK/prog"; mkdir -p "$WORK/prog"; cp "$build/tavrel-whiteboard" "$WORK/prog/"
+  SAVED=0
   start_program "$WORK/prog/tavrel-whiteboard"
   restX=$X; restY=$Y
   settle
@@ -44,12 +122,11 @@ for size in "${sizes[@]}"; do
   panel_in_whiteboard
   settle
   board_rss=$(rss_mb "$APP")
-  drag 200 300 700 400
-  settle
-  stroke_rss=$(rss_mb "$APP")
+  session
+  steps=("${RSS[@]}")
   end_whiteboard "$restX" "$restY"
-  settle
-  after_rss=$(rss_mb "$APP")
+  sleep 4 # the program gives memory back within 3 s of the end
+  after=("$(rss_mb "$APP")")
   later=()
   for _ in $(seq "$rounds"); do
     later+=("$(press_to_frozen)")
@@ -57,12 +134,29 @@ for size in "${sizes[@]}"; do
     panel_in_whiteboard
     end_whiteboard "$restX" "$restY"
   done
-  median=$(printf '%s\n' "${later[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
+  pens=("$PEN_MS"); bands=("$BAND_MS")
+  for ((s = 2; s <= sessions; s++)); do
+    start_whiteboard
+    session
+    pens+=("$PEN_MS"); bands+=("$BAND_MS")
+    end_whiteboard "$restX" "$restY"
+    sleep 4
+    after+=("$(rss_mb "$APP")")
+  done
+  median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
   screen_mb=$(awk -v s="$size" 'BEGIN {split(s, d, "x"); printf "%.1f", d[1] * d[2] * 4 / 1048576}')
   echo "== $size (one screen buffer: $screen_mb MB)"
   echo "press to frozen, first after launch: $first ms"
-  echo "press to frozen, later ($rounds): median $median ms; all: ${later[*]}"
-  echo "resident: at rest $rest_rss MB (plain Qt toolbar $floor_rss MB); whiteboard mode $board_rss MB;" \
-       "after one stroke $stroke_rss MB; after 退出 $after_rss MB"
+  echo "press to frozen, later ($rounds): median $(median "${later[@]}") ms; all: ${later[*]}"
+  echo "resident, MB: at rest $rest_rss (plain Qt toolbar $floor_rss); whiteboard mode $board_rss;" \
+       "after a line ${steps[0]}; after the pen stroke ${steps[1]} (plain Qt scribble $scribble_rss);" \
+       "after the ellipse band ${steps[2]}; after undo and redo ${steps[3]}; after a text ${steps[4]};" \
+       "after the white page ${steps[5]}; after 存 ${steps[6]}; at rest after 退出 ${after[0]}" \
+       "(plain Qt toolbar $floor_rss)"
+  echo "pen move ($moves, 4 ms apart): program $PEN_MS ms (median of $sessions sessions" \
+       "$(median "${pens[@]}") ms); plain Qt scribble $scribble_ms ms"
+  echo "full-screen ellipse band move ($band_moves): program $BAND_MS ms (median of $sessions" \
+       "sessions $(median "${bands[@]}") ms); in-process at 4K ${inprocess:-?} ms"
+  echo "at rest after each of $sessions sessions, MB: ${after[*]} (before the first: $rest_rss)"
   stop_own_display
 done

@@ -41,24 +41,38 @@ void composeScene(QImage& buffer, QPoint origin, const QRect& requested,
 
     for (int y = area.top(); y <= area.bottom(); ++y) {
         Pixel* out = outRow(y);
-        std::fill(out + area.left(), out + area.right() + 1, form);
-        if (y >= backRect.top() && y <= backRect.bottom()) {
+        const bool backRow = y >= backRect.top() && y <= backRect.bottom();
+        const bool editRow = y >= editRect.top() && y <= editRect.bottom();
+        // The form colour, then the background, in columns x0 to x1.
+        auto under = [&](int x0, int x1) {
+            if (x0 > x1) return;
+            std::fill(out + x0, out + x1 + 1, form);
+            if (!backRow) return;
+            const int b0 = std::max(x0, backRect.left()), b1 = std::min(x1, backRect.right());
+            if (b0 > b1) return;
             const Pixel* in = reinterpret_cast<const Pixel*>(
                 scene.background->Picture()->Image().constScanLine(y));
-            std::copy(in + backRect.left(), in + backRect.right() + 1, out + backRect.left());
+            std::copy(in + b0, in + b1 + 1, out + b0);
+        };
+        if (!editRow) {
+            under(area.left(), area.right());
+            continue;
         }
-        if (y >= editRect.top() && y <= editRect.bottom()) {
-            const Pixel* in =
-                reinterpret_cast<const Pixel*>(scene.edit->Picture()->Image().constScanLine(y));
-            const int x1 = editRect.right();
-            if (keyed) {
-                for (int x = editRect.left(); x <= x1; ++x) {
-                    const Pixel p = in[x];
-                    out[x] = ((p & 0xFFFFFF) == key) ? out[x] : p;
-                }
-            } else {
-                std::copy(in + editRect.left(), in + x1 + 1, out + editRect.left());
+        const Pixel* in =
+            reinterpret_cast<const Pixel*>(scene.edit->Picture()->Image().constScanLine(y));
+        const int x0 = editRect.left(), x1 = editRect.right();
+        if (keyed) {
+            under(area.left(), area.right());
+            for (int x = x0; x <= x1; ++x) {
+                const Pixel p = in[x];
+                out[x] = ((p & 0xFFFFFF) == key) ? out[x] : p;
             }
+        } else {
+            // Nothing shows through an opaque edit layer: what lies beneath it is written only
+            // beside it (in whiteboard mode the layer covers the whole window).
+            under(area.left(), x0 - 1);
+            std::copy(in + x0, in + x1 + 1, out + x0);
+            under(x1 + 1, area.right());
         }
     }
     if (scene.markerVisible && scene.marker.isValid()) {

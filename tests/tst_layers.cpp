@@ -94,6 +94,7 @@ void Layers::transparentColourIsBottomLeftReadAfterEveryChange() {
 
 void Layers::composite_data() {
     QTest::addColumn<uint>("corner"); // the edit layer's bottom-left pixel: its transparent colour
+    QTest::addColumn<bool>("opaque"); // the edit layer shown as it is (whiteboard mode)
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<uint>("expected");
     // Scene: form colour F0F0F0; background 30x20 blue; edit 20x20 white with a red stroke
@@ -103,21 +104,32 @@ void Layers::composite_data() {
         const bool whiteKey = corner == 0xFFFFFFu;
         const char* key = whiteKey ? "white key" : "red key";
         QTest::addRow("%s: beyond both layers, form colour", key)
-            << corner << QPoint(35, 5) << 0xF0F0F0u;
-        QTest::addRow("%s: background only", key) << corner << QPoint(25, 5) << 0x0000FFu;
+            << corner << false << QPoint(35, 5) << 0xF0F0F0u;
+        QTest::addRow("%s: background only", key) << corner << false << QPoint(25, 5) << 0x0000FFu;
         QTest::addRow("%s: red stroke", key)
-            << corner << QPoint(3, 2) << (whiteKey ? 0xFF0000u : 0x0000FFu);
+            << corner << false << QPoint(3, 2) << (whiteKey ? 0xFF0000u : 0x0000FFu);
         QTest::addRow("%s: white pixel", key)
-            << corner << QPoint(5, 5) << (whiteKey ? 0x0000FFu : 0xFFFFFFu);
+            << corner << false << QPoint(5, 5) << (whiteKey ? 0x0000FFu : 0xFFFFFFu);
         QTest::addRow("%s: red pixel", key)
-            << corner << QPoint(6, 5) << (whiteKey ? 0xFF0000u : 0x0000FFu);
-        QTest::addRow("%s: marker border", key) << corner << QPoint(12, 14) << 0x000000u;
-        QTest::addRow("%s: marker inside", key) << corner << QPoint(14, 14) << 0xFFFFFFu;
+            << corner << false << QPoint(6, 5) << (whiteKey ? 0xFF0000u : 0x0000FFu);
+        QTest::addRow("%s: marker border", key) << corner << false << QPoint(12, 14) << 0x000000u;
+        QTest::addRow("%s: marker inside", key) << corner << false << QPoint(14, 14) << 0xFFFFFFu;
     }
+    // Opaque, every pixel of the edit layer shows, its corner colour too; beside and below it
+    // the background and the form colour.
+    const uint white = 0xFFFFFFu;
+    QTest::addRow("opaque: white pixel") << white << true << QPoint(5, 5) << 0xFFFFFFu;
+    QTest::addRow("opaque: red stroke") << white << true << QPoint(9, 2) << 0xFF0000u;
+    QTest::addRow("opaque: corner") << white << true << QPoint(0, 19) << 0xFFFFFFu;
+    QTest::addRow("opaque: background beside") << white << true << QPoint(20, 5) << 0x0000FFu;
+    QTest::addRow("opaque: form beside") << white << true << QPoint(30, 5) << 0xF0F0F0u;
+    QTest::addRow("opaque: form below") << white << true << QPoint(5, 20) << 0xF0F0F0u;
+    QTest::addRow("opaque: marker") << white << true << QPoint(12, 14) << 0x000000u;
 }
 
 void Layers::composite() {
     QFETCH(uint, corner);
+    QFETCH(bool, opaque);
     QFETCH(QPoint, at);
     QFETCH(uint, expected);
     TImageLayer back(30, 20, false), edit(20, 20, true);
@@ -128,6 +140,7 @@ void Layers::composite() {
     picture.setPixel(6, 5, 0xFFFF0000u);
     picture.setPixel(0, 19, 0xFF000000u | corner);
     edit.SetPicture(picture);
+    edit.SetTransparent(!opaque);
     QImage buffer(40, 25, QImage::Format_RGB32);
     buffer.fill(0xFF123456u);
     CompositeScene scene{&back, &edit, true, QRect(12, 12, 5, 5), 0xF0F0F0};
