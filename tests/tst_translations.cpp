@@ -109,24 +109,31 @@ private slots:
 
 void TranslationsTest::textsFollowTheLocale_data() {
     QTest::addColumn<QStringList>("env");
-    QTest::addColumn<bool>("chinese");
-    QTest::newRow("C") << QStringList{"LANG=C"} << false;
-    QTest::newRow("nothing set") << QStringList{} << false;
-    QTest::newRow("C.UTF-8") << QStringList{"LANG=C.UTF-8"} << false;
-    QTest::newRow("en_US") << QStringList{"LANG=en_US.UTF-8"} << false;
-    QTest::newRow("de_DE: no German, English") << QStringList{"LANG=de_DE.UTF-8"} << false;
-    QTest::newRow("zh_CN") << QStringList{"LANG=zh_CN.UTF-8"} << true;
+    QTest::addColumn<QString>("lang"); // the texts' language: en, zh_CN or zh_TW
+    QTest::newRow("C") << QStringList{"LANG=C"} << "en";
+    QTest::newRow("nothing set") << QStringList{} << "en";
+    QTest::newRow("C.UTF-8") << QStringList{"LANG=C.UTF-8"} << "en";
+    QTest::newRow("en_US") << QStringList{"LANG=en_US.UTF-8"} << "en";
+    QTest::newRow("de_DE: no German, English") << QStringList{"LANG=de_DE.UTF-8"} << "en";
+    QTest::newRow("zh_CN") << QStringList{"LANG=zh_CN.UTF-8"} << "zh_CN";
+    QTest::newRow("zh_TW: traditional characters") << QStringList{"LANG=zh_TW.UTF-8"} << "zh_TW";
     QTest::newRow("zh_CN in LC_MESSAGES")
-        << QStringList{"LANG=en_US.UTF-8", "LC_MESSAGES=zh_CN.UTF-8"} << true;
+        << QStringList{"LANG=en_US.UTF-8", "LC_MESSAGES=zh_CN.UTF-8"} << "zh_CN";
     QTest::newRow("LANGUAGE before LANG")
-        << QStringList{"LANG=en_US.UTF-8", "LANGUAGE=zh_CN:en"} << true;
+        << QStringList{"LANG=en_US.UTF-8", "LANGUAGE=zh_CN:en"} << "zh_CN";
     QTest::newRow("LC_ALL over LANG")
-        << QStringList{"LANG=zh_CN.UTF-8", "LC_ALL=en_US.UTF-8"} << false;
+        << QStringList{"LANG=zh_CN.UTF-8", "LC_ALL=en_US.UTF-8"} << "en";
 }
 
 void TranslationsTest::textsFollowTheLocale() {
     QFETCH(QStringList, env);
-    QFETCH(bool, chinese);
+    QFETCH(QString, lang);
+    const bool chinese = lang != QLatin1String("en");
+    const bool traditional = lang == QLatin1String("zh_TW");
+    // The same text in simplified or traditional characters.
+    const auto zh = [traditional](const char* simplified, const char* traditionalText) {
+        return QString::fromUtf8(traditional ? traditionalText : simplified);
+    };
 
     // --help and --version of the program.
     const QString program = QStringLiteral(BUILD_DIR "/tavrel-whiteboard");
@@ -134,8 +141,8 @@ void TranslationsTest::textsFollowTheLocale() {
     QCOMPARE(help.status, 0);
     const QStringList lines = help.out.split(QLatin1Char('\n'));
     if (chinese) {
-        QCOMPARE(lines.at(0), QStringLiteral("用法：tavrel-whiteboard [选项]"));
-        QVERIFY(lines.contains(QStringLiteral("  Ctrl+Z          撤销上一笔")));
+        QCOMPARE(lines.at(0), zh("用法：tavrel-whiteboard [选项]", "用法：tavrel-whiteboard [選項]"));
+        QVERIFY(lines.contains(zh("  Ctrl+Z          撤销上一笔", "  Ctrl+Z          撤銷上一筆")));
     } else {
         // As it always was: the text as written, untranslated.
         QCOMPARE(help.out, helpText());
@@ -160,16 +167,17 @@ void TranslationsTest::textsFollowTheLocale() {
     QCOMPARE(t.value(QStringLiteral("start")), QStringLiteral("退出"));
     if (chinese) {
         QCOMPARE(t.value(QStringLiteral("cannot-create")),
-                 QStringLiteral("无法创建文件“%1”。%2。").arg(file, system));
-        QCOMPARE(t.value(QStringLiteral("stream")), QStringLiteral("写入数据流出错。"));
-        QVERIFY2(
-            t.value(QStringLiteral("menu"))
-                .startsWith(QStringLiteral(
-                    "空白白板 (W)|黑板 (K)|冻结哪个屏幕|图片格式|保存到…|打开图片文件夹|置顶|")),
-            qPrintable(t.value(QStringLiteral("menu"))));
+                 zh("无法创建文件“%1”。%2。", "無法建立檔案“%1”。%2。").arg(file, system));
+        QCOMPARE(t.value(QStringLiteral("stream")), zh("写入数据流出错。", "寫入資料流出錯。"));
+        QVERIFY2(t.value(QStringLiteral("menu"))
+                     .startsWith(zh("空白白板 (W)|黑板 (K)|冻结哪个屏幕|图片格式|保存到…|"
+                                    "打开图片文件夹|置顶|",
+                                    "空白白板 (W)|黑板 (K)|凍結哪個螢幕|圖片格式|儲存到…|"
+                                    "開啟圖片資料夾|置頂|")),
+                 qPrintable(t.value(QStringLiteral("menu"))));
         QCOMPARE(t.value(QStringLiteral("note")),
-                 QStringLiteral("再按一次退出，未保存的标注将丢弃"));
-        QCOMPARE(t.value(QStringLiteral("qt-cancel")), QStringLiteral("取消")); // qtbase_zh_CN
+                 zh("再按一次退出，未保存的标注将丢弃", "再按一次退出，未儲存的標註將丟棄"));
+        QCOMPARE(t.value(QStringLiteral("qt-cancel")), QStringLiteral("取消")); // qtbase_zh_CN, qtbase_zh_TW
     } else {
         // Byte for byte as the program always wrote them.
         QCOMPARE(t.value(QStringLiteral("cannot-create")).toUtf8(),
