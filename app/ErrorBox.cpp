@@ -17,7 +17,8 @@ QString errorBoxText(const QString& message) {
 
 void showErrorBox(const QString& message) {
     // Also on stderr: the desktop's log keeps what the box said after it is closed.
-    std::fprintf(stderr, "tavrel-whiteboard: %s\n", errorBoxText(message).toLocal8Bit().constData());
+    std::fprintf(stderr, "tavrel-whiteboard: %s\n",
+                 errorBoxText(message).toLocal8Bit().constData());
     const ScreenCursor::Suspended ownPointers; // the box shows its own
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Tavrel白板"), errorBoxText(message),
                     QMessageBox::Ok, QApplication::activeWindow());

@@ -115,7 +115,8 @@ BENCHMARK(BM_PortalPictureRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_PortalPictureToFrozen(benchmark::State& state) {
     const QRect desktop(0, 0, 1920, 1080);
     for (auto _ : state) {
-        QImage img = PortalScreenCapture::primaryPart(QImage(portalPictureFile()), desktop, desktop);
+        QImage img =
+            PortalScreenCapture::primaryPart(QImage(portalPictureFile()), desktop, desktop);
         benchmark::DoNotOptimize(img.constBits());
     }
 }

@@ -43,7 +43,8 @@ std::vector<std::uint8_t> grab(xcb_connection_t* c, xcb_drawable_t drawable, con
     std::vector<std::uint8_t> out(data, data + xcb_get_image_data_length(reply));
     // At depth 24 each pixel's fourth byte is padding, which the server may fill as it likes.
     if (reply->depth == 24)
-        for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 0;
+        for (std::size_t i = 3; i < out.size(); i += 4)
+            out[i] = 0;
     std::free(reply);
     return out;
 }

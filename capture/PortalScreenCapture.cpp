@@ -385,8 +385,7 @@ void deletePortalPicture(const QUrl& uri) {
     if (uri.isLocalFile()) QFile::remove(uri.toLocalFile());
 }
 
-QImage PortalScreenCapture::primaryPart(QImage picture, const QRect& desktop,
-                                        const QRect& wanted) {
+QImage PortalScreenCapture::primaryPart(QImage picture, const QRect& desktop, const QRect& wanted) {
     // The picture shows the whole desktop, in the compositor's own pixels: the same as the
     // program's, or a uniform multiple of them on a scaled output.
     const double kx = double(picture.width()) / desktop.width();

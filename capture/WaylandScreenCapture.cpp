@@ -21,8 +21,8 @@ QImage WaylandScreenCapture::grab(const QRect& devicePixels) {
         KWinScreenShot shot = askKWinForWorkspace(bus_);
         if (shot.picture) {
             whyNotKWin_.clear();
-            return PortalScreenCapture::primaryPart(std::move(*shot.picture), desktopDeviceGeometry(),
-                                                    devicePixels);
+            return PortalScreenCapture::primaryPart(std::move(*shot.picture),
+                                                    desktopDeviceGeometry(), devicePixels);
         }
         whyNotKWin_ = shot.whyNot;
         // Not KWin, or KWin refuses this program (not installed with its desktop entry): the

@@ -141,7 +141,8 @@ void TranslationsTest::textsFollowTheLocale() {
     QCOMPARE(help.status, 0);
     const QStringList lines = help.out.split(QLatin1Char('\n'));
     if (chinese) {
-        QCOMPARE(lines.at(0), zh("用法：tavrel-whiteboard [选项]", "用法：tavrel-whiteboard [選項]"));
+        QCOMPARE(lines.at(0),
+                 zh("用法：tavrel-whiteboard [选项]", "用法：tavrel-whiteboard [選項]"));
         QVERIFY(lines.contains(zh("  Ctrl+Z          撤销上一笔", "  Ctrl+Z          撤銷上一筆")));
     } else {
         // As it always was: the text as written, untranslated.
@@ -177,7 +178,8 @@ void TranslationsTest::textsFollowTheLocale() {
                  qPrintable(t.value(QStringLiteral("menu"))));
         QCOMPARE(t.value(QStringLiteral("note")),
                  zh("再按一次退出，未保存的标注将丢弃", "再按一次退出，未儲存的標註將丟棄"));
-        QCOMPARE(t.value(QStringLiteral("qt-cancel")), QStringLiteral("取消")); // qtbase_zh_CN, qtbase_zh_TW
+        QCOMPARE(t.value(QStringLiteral("qt-cancel")),
+                 QStringLiteral("取消")); // qtbase_zh_CN, qtbase_zh_TW
     } else {
         // Byte for byte as the program always wrote them.
         QCOMPARE(t.value(QStringLiteral("cannot-create")).toUtf8(),
