@@ -49,6 +49,8 @@ public:
             deliver(part, static_cast<const QImage&>(band_));
         }
     }
+    // Lets go of the buffer (as wide as the screen in whiteboard mode).
+    void release() { band_ = QImage(); }
 
 private:
     QImage band_;
@@ -97,6 +99,12 @@ public:
             }
             deliver(part, static_cast<const QImage&>(band_));
         }
+    }
+    // Lets go of the buffers (as wide as the screen in whiteboard mode).
+    void release() {
+        columns_ = std::vector<int>();
+        source_ = QImage();
+        band_ = QImage();
     }
 
 private:
