@@ -21,8 +21,9 @@ struct CompositeScene {
     TColor formColor = clBtnFace;
 };
 
-// The picture the scene shows as it is over a window of the given size (right after the
-// capture, when both layers are still one picture and nothing lies over them), or nullptr.
+// The picture the scene shows as it is over a window of the given size, or nullptr: the edit
+// layer's when it covers the window and nothing lies over it, and it is opaque (whiteboard
+// mode) or still one picture with the background (right after the capture).
 const QImage* pictureShownAsIs(const CompositeScene& scene, QSize window);
 
 // Writes the scene's pixels inside area (window coordinates) into buffer (Format_RGB32), whose
