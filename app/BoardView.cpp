@@ -38,6 +38,10 @@ void TBoardView::createTextBox() {
 
 void TBoardView::setWhiteboardMode(bool on) {
     whiteboardMode_ = on;
+    if (!on) { // the composers' screen-wide buffers are not kept at rest
+        bands_.release();
+        zoomed_.release();
+    }
     zoom_.reset(); // each start at 1x
     panning_ = false;
     spaceHeld_ = false;

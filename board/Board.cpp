@@ -72,6 +72,7 @@ void Board::start(const QImage& capture, const PixelFormat& format) {
 void Board::end() {
     dropPages();
     history_.clear();
+    strokeChanges_ = std::vector<QRect>(); // as many areas as one repaint of a stroke had
     unsaved_ = false;
     engine_.CloseText();
     edit_.SetTransparent(true);

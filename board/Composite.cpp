@@ -20,7 +20,11 @@ const QImage* pictureShownAsIs(const CompositeScene& scene, QSize window) {
         return nullptr;
     const QImage& back = scene.background->Picture()->Image();
     const QImage& edit = scene.edit->Picture()->Image();
-    if (back.constBits() != edit.constBits() || edit.size() != window) return nullptr;
+    if (edit.size() != window || shownRect(scene.edit).size() != window) return nullptr;
+    // Nothing shows through an opaque edit layer; a transparent one shows the same pixels
+    // where both layers are still one picture.
+    const bool opaque = scene.edit->TransparentColor() == CLR_INVALID;
+    if (!opaque && back.constBits() != edit.constBits()) return nullptr;
     return &edit;
 }
 

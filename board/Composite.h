@@ -21,8 +21,9 @@ struct CompositeScene {
     TColor formColor = clBtnFace;
 };
 
-// The picture the scene shows as it is over a window of the given size (right after the
-// capture, when both layers are still one picture and nothing lies over them), or nullptr.
+// The picture the scene shows as it is over a window of the given size, or nullptr: the edit
+// layer's when it covers the window and nothing lies over it, and it is opaque (whiteboard
+// mode) or still one picture with the background (right after the capture).
 const QImage* pictureShownAsIs(const CompositeScene& scene, QSize window);
 
 // Writes the scene's pixels inside area (window coordinates) into buffer (Format_RGB32), whose
@@ -49,6 +50,8 @@ public:
             deliver(part, static_cast<const QImage&>(band_));
         }
     }
+    // Lets go of the buffer (as wide as the screen in whiteboard mode).
+    void release() { band_ = QImage(); }
 
 private:
     QImage band_;
@@ -97,6 +100,12 @@ public:
             }
             deliver(part, static_cast<const QImage&>(band_));
         }
+    }
+    // Lets go of the buffers (as wide as the screen in whiteboard mode).
+    void release() {
+        columns_ = std::vector<int>();
+        source_ = QImage();
+        band_ = QImage();
     }
 
 private:

@@ -25,16 +25,17 @@ void StrokeHistory::setLimit(std::size_t bytes) {
 }
 
 void StrokeHistory::clear() {
-    // Everything goes, the working memory too: nothing of it is kept at rest.
-    steps_ = {};
+    // Everything goes, the working memory too: nothing of it is kept at rest. (Each container
+    // is replaced by a new one: "= {}" would assign an empty list and keep the capacity.)
+    steps_ = std::deque<Step>();
     applied_ = 0;
     bytes_ = 0;
     recording_ = false;
     before_ = QImage();
-    changed_ = {};
+    changed_ = std::vector<QRect>();
     region_ = SpanRegion();
-    runs_ = {};
-    scratch_ = {};
+    runs_ = std::vector<Run>();
+    scratch_ = std::vector<Pixel>();
 }
 
 void StrokeHistory::begin(const QImage& before, TPenMode mode) {

@@ -40,6 +40,7 @@ void TImageLayer::PutPicture(std::unique_ptr<TBitmap> picture) {
 }
 
 void TImageLayer::Clear() {
+    pending_ = std::vector<QRect>(); // a stroke's many areas: their memory goes with the picture
     noteWhole();
     bitmap_.reset();
 }

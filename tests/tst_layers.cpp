@@ -174,6 +174,12 @@ void Layers::untouchedCaptureIsShownAsItIs() {
     edit.Canvas().MoveTo(0, 0);
     edit.Canvas().LineTo(3, 0); // the edit layer has its own pixels now
     QCOMPARE(pictureShownAsIs(scene, QSize(30, 20)), nullptr);
+    // Opaque (whiteboard mode), it hides the background: its own pixels are shown as they are.
+    edit.SetTransparent(false);
+    QCOMPARE(pictureShownAsIs(scene, QSize(30, 20)), &edit.Picture()->Image());
+    QCOMPARE(pictureShownAsIs(scene, QSize(31, 20)), nullptr);
+    scene.markerVisible = true;
+    QCOMPARE(pictureShownAsIs(scene, QSize(30, 20)), nullptr);
 }
 
 void Layers::bandsComposeWhatTheWholeComposes() {
