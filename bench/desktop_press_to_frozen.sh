@@ -21,7 +21,6 @@ measure() {
   bash -euo pipefail -s "$build" "$rounds" "$desktop" "$root" <<'SCRIPT'
 build="$1"; rounds="$2"; desktop="$3"; root="$4"
 source "$root/scripts/display-driver.sh"
-grab_screen() { import -window "$WID" ppm:- 2>/dev/null; }
 convert -size 1920x1080 gradient:'#e8f0ff'-'#8098b8' -depth 8 "$WORK/known.png"
 program="$build/tavrel-whiteboard"
 install_for_user() {

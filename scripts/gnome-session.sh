@@ -68,15 +68,7 @@ EOF
   for _ in $(seq 100); do bus_has org.gnome.Shell && break; sleep 0.1; done
   gnome_overview false
   # The known picture, full screen (over the top bar), under everything started later.
-  session_start backdrop display -backdrop -borderwidth 0 -geometry +0+0 "$picture"
-  fullscreen_backdrop
-  read_screen
-  # XWayland gives its monitor no physical size, which read_screen's pattern does not take:
-  # the one monitor is the whole screen.
-  [[ "$PRIMARY_H" =~ ^[0-9]+$ ]] ||
-    { PRIMARY_X=0; PRIMARY_Y=0; PRIMARY_W=$SCREEN_WIDTH; PRIMARY_H=$SCREEN_HEIGHT; }
-  SCREENSHOT_TOOL=import
-  PROGRAM_RUNNER=("${AS_USER[@]}")
+  desktop_backdrop "$picture"
 }
 
 # gnome_stop: ends the shell and the session's bus; the services the bus started end with it

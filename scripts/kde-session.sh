@@ -36,15 +36,7 @@ kde_session() {
   export DISPLAY="$(cat "$SESSION_RUNTIME/display")"
   for _ in $(seq 100); do as_user xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
   # The known picture, full screen, under everything started later.
-  session_start backdrop display -backdrop -borderwidth 0 -geometry +0+0 "$picture"
-  fullscreen_backdrop
-  read_screen
-  # XWayland here gives its monitor no physical size (-1 mm), which read_screen's pattern does
-  # not take: the one monitor is the whole screen.
-  [[ "$PRIMARY_H" =~ ^[0-9]+$ ]] ||
-    { PRIMARY_X=0; PRIMARY_Y=0; PRIMARY_W=$SCREEN_WIDTH; PRIMARY_H=$SCREEN_HEIGHT; }
-  SCREENSHOT_TOOL=import
-  PROGRAM_RUNNER=("${AS_USER[@]}")
+  desktop_backdrop "$picture"
 }
 
 # kde_portal_start: xdg-desktop-portal with KDE's back end.

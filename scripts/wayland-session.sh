@@ -65,7 +65,7 @@ session_bus() {
 freeze_draw_and_save() {
   local panx="$1" pany="$2" saved="$3"
   screenshot "$WORK/frozen.png"
-  [ -z "$(leftovers)" ] || fail "a picture file is left: $(leftovers)"
+  [ -z "$(picture_files_left)" ] || fail "a picture file is left: $(picture_files_left)"
   drag 200 300 700 300
   wait_for_stable_screen
   screenshot "$WORK/drawn.png"
@@ -210,4 +210,42 @@ fullscreen_backdrop() {
     sleep 0.1
   done
   sleep 0.5 # the desktop shows it with its next frame
+}
+
+# desktop_backdrop PICTURE: for KWin and GNOME Shell, whose XWayland keeps no picture of the
+# desktop in its root window: PICTURE full screen, the screen's sizes, screenshots from the
+# program's own window, the program run as the session's user.
+desktop_backdrop() {
+  session_start backdrop display -backdrop -borderwidth 0 -geometry +0+0 "$1"
+  fullscreen_backdrop
+  read_screen
+  # XWayland gives its monitor no physical size (-1 mm), which read_screen's pattern does not
+  # take: the one monitor is the whole screen.
+  [[ "$PRIMARY_H" =~ ^[0-9]+$ ]] ||
+    { PRIMARY_X=0; PRIMARY_Y=0; PRIMARY_W=$SCREEN_WIDTH; PRIMARY_H=$SCREEN_HEIGHT; }
+  SCREENSHOT_TOOL=import
+  grab_screen() { import -window "$WID" ppm:- 2>/dev/null; }
+  PROGRAM_RUNNER=("${AS_USER[@]}")
+}
+
+# picture_files_left: picture files the session's user wrote since the known picture, in the
+# places a desktop's screenshot goes (the test's own folders apart from the home left out).
+picture_files_left() {
+  local home; home="$(getent passwd "$SESSION_USER" | cut -d: -f6)"
+  find /tmp "$home" "$WORK/home" "$SESSION_RUNTIME" -maxdepth 3 -newer "$WORK/known.png" \
+    -user "$SESSION_USER" \( -name '*.png' -o -name '*.jpg' -o -name '*.ppm' \) 2>/dev/null |
+    grep -v "^$WORK/[^h]" || true
+}
+
+# frozen_round SAVED RESTX RESTY: after "开始" (given by the caller), the window full screen,
+# the known picture frozen, a pen line, "存" writing SAVED, "退出" back to RESTX, RESTY, and
+# no picture file left.
+frozen_round() {
+  wait_for_geometry 0 0 "$SCREEN_WIDTH" "$SCREEN_HEIGHT"
+  wait_for_stable_screen
+  panel_in_whiteboard
+  echo "whiteboard mode: panel at ($PX, $PY)"
+  freeze_draw_and_save "$PX" "$PY" "$1"
+  end_whiteboard "$2" "$3"
+  [ -z "$(picture_files_left)" ] || fail "a picture file is left: $(picture_files_left)"
 }

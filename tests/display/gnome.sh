@@ -19,15 +19,6 @@ cmake --install "$build" --prefix "$WORK/home/.local" >/dev/null
 prefix="$WORK/home/.local"
 gnome_session 1920x1080 "$WORK/known.png"
 
-# The program's own window's pixels (XWayland keeps no picture of the desktop in its root).
-grab_screen() { import -window "$WID" ppm:- 2>/dev/null; }
-
-leftovers() {
-  find /tmp "$WORK/home" "$SESSION_RUNTIME" -maxdepth 3 -newer "$WORK/known.png" \
-    -user "$SESSION_USER" \( -name '*.png' -o -name '*.jpg' -o -name '*.ppm' \) 2>/dev/null |
-    grep -v "^$WORK/[^h]" || true
-}
-
 start_program "$prefix/bin/tavrel-whiteboard"
 class="$(xprop -id "$WID" WM_CLASS)"
 echo "toolbar: ($X, $Y) ${WIDTH}x${HEIGHT}; $class"
@@ -38,14 +29,7 @@ restX=$X; restY=$Y
 gnome_permission yes
 xdotool mousemove --sync 960 540
 press start
-wait_for_geometry 0 0 1920 1080
-wait_for_stable_screen
-panel_in_whiteboard
-panx=$PX; pany=$PY
-echo "whiteboard mode: panel at ($panx, $pany)"
-freeze_draw_and_save "$panx" "$pany" "$prefix/bin/img/0001.bmp"
-end_whiteboard "$restX" "$restY"
-[ -z "$(leftovers)" ] || fail "a picture file is left: $(leftovers)"
+frozen_round "$prefix/bin/img/0001.bmp" "$restX" "$restY"
 kill "$APP"; wait "$APP" 2>/dev/null || true; APP=""
 
 # Never asked before: "开始" raises GNOME's question and the program waits for the answer, its
@@ -65,13 +49,8 @@ import -window "$WID" "$WORK/waiting.png"
   "$(convert "$WORK/waiting.png" -crop 40x20+324+40 ppm:- | md5sum)" ] ||
   fail "\"开始\" does not show that it is waiting"
 gnome_key Tab Return
-wait_for_geometry 0 0 1920 1080
-wait_for_stable_screen
-panel_in_whiteboard
+frozen_round "$prefix/bin/img/0002.bmp" "$restX" "$restY"
 [ "$(gnome_stored_permission)" = yes ] || fail "Allow was not kept: $(gnome_stored_permission)"
-freeze_draw_and_save "$panx" "$pany" "$prefix/bin/img/0002.bmp"
-end_whiteboard "$restX" "$restY"
-[ -z "$(leftovers)" ] || fail "a picture file is left: $(leftovers)"
 
 # Deny (the question's default): an error box that says how to be asked again; GNOME keeps the
 # answer, so the next "开始" is refused at once, the box naming the stored Deny.
@@ -97,6 +76,6 @@ echo "$told"
 [ "$(grep -c 'PermissionStore.DeletePermission screenshot screenshot ""' <<< "$told")" = 2 ] ||
   fail "the boxes do not both give the command that asks again"
 grep -q 'answered with Deny' <<< "$told" || fail "the second box does not name the kept Deny"
-[ -z "$(leftovers)" ] || fail "a picture file is left: $(leftovers)"
+[ -z "$(picture_files_left)" ] || fail "a picture file is left: $(picture_files_left)"
 kill -0 "$APP" || fail "the program ended"
 echo "1 passed, 0 failed"

@@ -22,16 +22,6 @@ prefix="$WORK/home/.local"
 kde_session 1920x1080 "$WORK/known.png"
 entry="$prefix/share/applications/org.tavrel.Whiteboard.desktop"
 
-# The program's own window's pixels (XWayland keeps no picture of the desktop in its root).
-grab_screen() { import -window "$WID" ppm:- 2>/dev/null; }
-
-leftovers() {
-  local home; home="$(getent passwd "$SESSION_USER" | cut -d: -f6)"
-  find /tmp "$home" "$WORK/home" "$SESSION_RUNTIME" -maxdepth 3 -newer "$WORK/known.png" \
-    -user "$SESSION_USER" \( -name '*.png' -o -name '*.jpg' -o -name '*.ppm' \) 2>/dev/null |
-    grep -v "^$WORK/[^h]" || true
-}
-
 start_program "$prefix/bin/tavrel-whiteboard"
 class="$(xprop -id "$WID" WM_CLASS)"
 echo "toolbar: ($X, $Y) ${WIDTH}x${HEIGHT}; $class"
@@ -47,14 +37,7 @@ restX=$X; restY=$Y
 # KWin is asked to leave the pointer out.)
 xdotool mousemove --sync 960 540
 as_user "$prefix/bin/tavrel-whiteboard" --toggle
-wait_for_geometry 0 0 1920 1080
-wait_for_stable_screen
-panel_in_whiteboard
-panx=$PX; pany=$PY
-echo "whiteboard mode: panel at ($panx, $pany)"
-freeze_draw_and_save "$panx" "$pany" "$prefix/bin/img/0001.bmp"
-end_whiteboard "$restX" "$restY"
-[ -z "$(leftovers)" ] || fail "a picture file is left: $(leftovers)"
+frozen_round "$prefix/bin/img/0001.bmp" "$restX" "$restY"
 kill "$APP"; wait "$APP" 2>/dev/null || true; APP=""
 
 # A copy no desktop entry names: KWin refuses it; without a portal, an error box, and the

@@ -16,16 +16,6 @@ convert -size 1920x1080 gradient:'#e8f0ff'-'#8098b8' -depth 8 "$WORK/known.png"
 wayland_session 1920x1080 "$WORK/known.png"
 mkdir "$WORK/prog"; cp "$build/tavrel-whiteboard" "$WORK/prog/"; chown -R "$SESSION_USER:" "$WORK/prog"
 
-# Files the portal may leave: they must all be gone after each capture. The session runs as its
-# own user, so what it writes is that user's (pictures other programs on the machine write
-# meanwhile are not).
-leftovers() {
-  local home; home="$(getent passwd "$SESSION_USER" | cut -d: -f6)"
-  find /tmp "$home" "$SESSION_RUNTIME" -maxdepth 3 -newer "$WORK/prog/tavrel-whiteboard" \
-    -user "$SESSION_USER" \( -name '*.png' -o -name '*.jpg' -o -name '*.ppm' \) 2>/dev/null |
-    grep -v "^$WORK/" || true
-}
-
 start_program "$WORK/prog/tavrel-whiteboard"
 echo "toolbar: ($X, $Y) ${WIDTH}x${HEIGHT}; sway: $(swaytree)"
 read -r kind _ _ w h _ < <(swaytree)
