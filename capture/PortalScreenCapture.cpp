@@ -13,6 +13,7 @@
 #include "PortalScreenCapture.h"
 
 #include "CaptureBackends.h"
+#include "PortalBackend.h"
 #include "ScreenGeometry.h"
 #include "X11Connection.h"
 
@@ -23,6 +24,7 @@
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -188,6 +190,17 @@ QDBusPendingCall askStore(const QDBusConnection& bus) {
     return bus.asyncCall(lookup, 3000);
 }
 
+// The Screenshot interface's version a back end reports, 0 when it does not answer.
+uint screenshotVersion(const QDBusConnection& bus, const QString& backend) {
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        backend, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
+    get << QStringLiteral("org.freedesktop.impl.portal.Screenshot") << QStringLiteral("version");
+    const QDBusMessage reply = replyWithin(bus.asyncCall(get, 3000));
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return 0;
+    return qdbus_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toUInt();
+}
+
 QImage readPicture(const QUrl& uri) {
     if (!uri.isLocalFile())
         throw CaptureError(
@@ -327,11 +340,13 @@ PortalScreenCapture::Asked PortalScreenCapture::askPortal() {
     QElapsedTimer waited;
     waited.start();
     Asked result;
-    // Until the store has answered, a question may be open.
     bool answered = waiter->waitUntil(QDeadlineTimer(qint64(waits_.showAfterMs)));
+    // A slow answer is a question only where the desktop asks at all, and has not been
+    // answered Allow before; elsewhere it is just slow.
     const Kept keptBefore = keptAnswer(replyWithin(kept));
-    const int cap = keptBefore == Kept::Yes ? waits_.allowedWithinMs : waits_.askingWithinMs;
-    if (!answered && keptBefore != Kept::Yes) {
+    const bool mayBeAsking = !answered && keptBefore != Kept::Yes && desktopAsks();
+    const int cap = mayBeAsking ? waits_.askingWithinMs : waits_.allowedWithinMs;
+    if (mayBeAsking) {
         result.shown = true;
         tellWaiting(true);
     }
@@ -356,7 +371,7 @@ PortalScreenCapture::Asked PortalScreenCapture::askPortal() {
                            "PortalScreenCapture",
                            "The desktop's screenshot portal did not answer within %1 seconds.")
                            .arg(cap / 1000.0);
-        if (keptBefore == Kept::Yes)
+        if (!mayBeAsking)
             text += QCoreApplication::translate(
                 "PortalScreenCapture", " Check that its back end for this desktop is running");
         else
@@ -379,6 +394,16 @@ PortalScreenCapture::Asked PortalScreenCapture::askPortal() {
                                .toStdString());
     // A refusal the desktop kept is in the store now, if it was not before.
     throw CaptureError(refusalText(keptAnswer(replyWithin(askStore(bus_)))));
+}
+
+bool PortalScreenCapture::desktopAsks() {
+    if (!desktopAsks_) {
+        const QStringList desktops = currentDesktops();
+        const QString backend = screenshotBackend(desktops, portalSearchPaths());
+        desktopAsks_ = backend.isEmpty() ? desktopMayAsk(desktops)
+                                         : backendMayAsk(backend, screenshotVersion(bus_, backend));
+    }
+    return *desktopAsks_;
 }
 
 void deletePortalPicture(const QUrl& uri) {

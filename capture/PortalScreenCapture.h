@@ -4,16 +4,18 @@
 #include "ScreenCapture.h"
 
 #include <QDBusConnection>
+#include <optional>
 
 class QUrl;
 
 // How long the capture waits for the portal.
 struct PortalWaits {
     // A wait this long is shown (the window comes back at rest and says that it waits), when
-    // the desktop may be asking the user.
+    // the desktop may be asking the user: its back end asks (GNOME's, KDE's) and no Allow is
+    // kept. Elsewhere a slow answer is only slow, and is waited for out of view.
     int showAfterMs = 400;
-    // The most the portal may take when the desktop already allows this program screenshots:
-    // no question can be open then.
+    // The most the portal may take when no question can be open: the desktop allows this
+    // program screenshots already, or never asks.
     int allowedWithinMs = 15000;
     // The most the portal may take while the desktop may be asking the user. GNOME's portal
     // gives up on its question after about 25 s; a longer wait lets the portal tell.
@@ -35,10 +37,13 @@ private:
     struct Asked;
     Asked askPortal();
     QString requestPath(const QString& token) const;
+    // Whether this desktop's screenshot back end may ask the user first (found once).
+    bool desktopAsks();
 
     QDBusConnection bus_;
     PortalWaits waits_;
     int requests_ = 0;
+    std::optional<bool> desktopAsks_;
 };
 
 // Deletes a picture file the portal made, when it is one (a local file). Whatever the

@@ -88,14 +88,24 @@ def differing(a, b, hole):
     return d.histogram()[255], d.getbbox()
 panel = (panx, pany, panx + 468, pany + 84)
 n, box = differing(frozen, known, panel)
-check("the frozen screen equals the known picture outside the panel "
-      "(%d pixels differ, in %s)" % (n, box), n == 0)
+# A desktop's notification banner (GNOME's: at the top, in the middle) over the known picture
+# is the desktop's doing, not a wrong capture: said apart, and a failure all the same.
+banner = box is not None and box[1] <= 8 and box[3] <= 160 and box[2] - box[0] <= 700 and \
+    abs((box[0] + box[2]) / 2 - known.width / 2) <= 40
+if n and banner:
+    check("the frozen screen equals the known picture outside the panel: it differs only where "
+          "a notification banner shows, at the top centre (%d pixels, in %s): the desktop showed "
+          "a notification over the known picture, which the capture took as it was" % (n, box),
+          False)
+else:
+    check("the frozen screen equals the known picture outside the panel "
+          "(%d pixels differ, in %s)" % (n, box), n == 0)
 red = (255, 0, 0)
 column = [drawn.getpixel((450, y)) for y in range(297, 304)]
 check("the pen line lies under the pointer: %s" % column,
       column[0] != red and all(c == red for c in column[2:5]) and column[-1] != red)
 n, box = differing(saved, drawn, panel)
-check("the saved picture is the screen's, with the line", saved.size == (1920, 1080) and n == 0)
+check("the saved picture is the screen's, with the line", saved.size == known.size and n == 0)
 sys.exit(1 if fails else 0)
 PY
 }
@@ -128,7 +138,18 @@ EOF
   session_start pipewire pipewire
   # The wlr back end gives up at once when pipewire does not answer yet.
   for _ in $(seq 100); do [ -S "$SESSION_RUNTIME/pipewire-0" ] && break; sleep 0.1; done
-  session_start portal-wlr /usr/libexec/xdg-desktop-portal-wlr
+  # The wlr back end takes each screenshot with grim, found on its PATH: a grim of the test's
+  # own first, which waits the seconds $WORK/portal-delay says (none at first) before the real
+  # one runs, as a busy machine or a large screen makes the portal slow.
+  mkdir -p "$WORK/slow-grim"
+  echo 0 > "$WORK/portal-delay"
+  cat > "$WORK/slow-grim/grim" <<EOF
+#!/bin/sh
+sleep "\$(cat "$WORK/portal-delay")"
+exec /usr/bin/grim "\$@"
+EOF
+  chmod 0755 "$WORK/slow-grim" "$WORK/slow-grim/grim"; chmod 0644 "$WORK/portal-delay"
+  session_start portal-wlr env PATH="$WORK/slow-grim:/usr/bin:/bin" /usr/libexec/xdg-desktop-portal-wlr
   # The portal looks for its back ends when it starts: after the wlr back end is on the bus.
   for _ in $(seq 100); do bus_has org.freedesktop.impl.portal.desktop.wlr && break; sleep 0.1; done
   portal_start
@@ -158,6 +179,22 @@ portal_stop() {
   kill "$portal_PID"; wait "$portal_PID" 2>/dev/null || true
   for _ in $(seq 50); do bus_has org.freedesktop.portal.Desktop || return 0; sleep 0.1; done
   fail "xdg-desktop-portal did not stop"
+}
+
+# portal_delay SECONDS: from now on the wlr back end answers that much later.
+portal_delay() { echo "$1" > "$WORK/portal-delay"; }
+
+# sway_output WxH PICTURE: the output at another size, PICTURE (WxH pixels) its background;
+# waits until XWayland's screen has that size, and reads the screen again.
+sway_output() {
+  as_user env SWAYSOCK="$(ls "$SESSION_RUNTIME"/sway-ipc.*.sock)" \
+    swaymsg output HEADLESS-1 resolution "$1" bg "$2" fill >/dev/null || fail "sway did not take the output size $1"
+  for _ in $(seq 100); do
+    [ "$(xdpyinfo | awk '/dimensions:/ {print $2}')" = "$1" ] && break; sleep 0.1
+  done
+  read_screen
+  [ "${SCREEN_WIDTH}x$SCREEN_HEIGHT" = "$1" ] || fail "XWayland's screen is ${SCREEN_WIDTH}x$SCREEN_HEIGHT, not $1"
+  sleep 0.5 # the background is shown with sway's next frame
 }
 
 # swaytree: the program's windows as sway sees them, one a line: kind x y width height.

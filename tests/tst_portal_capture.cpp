@@ -3,6 +3,7 @@
 // give, slow and late ones among them, and how the picture of the whole desktop becomes the
 // primary's part.
 
+#include "PortalBackend.h"
 #include "PortalScreenCapture.h"
 #include "ScreenGeometry.h"
 #include "TestPictures.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -60,9 +62,10 @@ class StandInPortal : public QObject {
 public:
     StandInPortal(QDBusConnection bus, QString folder) : bus_(bus), folder_(std::move(folder)) {}
     Answer answer = Answer::Picture;
-    // The first answer comes this late (the user taking time over the desktop's question);
-    // later ones soon.
+    // The first answer comes this late (the user taking time over the desktop's question, or
+    // a slow back end); later ones after laterAnswersAfterMs.
     int firstAnswerAfterMs = 20;
+    int laterAnswersAfterMs = 20;
     QImage desktop;
     QString lastFile;
     QVariantMap lastOptions;
@@ -74,7 +77,7 @@ public slots:
     QDBusObjectPath Screenshot(const QString&, const QVariantMap& options,
                                const QDBusMessage& message) {
         lastOptions = options;
-        const int after = asked++ == 0 ? firstAnswerAfterMs : 20;
+        const int after = asked++ == 0 ? firstAnswerAfterMs : laterAnswersAfterMs;
         QString sender = message.service().mid(1);
         sender.replace(QLatin1Char('.'), QLatin1Char('_'));
         if (answer == Answer::PictureElsewhere) {
@@ -148,6 +151,17 @@ public slots:
     }
 };
 
+// A back end of the portal as the capture sees it: only the Screenshot interface's version,
+// which tells whether the portal asks the user through it (2) or not (1).
+class StandInBackend : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.impl.portal.Screenshot")
+    Q_PROPERTY(uint version READ version)
+public:
+    uint screenshotVersion = 1;
+    uint version() const { return screenshotVersion; }
+};
+
 // KWin's screenshot interface: the desktop's pixels into the pipe, or a refusal.
 class StandInKWin : public QObject, protected QDBusContext {
     Q_OBJECT
@@ -194,12 +208,26 @@ public slots:
 // Everything on the stand-in side of the bus, registered for one test row.
 struct StandIns {
     StandIns(const QString& address, const QString& name, const QString& folder)
-        : name_(name), bus(QDBusConnection::connectToBus(address, name)), portal(bus, folder) {}
+        : name_(name), bus(QDBusConnection::connectToBus(address, name)),
+          backendBus(QDBusConnection::connectToBus(address, name + "-backend")),
+          portal(bus, folder) {}
     ~StandIns() {
         for (const QString& service : services)
             bus.unregisterService(service);
         bus.unregisterObject(portalPath);
+        if (!backendName.isEmpty()) backendBus.unregisterService(backendName);
+        backendBus.unregisterObject(portalPath);
         QDBusConnection::disconnectFromBus(name_);
+        QDBusConnection::disconnectFromBus(name_ + "-backend");
+    }
+    // The desktop's screenshot back end on the bus (a connection of its own, as the real one
+    // is another program), reporting this Screenshot version.
+    void offerBackend(const QString& service, uint version) {
+        backend.screenshotVersion = version;
+        QVERIFY(
+            backendBus.registerObject(portalPath, &backend, QDBusConnection::ExportAllProperties));
+        QVERIFY(backendBus.registerService(service));
+        backendName = service;
     }
     void offer(const QString& service, const QString& path, QObject* object) {
         QVERIFY(bus.registerObject(
@@ -210,7 +238,10 @@ struct StandIns {
 
     QString name_;
     QDBusConnection bus;
+    QDBusConnection backendBus;
+    QString backendName;
     StandInPortal portal;
+    StandInBackend backend;
     StandInPermissionStore store;
     StandInKWin kwin;
     QStringList services;
@@ -237,6 +268,8 @@ private slots:
     void waitsForTheUser_data();
     void waitsForTheUser();
     void lateAnswerIsDeleted();
+    void screenshotBackend_data();
+    void screenshotBackend();
     void kwin_data();
     void kwin();
     void noPortalOnTheBus();
@@ -244,6 +277,8 @@ private slots:
     void primaryPart();
 
 private:
+    void writeFile(const QString& path, const QByteArray& text);
+
     QTemporaryDir dir_;
     QProcess bus_;
     QString address_;
@@ -273,6 +308,24 @@ void PortalCapture::initTestCase() {
     QVERIFY(bus_.waitForReadyRead(5000));
     address_ = QString::fromUtf8(bus_.readLine()).trimmed();
     QVERIFY(!address_.isEmpty());
+    // The back ends the portal knows here, as their packages install them: GNOME's asks the
+    // user through the portal, wlroots' does not.
+    QVERIFY(QDir(dir_.path()).mkpath("portals"));
+    writeFile("portals/gnome.portal",
+              "[portal]\nDBusName=org.freedesktop.impl.portal.desktop.gnome\n"
+              "Interfaces=org.freedesktop.impl.portal.Access;"
+              "org.freedesktop.impl.portal.Screenshot;\nUseIn=gnome\n");
+    writeFile("portals/wlr.portal",
+              "[portal]\nDBusName=org.freedesktop.impl.portal.desktop.wlr\n"
+              "Interfaces=org.freedesktop.impl.portal.Screenshot;"
+              "org.freedesktop.impl.portal.ScreenCast;\nUseIn=wlroots;sway;Wayfire;river;\n");
+    qputenv("XDG_DESKTOP_PORTAL_DIR", dir_.filePath("portals").toUtf8());
+}
+
+void PortalCapture::writeFile(const QString& path, const QByteArray& text) {
+    QFile file(dir_.filePath(path));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
 }
 
 void PortalCapture::cleanupTestCase() {
@@ -315,6 +368,7 @@ void PortalCapture::answers() {
     QFETCH(QString, failure);
     const QString name = QStringLiteral("portal-%1").arg(++row_);
     QDBusConnection programBus = QDBusConnection::connectToBus(address_, name + "-program");
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME"); // a desktop that may ask
     QString error;
     QImage got;
     QImage desktopPicture;
@@ -363,41 +417,65 @@ void PortalCapture::answers() {
 
 // While the desktop may be asking the user, the capture waits far longer than a portal
 // normally takes, and says so; the picture then taken may show the window, so it is taken once
-// more after the window has gone again.
+// more after the window has gone again. Only a back end that asks (GNOME's: its Screenshot
+// version 2) makes a slow answer a question; a slow wlroots portal is only slow, however long
+// it takes, the first time and every time. Each row grabs twice with the same capture.
 void PortalCapture::waitsForTheUser_data() {
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<int>("backendVersion"); // 0: the back end is not on the bus
     QTest::addColumn<QString>("kept");
-    QTest::addColumn<int>("answerAfterMs");
+    QTest::addColumn<int>("firstAfterMs");
+    QTest::addColumn<int>("laterAfterMs");
     QTest::addColumn<QStringList>("told");
     QTest::addColumn<int>("asked");
-    QTest::newRow("never asked before: a question, answered after a long while")
-        << "-" << 2500 << QStringList{"wait", "go"} << 2;
-    QTest::newRow("never asked before: answered at once") << "-" << 20 << QStringList{} << 1;
-    QTest::newRow("allowed before: a slow portal is not a question")
-        << "yes" << 1200 << QStringList{} << 1;
+    QTest::newRow("GNOME, never asked before: a question, answered after a long while")
+        << "GNOME" << 2 << "-" << 2500 << 20 << QStringList{"wait", "go"} << 3;
+    QTest::newRow("GNOME, never asked before: answered at once")
+        << "GNOME" << 2 << "-" << 20 << 20 << QStringList{} << 2;
+    QTest::newRow("GNOME, allowed before: a slow portal is not a question")
+        << "GNOME" << 2 << "yes" << 1200 << 1200 << QStringList{} << 2;
+    QTest::newRow("GNOME, its back end not on the bus: its name says it asks")
+        << "GNOME" << 0 << "-" << 2500 << 20 << QStringList{"wait", "go"} << 3;
+    QTest::newRow("sway: answers after 1.5 s are slow, not a question")
+        << "sway" << 1 << "-" << 1500 << 1500 << QStringList{} << 2;
+    QTest::newRow("sway: answers after 3 s are slow, not a question")
+        << "sway" << 1 << "-" << 3000 << 3000 << QStringList{} << 2;
+    QTest::newRow("sway, its back end not on the bus: its name says it does not ask")
+        << "sway" << 0 << "-" << 1500 << 20 << QStringList{} << 2;
 }
 
 void PortalCapture::waitsForTheUser() {
+    QFETCH(QString, desktop);
+    QFETCH(int, backendVersion);
     QFETCH(QString, kept);
-    QFETCH(int, answerAfterMs);
+    QFETCH(int, firstAfterMs);
+    QFETCH(int, laterAfterMs);
     QFETCH(QStringList, told);
     QFETCH(int, asked);
+    qputenv("XDG_CURRENT_DESKTOP", desktop.toUtf8());
     const QString name = QStringLiteral("portal-%1").arg(++row_);
     QDBusConnection programBus = QDBusConnection::connectToBus(address_, name + "-program");
-    const QRect desktop = desktopDeviceGeometry();
-    const QRect wanted(desktop.x(), desktop.y(), 64, 32);
+    const QRect desktopArea = desktopDeviceGeometry();
+    const QRect wanted(desktopArea.x(), desktopArea.y(), 64, 32);
     StandIns standIns(address_, name, dir_.path());
-    standIns.portal.firstAnswerAfterMs = answerAfterMs;
-    standIns.portal.desktop = gradient(desktop.width(), desktop.height());
+    standIns.portal.firstAnswerAfterMs = firstAfterMs;
+    standIns.portal.laterAnswersAfterMs = laterAfterMs;
+    standIns.portal.desktop = gradient(desktopArea.width(), desktopArea.height());
     standIns.offer(QStringLiteral("org.freedesktop.portal.Desktop"), portalPath, &standIns.portal);
+    if (backendVersion > 0)
+        standIns.offerBackend(desktop == QLatin1String("sway")
+                                  ? QStringLiteral("org.freedesktop.impl.portal.desktop.wlr")
+                                  : QStringLiteral("org.freedesktop.impl.portal.desktop.gnome"),
+                              uint(backendVersion));
     if (kept != QLatin1String("-")) {
         standIns.store.screenshots.insert(QString(), {kept});
         standIns.offer(QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
                        QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
                        &standIns.store);
     }
-    // The old capture gave up after 5 s in every case; here the caps are well below the
-    // answer's delay but for the case a question may be open.
-    PortalScreenCapture capture(programBus, PortalWaits{300, 2000, 10000});
+    // The caps lie above every slow answer here but for the question's own (10 s); the old
+    // capture gave up after 5 s in every case.
+    PortalScreenCapture capture(programBus, PortalWaits{300, 5000, 10000});
     QStringList got;
     bool fileWhenTold = false;
     capture.setWaitNotice([&](bool waiting) {
@@ -405,16 +483,18 @@ void PortalCapture::waitsForTheUser() {
         // Before the second try, the first picture is gone already.
         if (!waiting) fileWhenTold = QFile::exists(dir_.filePath("Screenshot.png"));
     });
-    QString error;
-    QImage picture;
-    try {
-        picture = capture.grab(wanted);
-    } catch (const CaptureError& e) {
-        error = QString::fromUtf8(e.what());
+    for (int grab = 1; grab <= 2; ++grab) {
+        QString error;
+        QImage picture;
+        try {
+            picture = capture.grab(wanted);
+        } catch (const CaptureError& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        QVERIFY2(error.isEmpty(), qPrintable(QStringLiteral("grab %1: ").arg(grab) + error));
+        QVERIFY(samePixels(
+            picture, standIns.portal.desktop.copy(wanted.translated(-desktopArea.topLeft()))));
     }
-    QVERIFY2(error.isEmpty(), qPrintable(error));
-    QVERIFY(
-        samePixels(picture, standIns.portal.desktop.copy(wanted.translated(-desktop.topLeft()))));
     QCOMPARE(got, told);
     QCOMPARE(standIns.portal.asked, asked);
     QVERIFY(!fileWhenTold);
@@ -449,6 +529,90 @@ void PortalCapture::lateAnswerIsDeleted() {
     QVERIFY(waitFor([&] { return !QFile::exists(dir_.filePath("Screenshot.png")); }, 2000));
     QCOMPARE(standIns.portal.lastFile, dir_.filePath("Screenshot.png"));
     QDBusConnection::disconnectFromBus(name + "-program");
+}
+
+// Which back end takes the screenshots, as the portal chooses it: a configuration file of the
+// user's or the system's (for the desktop, then for any), else the back ends' UseIn lines.
+// Installed here: GNOME's, KDE's and wlroots' back ends (each serving Screenshot) and GTK's
+// (not serving it).
+void PortalCapture::screenshotBackend_data() {
+    QTest::addColumn<QString>("desktops");  // XDG_CURRENT_DESKTOP
+    QTest::addColumn<QStringList>("files"); // path, text, path, text ...
+    QTest::addColumn<QString>("chosen");    // the back end's file name, or empty for none
+    const QString shot = QStringLiteral("org.freedesktop.impl.portal.Screenshot");
+    QTest::newRow("sway, no configuration: wlr by UseIn") << "sway" << QStringList{} << "wlr";
+    QTest::newRow("GNOME, no configuration: gnome by UseIn") << "GNOME" << QStringList{} << "gnome";
+    QTest::newRow("a list of desktops, the first named wins")
+        << "ubuntu:GNOME" << QStringList{} << "gnome";
+    QTest::newRow("KDE") << "KDE" << QStringList{} << "kde";
+    QTest::newRow("a desktop no back end names") << "XFCE" << QStringList{} << "";
+    QTest::newRow("sway's own file: default gtk, Screenshot wlr")
+        << "sway"
+        << QStringList{"system/sway-portals.conf", "[preferred]\ndefault=gtk\n" + shot + "=wlr\n"}
+        << "wlr";
+    QTest::newRow("a compositor that uses GNOME's back ends (niri)")
+        << "niri" << QStringList{"system/niri-portals.conf", "[preferred]\ndefault=gnome;gtk;\n"}
+        << "gnome";
+    QTest::newRow("the default list skips a back end without Screenshot")
+        << "river" << QStringList{"system/portals.conf", "[preferred]\ndefault=gtk;wlr;\n"}
+        << "wlr";
+    QTest::newRow("the user's file before the system's")
+        << "sway"
+        << QStringList{"user/sway-portals.conf", "[preferred]\n" + shot + "=gnome\n",
+                       "system/sway-portals.conf", "[preferred]\n" + shot + "=wlr\n"}
+        << "gnome";
+    QTest::newRow("the desktop's file before the general one")
+        << "sway"
+        << QStringList{"system/portals.conf", "[preferred]\ndefault=gnome\n",
+                       "system/sway-portals.conf", "[preferred]\ndefault=wlr\n"}
+        << "wlr";
+    QTest::newRow("\"*\": the first serving back end by name")
+        << "sway" << QStringList{"system/portals.conf", "[preferred]\ndefault=*\n"} << "gnome";
+    QTest::newRow("\"none\" for Screenshot")
+        << "GNOME"
+        << QStringList{"system/gnome-portals.conf",
+                       "[preferred]\ndefault=gnome\n" + shot + "=none\n"}
+        << "";
+    QTest::newRow("a configuration naming nothing installed: UseIn")
+        << "sway" << QStringList{"system/portals.conf", "# a comment\n[preferred]\ndefault=lxqt\n"}
+        << "wlr";
+}
+
+void PortalCapture::screenshotBackend() {
+    QFETCH(QString, desktops);
+    QFETCH(QStringList, files);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    const auto write = [&](const QString& path, const QString& text) {
+        QVERIFY(QDir(dir.path()).mkpath(QFileInfo(dir.filePath(path)).path()));
+        QFile file(dir.filePath(path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    };
+    const QString iface = QStringLiteral("Interfaces=org.freedesktop.impl.portal.");
+    write("portals/gnome.portal", "[portal]\nDBusName=org.freedesktop.impl.portal.desktop.gnome\n" +
+                                      iface +
+                                      "Access;org.freedesktop.impl.portal.Screenshot;\n"
+                                      "UseIn=gnome\n");
+    write("portals/gtk.portal", "[portal]\nDBusName=org.freedesktop.impl.portal.desktop.gtk\n" +
+                                    iface +
+                                    "FileChooser;org.freedesktop.impl.portal.Access;\n"
+                                    "UseIn=gnome\n");
+    write("portals/kde.portal", "[portal]\nDBusName=org.freedesktop.impl.portal.desktop.kde\n" +
+                                    iface + "Screenshot;\nUseIn=KDE\n");
+    write("portals/wlr.portal", "[portal]\nDBusName=org.freedesktop.impl.portal.desktop.wlr\n" +
+                                    iface +
+                                    "Screenshot;org.freedesktop.impl.portal.ScreenCast;\n"
+                                    "UseIn=wlroots;sway;Wayfire;river;\n");
+    for (qsizetype i = 0; i + 1 < files.size(); i += 2)
+        write(files.at(i), files.at(i + 1));
+    qputenv("XDG_CURRENT_DESKTOP", desktops.toUtf8());
+    const PortalSearchPaths where{{dir.filePath("user"), dir.filePath("system")},
+                                  {dir.filePath("portals")}};
+    const QString got = ::screenshotBackend(currentDesktops(), where);
+    QCOMPARE(got, chosen.isEmpty()
+                      ? QString()
+                      : QStringLiteral("org.freedesktop.impl.portal.desktop.") + chosen);
 }
 
 // KWin's own screenshot first: its picture has no pointer and passes no file. Where KWin
