@@ -34,12 +34,17 @@ dbus-daemon --system --fork --print-pid=1 > "$SESSION_RUNTIME/system-bus.pid"
 exec "\$@"
 EOF
   chmod 0755 "$WORK/gnome-start"
+  gnome_quiet_user
   # dbus-run-session: the session's bus, with the desktop's services to start on demand; the
-  # shell writes the display's names into its activation environment.
+  # shell writes the display's names into its activation environment. The user's settings
+  # are written on that bus (dconf) before the shell reads them.
   # Started by root (the namespace and the system bus need it), the shell as the user.
   unshare --mount --propagation private "$WORK/gnome-start" \
     "${AS_USER[@]}" dbus-run-session -- sh -c \
-    'echo "$DBUS_SESSION_BUS_ADDRESS" > "$XDG_RUNTIME_DIR/bus-address"; exec gnome-shell --headless --wayland --virtual-monitor "$0"' "$size" \
+    'echo "$DBUS_SESSION_BUS_ADDRESS" > "$XDG_RUNTIME_DIR/bus-address"
+     gsettings set org.gnome.desktop.notifications show-banners false &&
+       gsettings get org.gnome.desktop.notifications show-banners > "$XDG_RUNTIME_DIR/show-banners"
+     exec gnome-shell --headless --wayland --virtual-monitor "$0"' "$size" \
     >"$SESSION_RUNTIME/gnome.log" 2>&1 &
   gnome_PID=$!
   DRIVER_PIDS+=("$gnome_PID")
@@ -56,6 +61,8 @@ EOF
   [ -s "$SESSION_RUNTIME/system-bus.pid" ] && DRIVER_PIDS+=("$(cat "$SESSION_RUNTIME/system-bus.pid")")
   trap 'gnome_stop; driver_cleanup' EXIT
   [ -n "$xwayland" ] || { tail -n 30 "$SESSION_RUNTIME/gnome.log"; fail "GNOME Shell did not start"; }
+  [ "$(cat "$SESSION_RUNTIME/show-banners" 2>/dev/null)" = false ] ||
+    { tail -n 30 "$SESSION_RUNTIME/gnome.log"; fail "the user's setting show-banners=false was not taken"; }
   local display auth
   display="$(echo "$xwayland" | grep -o ' :[0-9]*' | head -n1 | tr -d ' ')"
   auth="$(echo "$xwayland" | grep -o -- '-auth [^ ]*' | cut -d' ' -f2)"
@@ -69,6 +76,18 @@ EOF
   gnome_overview false
   # The known picture, full screen (over the top bar), under everything started later.
   desktop_backdrop "$picture"
+}
+
+# gnome_quiet_user: what a user who has used GNOME before has: the shell's notice that the
+# screen cannot be locked without GNOME's display manager shown once already (GNOME keeps that
+# in the user's own lock-warning-shown), so that it does not cover the screen at the start;
+# the user's setting that notifications show no banners (Do Not Disturb) is written when the
+# session's bus is there.
+gnome_quiet_user() {
+  local shell_data="$WORK/home/.local/share/gnome-shell"
+  mkdir -p "$shell_data"
+  touch "$shell_data/lock-warning-shown"
+  chown -R "$SESSION_USER:" "$WORK/home/.local"
 }
 
 # gnome_stop: ends the shell and the session's bus; the services the bus started end with it

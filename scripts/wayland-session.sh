@@ -181,6 +181,21 @@ portal_stop() {
   fail "xdg-desktop-portal did not stop"
 }
 
+# install_for_desktop BUILD TOOL...: for a desktop's test of the installed program: skipped
+# (77) when a tool is missing; the known picture $WORK/known.png (1920x1080) and the program
+# installed from BUILD as a user installs it, into ~/.local of the session's home $WORK/home
+# (PREFIX).
+install_for_desktop() {
+  local build="$1" tool; shift
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
+  done
+  convert -size 1920x1080 gradient:'#e8f0ff'-'#8098b8' -depth 8 "$WORK/known.png"
+  PREFIX="$WORK/home/.local"
+  mkdir -p "$PREFIX"
+  cmake --install "$build" --prefix "$PREFIX" >/dev/null
+}
+
 # portal_delay SECONDS: from now on the wlr back end answers that much later.
 portal_delay() { echo "$1" > "$WORK/portal-delay"; }
 

@@ -9,14 +9,8 @@ set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
 source "$(dirname "$0")/../../scripts/gnome-session.sh"
-for tool in gnome-shell Xwayland display wmctrl /usr/libexec/xdg-desktop-portal-gnome; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
-done
-
-convert -size 1920x1080 gradient:'#e8f0ff'-'#8098b8' -depth 8 "$WORK/known.png"
-mkdir -p "$WORK/home/.local"
-cmake --install "$build" --prefix "$WORK/home/.local" >/dev/null
-prefix="$WORK/home/.local"
+install_for_desktop "$build" gnome-shell Xwayland display wmctrl /usr/libexec/xdg-desktop-portal-gnome
+prefix="$PREFIX"
 gnome_session 1920x1080 "$WORK/known.png"
 
 start_program "$prefix/bin/tavrel-whiteboard"

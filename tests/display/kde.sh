@@ -10,15 +10,9 @@ set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
 source "$(dirname "$0")/../../scripts/kde-session.sh"
-for tool in kwin_wayland Xwayland display wmctrl; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
-done
-
 # Installed as a user installs it, into ~/.local.
-convert -size 1920x1080 gradient:'#e8f0ff'-'#8098b8' -depth 8 "$WORK/known.png"
-mkdir -p "$WORK/home/.local"
-cmake --install "$build" --prefix "$WORK/home/.local" >/dev/null
-prefix="$WORK/home/.local"
+install_for_desktop "$build" kwin_wayland Xwayland display wmctrl
+prefix="$PREFIX"
 kde_session 1920x1080 "$WORK/known.png"
 entry="$prefix/share/applications/org.tavrel.Whiteboard.desktop"
 
