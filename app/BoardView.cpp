@@ -47,10 +47,9 @@ void TBoardView::setWhiteboardMode(bool on) {
     spaceHeld_ = false;
 }
 
-// A window point, as the layers' pixel it lies on: the device pixel, and through the zoom the
-// picture pixel shown there.
-QPoint TBoardView::toDevice(QPointF logical) const {
-    return zoom_.toPicture(toDevicePixel(logical, board_.scale()));
+QPoint TBoardView::toDevice(const QMouseEvent* event) const {
+    const QPoint inWindow = mapTo(window(), QPoint(0, 0));
+    return zoom_.toPicture(pointerDevicePixel(*event, inWindow, board_.scale()));
 }
 
 namespace {
@@ -151,11 +150,11 @@ void TBoardView::paintEvent(QPaintEvent* event) {
 void TBoardView::mousePressEvent(QMouseEvent* event) {
     if (whiteboardMode_ && event->buttons() == event->button() && startsPan(event)) {
         panning_ = true;
-        panFrom_ = event->position();
+        panFrom_ = event->scenePosition();
         return;
     }
     if (panning_) return;
-    const QPoint at = toDevice(event->position());
+    const QPoint at = toDevice(event);
     // Every button's press keeps the later events up to its release for the same target.
     if (event->buttons() == event->button()) pressed_ = board_.targetAt(at);
     if (pressed_ == Board::Target::Edit) imgEditMouseDown(at);
@@ -163,12 +162,12 @@ void TBoardView::mousePressEvent(QMouseEvent* event) {
 
 void TBoardView::mouseMoveEvent(QMouseEvent* event) {
     if (panning_) {
-        const QPointF by = (event->position() - panFrom_) * board_.scale();
-        panFrom_ = event->position();
+        const QPointF by = (event->scenePosition() - panFrom_) * board_.scale();
+        panFrom_ = event->scenePosition();
         if (zoom_.panBy(by)) viewMoved();
         return;
     }
-    const QPoint at = toDevice(event->position());
+    const QPoint at = toDevice(event);
     const Board::Target target = event->buttons() ? pressed_ : board_.targetAt(at);
     if (!event->buttons()) {
         // The view's own pointer: the layers' cross where a layer control lies, the arrow
@@ -185,7 +184,7 @@ void TBoardView::mouseReleaseEvent(QMouseEvent* event) {
         if (!event->buttons()) panning_ = false;
         return;
     }
-    const QPoint at = toDevice(event->position());
+    const QPoint at = toDevice(event);
     if (pressed_ == Board::Target::Edit) imgEditMouseUp(at);
     if (!event->buttons()) pressed_ = Board::Target::Surface;
 }

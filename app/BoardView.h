@@ -55,8 +55,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A point of the view in the layers' device pixels.
-    QPoint toDevice(QPointF logical) const;
+    // The layers' pixel under the pointer of a mouse event (the device pixel, and through the
+    // zoom the picture pixel shown there).
+    QPoint toDevice(const QMouseEvent* event) const;
     // Zoom: steps levels in (or out) around a window point; back to 1x; after either, or a
     // drag of the picture, the view and the text box follow.
     void zoomAround(QPointF logical, int steps);

@@ -1,9 +1,14 @@
 #include "DevicePixels.h"
 
+#include <QMouseEvent>
 #include <QtMath>
 
 QPoint toDevicePixel(QPointF logical, qreal scale) {
     return QPoint(qRound(logical.x() * scale), qRound(logical.y() * scale));
+}
+
+QPoint pointerDevicePixel(const QSinglePointEvent& event, QPoint widgetInWindow, qreal scale) {
+    return toDevicePixel(event.scenePosition() - QPointF(widgetInWindow), scale);
 }
 
 QRect deviceCover(const QRect& logical, qreal scale) {

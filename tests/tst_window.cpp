@@ -97,6 +97,8 @@ private slots:
     void errorBoxText();
     void devicePixels_data();
     void devicePixels();
+    void pointerOfAnEvent_data();
+    void pointerOfAnEvent();
     void pointerShapesAsTheUserSeesThem();
     void textBoxKeys_data();
     void textBoxKeys();
@@ -451,7 +453,7 @@ void WindowTest::errorBoxText() {
 
 void WindowTest::devicePixels_data() {
     QTest::addColumn<double>("scale");
-    QTest::addColumn<QPointF>("pointer");     // as Qt reports it: the device position / scale
+    QTest::addColumn<QPointF>("pointer");     // in the window: the device position / scale
     QTest::addColumn<QPoint>("devicePixel");  // the pixel under the hot spot
     QTest::addColumn<QRect>("logical");       // a repaint rectangle
     QTest::addColumn<QRect>("deviceCovered"); // the device pixels it covers
@@ -484,6 +486,47 @@ void WindowTest::devicePixels() {
     for (int d = 0; d < 4000; ++d)
         if (toDevicePixel(QPointF(d / scale, d / scale), scale) != QPoint(d, d))
             QFAIL(qPrintable(QStringLiteral("device pixel %1 comes back wrong").arg(d)));
+}
+
+// A mouse event as Qt 6.4 hands it to a widget: its position rounded to whole logical pixels,
+// its window position the device position divided by the scale. Every device pixel of the
+// first 1,100 columns and rows comes back from the event, where the rounded position misses
+// many (at 150 % device pixel 4 is 2.67 logical, handed over as 3, which is device pixel 5;
+// at 200 % pixel 301 is 150.5, handed over as 151).
+void WindowTest::pointerOfAnEvent_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QPoint>("widgetInWindow");
+    QTest::addColumn<int>("roundedMisses"); // of the 1,100 columns, what the rounded one misses
+    QTest::newRow("125 %") << 1.25 << QPoint(0, 0) << 220;
+    QTest::newRow("150 %") << 1.5 << QPoint(0, 0) << 367;
+    QTest::newRow("175 %") << 1.75 << QPoint(0, 0) << 471;
+    QTest::newRow("150 %, a widget 6, 4 into its window") << 1.5 << QPoint(6, 4) << 367;
+    QTest::newRow("100 %") << 1.0 << QPoint(0, 0) << 0;
+    QTest::newRow("200 %: every odd pixel handed over as the next") << 2.0 << QPoint(0, 0) << 550;
+}
+
+void WindowTest::pointerOfAnEvent() {
+    QFETCH(double, scale);
+    QFETCH(QPoint, widgetInWindow);
+    QFETCH(int, roundedMisses);
+    const QPoint origin = (QPointF(widgetInWindow) * scale).toPoint(); // in device pixels
+    int misses = 0;
+    for (int d = 0; d < 1100; ++d) {
+        const QPoint device = origin + QPoint(d, 1099 - d);
+        const QPointF inWindow = QPointF(device) / scale;
+        const QPointF handed = QPointF((inWindow - QPointF(widgetInWindow)).toPoint());
+        const QMouseEvent event(QEvent::MouseMove, handed, inWindow, inWindow, Qt::NoButton,
+                                Qt::NoButton, Qt::NoModifier);
+        const QPoint want(d, 1099 - d);
+        if (pointerDevicePixel(event, widgetInWindow, scale) != want)
+            QFAIL(qPrintable(QStringLiteral("device pixel (%1, %2) comes back as (%3, %4)")
+                                 .arg(want.x())
+                                 .arg(want.y())
+                                 .arg(pointerDevicePixel(event, widgetInWindow, scale).x())
+                                 .arg(pointerDevicePixel(event, widgetInWindow, scale).y())));
+        if (toDevicePixel(event.position(), scale).x() != want.x()) ++misses;
+    }
+    QCOMPARE(misses, roundedMisses);
 }
 
 void WindowTest::pointerShapesAsTheUserSeesThem() {

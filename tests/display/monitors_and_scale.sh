@@ -1,22 +1,22 @@
 #!/usr/bin/env bash
 # As a user would, on X servers of this test's own: monitor layouts with the primary anywhere
-# on the desktop (RandR monitors; '*' marks the primary) and screens at 150 %, 175 % and 200 %
-# (Xft.dpi 144, 168 and 192), at 150 % also with the primary right of another monitor (Qt keeps
-# a screen's corner at its device position and scales only its size). For each: the toolbar
-# rests at the primary's top right; "开始" covers exactly the primary and freezes its part of a
-# known picture pixel for pixel; the other monitors stay untouched; a pen line across and one
-# down land under the pointer, round(3 s) device pixels thick; "存" writes the primary's device
-# size and pixels; "退出" returns to the rest place.
+# on the desktop (RandR monitors; '*' marks the primary) and screens at 125 %, 150 %, 175 % and
+# 200 % (Xft.dpi 120, 144, 168 and 192), at 150 % also with the primary right of another
+# monitor (Qt keeps a screen's corner at its device position and scales only its size). For
+# each: the toolbar rests at the primary's top right; "开始" covers exactly the primary and
+# freezes its part of a known picture pixel for pixel; the other monitors stay untouched; a
+# pen line across and one down land on the pointer's device pixels, round(3 s) device pixels
+# thick; "存" writes the primary's device size and pixels; "退出" returns to the rest place.
 set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
 
 # layout NAME SIZE DPI [MONITOR ...]: the pen line across lies at device row ROW of the
-# primary, the one down at its device column COLUMN (300 and 1002 unless set for the call).
-# Qt hands the program the pointer in whole logical pixels, round(d / s) for device pixel d,
-# and the pen lands on round(round(d / s) * s). That is d itself at 150 % only where d is a
-# multiple of 3 and at 200 % where it is even (elsewhere it may be a pixel off): 300 and 1002
-# are both.
+# primary, the one down at its device column COLUMN (301 and 1003 unless set for the call).
+# Qt hands a widget the pointer in whole logical pixels, round(d / s) for device pixel d, which
+# is device pixel round(round(d / s) * s): the rows and columns are chosen where that is not d
+# (at 150 % and 200 % 301 and 1003 would be 302 and 1004), so that a pen one pixel off the
+# pointer shows.
 layout() {
   local name="$1" size="$2" dpi="$3"
   shift 3
@@ -33,7 +33,7 @@ layout() {
   start_whiteboard
   local panx=$PX pany=$PY
   screenshot "$WORK/frozen.png"
-  local row=${ROW:-300} column=${COLUMN:-1002}
+  local row=${ROW:-301} column=${COLUMN:-1003}
   local y=$((PRIMARY_Y + row)) x0=$((PRIMARY_X + 200)) x1=$((PRIMARY_X + 700))
   local x=$((PRIMARY_X + column)) y0=$((PRIMARY_Y + row - 100)) y1=$((PRIMARY_Y + row + 300))
   drag $x0 $y $x1 $y
@@ -128,9 +128,10 @@ layout "200 % (Xft.dpi 192) at 3840x2160" 3840x2160x24 192
 layout "150 % (Xft.dpi 144) at 1920x1080" 1920x1080x24 144
 layout "150 % (Xft.dpi 144), the primary right of a smaller monitor" 3200x1080x24 144 \
   "left 1280x1024+0+0" "*right 1920x1080+1280+0"
-# At 175 % device row 459 comes to the program as logical 262, which is device 458.5, and
-# column 905 as 517, device 904.75: rounded they are the pointer's pixels, cut off they would
-# be one pixel up and one to the left of it.
-ROW=459 COLUMN=905 layout "175 % (Xft.dpi 168) at 1920x1080" 1920x1080x24 168
+# At 175 % device row 302 is handed over as logical 173, device 302.75, and column 1004 as 574,
+# device 1004.5: both a pixel off, rounded. At 125 % row 302 as 242 (302.5), column 1002 as 802
+# (1002.5).
+ROW=302 COLUMN=1004 layout "175 % (Xft.dpi 168) at 1920x1080" 1920x1080x24 168
+ROW=302 COLUMN=1002 layout "125 % (Xft.dpi 120) at 1920x1080" 1920x1080x24 120
 unplugged
 echo "1 passed, 0 failed"
