@@ -80,6 +80,9 @@ private:
     QPoint keepPanelOnScreen(QPoint windowPos) const;
     void watchScreens();
     void setMode(Mode mode);
+    // Whiteboard mode's place (out of view until shown) and the place at rest.
+    void placeOverScreen(QScreen* frozen);
+    void placeAtRest();
     // Shows the window active, so that its text box gets the keyboard and an input method
     // places its candidates there: activation is requested until it is confirmed.
     void showActive();
@@ -100,9 +103,12 @@ private:
     void openPictureFolder();
     void chooseShortcut();
     void endWhiteboardMode();
-    void CaptureScreen();
-    // The window's backing store at its full size, every page touched (during the wait).
-    void preparePaintMemory();
+    // The capture into the Board; cover() shows the window over the screen as soon as the
+    // capture allows.
+    void CaptureScreen(const std::function<void()>& cover);
+    // During the wait before the capture: the window's backing store at its full size and the
+    // capture's memory, every page of them touched on both sides of the X server.
+    void prepareFreeze(const QRect& device);
     void btnCloseClick();
     void imgColorMouseDown(QPoint at);
     void StiftBtnClick(int tag);

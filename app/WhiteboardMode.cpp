@@ -65,74 +65,84 @@ void TfrmMain::startWhiteboardMode() {
         showErrorBox(QCoreApplication::translate("WhiteboardMode", "No screen to capture"));
         return;
     }
-    const QRect screen = frozen->geometry(); // logical size, device top-left
-    view_->hideTextBox();                    // a box opened at rest goes, its text unpainted
+    view_->hideTextBox(); // a box opened at rest goes, its text unpainted
     setMode(Mode::Whiteboard);
     savedLeft = x();
     savedTop = y();
     // Out of view at once, on this monitor and its neighbours, before it grows to the screen's
-    // size; the window system must have done so before the screen is read.
+    // size; the window system must have done so before the screen is read. The wait before the
+    // capture runs from here.
     hide();
+    QElapsedTimer wait;
+    wait.start();
     QCoreApplication::processEvents(); // what the window system said of the old geometry
-    if (QWindow* w = windowHandle()) w->setScreen(frozen);
-    setWindowSize(screen.size());
+    placeOverScreen(frozen);
     board_.setScale(frozen->devicePixelRatio());
     board_.setLayerSize(deviceGeometry(frozen).size());
     QCoreApplication::processEvents();
     capture_->waitForWindowSystem();
-    // The wait before the capture is idle time: the memory the freeze needs is had and touched
-    // in it (the capture's and the window's), so that nothing screen-sized is new after it.
-    // Both at once: the capture's side works alone (its memory, and the X server filling it),
-    // the window's backing store must be had on this thread.
-    QElapsedTimer wait;
-    wait.start();
+    // The rest of the wait is idle time: the memory the freeze needs is had and touched in it,
+    // on both sides of the X server, so that nothing screen-sized is new after it.
     const QRect device = deviceGeometry(frozen);
     frozenDevice_ = device;
-    std::thread captureSide([this, device] { capture_->prepare(device); });
-    preparePaintMemory();
-    captureSide.join();
+    prepareFreeze(device);
     QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, 200 - wait.elapsed())));
     // While the desktop asks the user whether the program may take screenshots, the toolbar is
     // back at rest and "开始" says that it waits; out of view again before the next try.
-    capture_->setWaitNotice([this, frozen, screen](bool waiting) {
+    capture_->setWaitNotice([this, frozen](bool waiting) {
         if (waiting) {
             setMode(Mode::Rest);
             startButton()->setText(QStringLiteral("等待…"));
-            setWindowSize(formLayout::restSize);
-            move(savedLeft, savedTop);
+            placeAtRest();
             show();
             return;
         }
         setMode(Mode::Whiteboard);
         hide();
         QCoreApplication::processEvents();
-        if (QWindow* w = windowHandle()) w->setScreen(frozen);
-        setWindowSize(screen.size());
+        placeOverScreen(frozen);
         QCoreApplication::processEvents();
         capture_->waitForWindowSystem();
         QThread::msleep(200);
     });
     try {
-        CaptureScreen();
+        // Shown as soon as the capture allows (on X11 while the pixels come), and painted once
+        // the picture is in: the next events it handles.
+        CaptureScreen([this] { show(); });
     } catch (const std::exception& e) {
-        // Nothing may stay out of view: back to rest, then report.
+        // Nothing may stay out of view, or over the screen without a picture: back to rest,
+        // then report.
         setMode(Mode::Rest);
-        setWindowSize(formLayout::restSize);
-        move(savedLeft, savedTop);
+        placeAtRest();
         show();
         showErrorBox(QString::fromUtf8(e.what()));
         return;
     }
-    move(screen.topLeft());
-    Panel1->move(screen.width() - Panel1->width(), 0);
-    // Full screen on the frozen's output: window managers and compositors put it above panels
-    // and docks, without decorations.
-    setWindowState(windowState() | Qt::WindowFullScreen);
     showActive();
     view_->setFocus(Qt::OtherFocusReason); // keys reach no button in whiteboard mode
     // On screens of fewer than 24 bits Qt's first flush of the grown window leaves stray copies
     // of the toolbar's captions on it: the window is painted once more after that flush.
     if (frozen->depth() < 24) view_->repaintAfterNextPaint();
+}
+
+// Still out of view: on the frozen monitor, at its size and place, the panel in its top-right
+// corner, full screen (window managers and compositors put such a window above panels and
+// docks, without decorations), so that showing it is all that is left.
+void TfrmMain::placeOverScreen(QScreen* frozen) {
+    const QRect screen = frozen->geometry(); // logical size, device top-left
+    if (QWindow* w = windowHandle()) w->setScreen(frozen);
+    setWindowSize(screen.size());
+    move(screen.topLeft());
+    Panel1->move(screen.width() - Panel1->width(), 0);
+    setWindowState(windowState() | Qt::WindowFullScreen);
+}
+
+// Back at the toolbar's place at rest, at its size, the panel in its place.
+void TfrmMain::placeAtRest() {
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
+    setWindowSize(formLayout::restSize);
+    move(savedLeft, savedTop);
+    Panel1->move(formLayout::Panel1.topLeft());
 }
 
 // Hiding the window for the capture took away its activation, and showing it again does not
@@ -156,15 +166,34 @@ void TfrmMain::showActive() {
     }
 }
 
-void TfrmMain::preparePaintMemory() {
+// The window's backing store at the screen's size and its pages had; then at once: on a thread
+// of its own the capture's side, which first has the X server touch the backing store's new
+// shared memory and then gets its own memory ready, and on this thread every page of the
+// backing store touched. The X server and both threads work meanwhile.
+void TfrmMain::prepareFreeze(const QRect& device) {
     QBackingStore* store = backingStore();
-    if (!store) return;
-    store->resize(size());
-    const QRect all(QPoint(0, 0), size());
-    store->beginPaint(all);
-    if (auto* pixels = dynamic_cast<QImage*>(store->paintDevice()))
-        populateMemory(pixels->bits(), static_cast<std::size_t>(pixels->sizeInBytes()));
-    store->endPaint();
+    QImage* pixels = nullptr;
+    if (store) {
+        store->resize(size());
+        store->beginPaint(QRect(QPoint(0, 0), size()));
+        pixels = dynamic_cast<QImage*>(store->paintDevice());
+    }
+    const auto bytes = pixels ? static_cast<std::size_t>(pixels->sizeInBytes()) : 0;
+    if (pixels) haveMemory(pixels->bits(), bytes);
+    const QSize shown = pixels ? pixels->size() : QSize();
+    std::thread captureSide([this, device, shown] {
+        capture_->prepareToShow(shown);
+        capture_->prepare(device);
+    });
+    if (pixels) touchMemory(pixels->bits(), bytes);
+    if (store) store->endPaint();
+    // The panel as whiteboard mode shows it ("退出"), painted once into a throwaway picture:
+    // what its first paint would meet first (the captions' glyphs, the style's pictures) is
+    // had now.
+    QImage panel(Panel1->size() * devicePixelRatio(), QImage::Format_RGB32);
+    panel.setDevicePixelRatio(devicePixelRatio());
+    Panel1->render(&panel);
+    captureSide.join();
 }
 
 void TfrmMain::endWhiteboardMode() {
@@ -185,6 +214,6 @@ void TfrmMain::endWhiteboardMode() {
         });
 }
 
-void TfrmMain::CaptureScreen() {
-    board_.start(capture_->grab(frozenDevice_), capture_->pixelFormat());
+void TfrmMain::CaptureScreen(const std::function<void()>& cover) {
+    board_.start(capture_->grabThenShow(frozenDevice_, cover), capture_->pixelFormat());
 }

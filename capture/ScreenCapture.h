@@ -22,11 +22,26 @@ public:
     // had and touched, so that the grab itself meets no fresh memory. Runs on a thread of its
     // own while the window prepares its side; nothing else uses the capture meanwhile.
     virtual void prepare(const QRect& devicePixels) { Q_UNUSED(devicePixels); }
+    // Gets the window system ready, on the same thread just before prepare(), to show a window
+    // of this many device pixels at once: on X11 the X server uses once the shared memory through
+    // which the window's pixels, in a backing store made anew for the grown window, will reach
+    // it (sent off, not waited for). Nothing elsewhere.
+    virtual void prepareToShow(QSize devicePixels);
     // Lets go of what was kept for captures (whiteboard mode has ended).
     virtual void release() {}
     // The pixels of the given rectangle of the desktop, in device pixels, Format_RGB32.
     // Throws CaptureError when the pixels cannot be had.
     virtual QImage grab(const QRect& devicePixels) = 0;
+    // The same grab, for a window waiting to cover the picture: sent() is called as soon as
+    // nothing the program asks of the window system afterwards can show in the picture, so
+    // that the window comes on the screen while the pixels come. On X11 that is once the
+    // request is on its way (the X server carries requests out in order); where nothing tells,
+    // once the grab is done. A grab that fails after sent() still throws.
+    virtual QImage grabThenShow(const QRect& devicePixels, const std::function<void()>& sent) {
+        QImage picture = grab(devicePixels);
+        sent();
+        return picture;
+    }
     // The screen's pixel format, which pictures are saved in.
     virtual PixelFormat pixelFormat() const { return PixelFormat::trueColour(); }
 

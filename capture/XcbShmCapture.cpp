@@ -1,16 +1,25 @@
 // The X11 capture: the root window's pixels through the MIT shared-memory extension,
 // fetched straight into the memory of the new picture (no copy). The picture frees the
-// shared segment when its last user lets go of it.
+// shared segment when its last user lets go of it. Segments are made by the X server (MIT-SHM
+// 1.2: memory passed as a file) where it can, which it maps many pages a fault once the
+// program has had them (SysV segments, the older kind, a page a fault: twice the X server's
+// time for its first touch).
 
 #include "CaptureBackends.h"
 #include "PopulateMemory.h"
+#include "ServerSideMemory.h"
 #include "X11Connection.h"
 
 #include <QCoreApplication>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
+#include <unistd.h>
 #include <vector>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -22,10 +31,10 @@ namespace {
 // (nothing screen-sized is held at rest), or the next capture of the same size takes it.
 struct SegmentPool {
     struct Segment {
-        int id = -1;
         void* address = nullptr;
         std::size_t size = 0;
         xcb_shm_seg_t serverId = 0;
+        bool mapped = false; // a file the X server made (munmap), or SysV (shmdt)
         bool inUse = false;
     };
     xcb_connection_t* connection = nullptr;
@@ -34,7 +43,10 @@ struct SegmentPool {
     ~SegmentPool() { releaseFree(); }
     void release(Segment& s) {
         xcb_shm_detach(connection, s.serverId);
-        shmdt(s.address);
+        if (s.mapped)
+            munmap(s.address, s.size);
+        else
+            shmdt(s.address);
         s.address = nullptr;
     }
     void releaseFree() {
@@ -54,6 +66,16 @@ struct SegmentPool {
         return nullptr;
     }
 };
+
+// Whether the X server makes segments and passes them as files (MIT-SHM 1.2).
+bool serverMakesSegments(xcb_connection_t* c) {
+    xcb_shm_query_version_reply_t* v =
+        xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
+    const bool makes =
+        v && (v->major_version > 1 || (v->major_version == 1 && v->minor_version >= 2));
+    std::free(v);
+    return makes;
+}
 
 struct PictureRef {
     std::shared_ptr<SegmentPool> pool;
@@ -78,29 +100,43 @@ public:
     void waitForWindowSystem() override { x11RoundTrip(); }
     PixelFormat pixelFormat() const override { return x11PixelFormat(connection_); }
 
-    // The segment the grab will use, its pages had at once (one call instead of a fault per
-    // page), and a throwaway grab into it sent off: the X server writes every page of it while
-    // the program gets on with other things, so that neither meets a fresh page at the grab.
+    // The segment the grab will use, its pages had, then touched on both sides at once: the X
+    // server reads every page while the program writes to every page, so that neither meets a
+    // fresh page at the grab.
     void prepare(const QRect& r) override {
         if (r.isEmpty()) return;
         SegmentPool::Segment* segment = pool_->freeOfSize(sizeOf(r));
         if (!segment) segment = &newSegment(sizeOf(r));
-        populateMemory(segment->address, segment->size);
-        const xcb_shm_get_image_cookie_t cookie = requestImage(r, *segment);
-        xcb_discard_reply(connection_, cookie.sequence);
-        xcb_flush(connection_);
+        haveMemory(segment->address, segment->size);
+        serverTouchSegment(segment->serverId, r.size());
+        touchMemory(segment->address, segment->size);
+    }
+
+    // The window's new shared memory, not the capture's own.
+    void prepareToShow(QSize devicePixels) override {
+        std::vector<std::uint32_t> own;
+        for (const SegmentPool::Segment& s : pool_->segments)
+            own.push_back(s.serverId);
+        serverTouchNewSegments(devicePixels, own);
     }
 
     void release() override { pool_->releaseFree(); }
 
     QImage grab(const QRect& r) override {
+        return grabThenShow(r, [] {});
+    }
+
+    QImage grabThenShow(const QRect& r, const std::function<void()>& sent) override {
         if (r.isEmpty())
             throw CaptureError(
                 QCoreApplication::translate("ScreenCapture", "Out of system resources")
                     .toStdString());
         SegmentPool::Segment* segment = pool_->freeOfSize(sizeOf(r));
         if (!segment) segment = &newSegment(sizeOf(r));
-        if (!getImage(r, *segment))
+        const xcb_shm_get_image_cookie_t cookie = requestImage(r, *segment);
+        xcb_flush(connection_);
+        sent();
+        if (!imageArrived(cookie))
             throw CaptureError(
                 QCoreApplication::translate("ScreenCapture", "Out of system resources")
                     .toStdString());
@@ -118,16 +154,40 @@ private:
     SegmentPool::Segment& newSegment(std::size_t size) {
         SegmentPool::Segment fresh;
         fresh.size = size;
-        fresh.id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
-        if (fresh.id < 0) throw CaptureError(std::strerror(errno));
-        fresh.address = shmat(fresh.id, nullptr, 0);
+        fresh.serverId = xcb_generate_id(connection_);
+        if (serverMakesSegments_ && size <= UINT32_MAX) {
+            xcb_shm_create_segment_reply_t* reply = xcb_shm_create_segment_reply(
+                connection_,
+                xcb_shm_create_segment(connection_, fresh.serverId,
+                                       static_cast<std::uint32_t>(size), 0),
+                nullptr);
+            if (reply && reply->nfd == 1) {
+                const int fd = xcb_shm_create_segment_reply_fds(connection_, reply)[0];
+                void* address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+                close(fd);
+                std::free(reply);
+                if (address == MAP_FAILED) {
+                    xcb_shm_detach(connection_, fresh.serverId);
+                    throw CaptureError(std::strerror(errno));
+                }
+                fresh.address = address;
+                fresh.mapped = true;
+                pool_->segments.push_back(fresh);
+                return pool_->segments.back();
+            }
+            std::free(reply);
+            serverMakesSegments_ = false; // refused: the older kind from now on
+            fresh.serverId = xcb_generate_id(connection_);
+        }
+        const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+        if (id < 0) throw CaptureError(std::strerror(errno));
+        fresh.address = shmat(id, nullptr, 0);
         // Marked for removal at once: it goes away when the last mapping does.
-        shmctl(fresh.id, IPC_RMID, nullptr);
+        shmctl(id, IPC_RMID, nullptr);
         // shmat reports failure as the address -1.
         if (fresh.address == reinterpret_cast<void*>(-1)) // NOLINT(performance-no-int-to-ptr)
             throw CaptureError(std::strerror(errno));
-        fresh.serverId = xcb_generate_id(connection_);
-        xcb_shm_attach(connection_, fresh.serverId, static_cast<std::uint32_t>(fresh.id), 0);
+        xcb_shm_attach(connection_, fresh.serverId, static_cast<std::uint32_t>(id), 0);
         pool_->segments.push_back(fresh);
         return pool_->segments.back();
     }
@@ -140,11 +200,10 @@ private:
                                  XCB_IMAGE_FORMAT_Z_PIXMAP, segment.serverId, 0);
     }
 
-    // The root window's pixels of r, written by the X server into the segment.
-    bool getImage(const QRect& r, const SegmentPool::Segment& segment) {
+    // Whether the X server has written the root window's pixels into the segment.
+    bool imageArrived(xcb_shm_get_image_cookie_t cookie) {
         xcb_generic_error_t* error = nullptr;
-        xcb_shm_get_image_reply_t* reply =
-            xcb_shm_get_image_reply(connection_, requestImage(r, segment), &error);
+        xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(connection_, cookie, &error);
         std::free(error);
         if (!reply) return false;
         std::free(reply);
@@ -154,6 +213,7 @@ private:
     xcb_connection_t* connection_;
     xcb_screen_t* screen_;
     std::shared_ptr<SegmentPool> pool_;
+    bool serverMakesSegments_ = serverMakesSegments(connection_);
 };
 
 } // namespace

@@ -1,13 +1,19 @@
 // The screen captures on a real X server: a known picture on the root window comes back
-// pixel for pixel, from the shared-memory capture and from Qt's grab alike.
+// pixel for pixel, from the shared-memory capture and from Qt's grab alike; a window shown as
+// soon as the grab allows is not in the picture; the X server's first touch of a window's
+// shared memory, paid ahead, changes nothing in it and raises no error.
 
 #include "CaptureBackends.h"
+#include "ServerSideMemory.h"
+#include "X11Connection.h"
 
+#include <QBackingStore>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 class CaptureDisplay : public QObject {
     Q_OBJECT
@@ -15,8 +21,13 @@ private slots:
     void initTestCase();
     void capturesTheKnownPicture_data();
     void capturesTheKnownPicture();
+    void windowShownOnceSentIsNotInThePicture_data();
+    void windowShownOnceSentIsNotInThePicture();
+    void serverTouchChangesNothing();
 
 private:
+    int differing(const QImage& got, const QRect& part) const;
+
     QImage known_;
 };
 
@@ -53,15 +64,88 @@ void CaptureDisplay::capturesTheKnownPicture() {
     const QImage got = capture->grab(known_.rect());
     QCOMPARE(got.size(), known_.size());
     QCOMPARE(got.format(), QImage::Format_RGB32);
-    int differ = 0;
-    for (int y = 0; y < got.height(); ++y)
-        for (int x = 0; x < got.width(); ++x)
-            if ((got.pixel(x, y) & 0xFFFFFF) != (known_.pixel(x, y) & 0xFFFFFF)) ++differ;
-    QCOMPARE(differ, 0);
+    QCOMPARE(differing(got, known_.rect()), 0);
     // A part of the screen.
     const QImage part = capture->grab(QRect(100, 50, 64, 32));
     QCOMPARE(part.pixel(0, 0) & 0xFFFFFF, known_.pixel(100, 50) & 0xFFFFFF);
     QCOMPARE(part.pixel(63, 31) & 0xFFFFFF, known_.pixel(163, 81) & 0xFFFFFF);
+}
+
+int CaptureDisplay::differing(const QImage& got, const QRect& part) const {
+    int differ = 0;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x)
+            if ((got.pixel(x, y) & 0xFFFFFF) !=
+                (known_.pixel(part.x() + x, part.y() + y) & 0xFFFFFF))
+                ++differ;
+    return differ;
+}
+
+void CaptureDisplay::windowShownOnceSentIsNotInThePicture_data() {
+    capturesTheKnownPicture_data();
+}
+
+// A window that the X server fills red the moment it is mapped, mapped from sent() over the
+// grabbed part: the picture holds the known picture all the same (on X11 the X server carries
+// out the grab before the map), and a grab after it shows the red window.
+void CaptureDisplay::windowShownOnceSentIsNotInThePicture() {
+    QFETCH(bool, sharedMemory);
+    std::unique_ptr<ScreenCapture> capture =
+        sharedMemory ? makeXcbShmCapture() : makeQtScreenCapture();
+    QVERIFY(capture);
+    xcb_connection_t* c = x11Connection();
+    QVERIFY(c);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const QRect part(300, 200, 400, 300);
+    const xcb_window_t red = xcb_generate_id(c);
+    const std::uint32_t values[] = {0xFF0000u, 1}; // background pixel, override-redirect
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, red, screen->root, std::int16_t(part.x()),
+                      std::int16_t(part.y()), std::uint16_t(part.width()),
+                      std::uint16_t(part.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    bool sent = false;
+    const QImage picture = capture->grabThenShow(part, [&] {
+        xcb_map_window(c, red);
+        xcb_flush(c);
+        sent = true;
+    });
+    QVERIFY(sent);
+    const int beforeTheWindow = differing(picture, part);
+    const QImage after = capture->grab(part);
+    xcb_destroy_window(c, red);
+    xcb_flush(c);
+    QCOMPARE(beforeTheWindow, 0);
+    QCOMPARE(after.pixel(200, 150) & 0xFFFFFF, 0xFF0000u);
+}
+
+// A window's backing store read by the X server ahead of its first flush: its pixels are as
+// they were, and a size too large for any of the program's segments (their refusals) brings no
+// error either.
+void CaptureDisplay::serverTouchChangesNothing() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("XCB error")));
+    QWindow window;
+    window.setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+    window.setGeometry(QRect(200, 100, 640, 480));
+    QBackingStore store(&window);
+    store.resize(window.size());
+    store.beginPaint(QRect(QPoint(0, 0), window.size()));
+    auto* pixels = dynamic_cast<QImage*>(store.paintDevice());
+    QVERIFY(pixels);
+    pixels->fill(qRgb(0, 0, 255));
+    store.endPaint();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    store.flush(QRect(QPoint(0, 0), window.size()));
+    // The backing store is a segment of the program's: found and read.
+    QVERIFY(serverTouchNewSegments(pixels->size(), {}) >= 1);
+    QVERIFY(serverTouchNewSegments(QSize(8000, 8000), {}) >= 1);
+    QTest::qWait(300); // any error of the X server's has reached the program by now
+    x11RoundTrip();
+    int changed = 0;
+    for (int y = 0; y < pixels->height(); ++y)
+        for (int x = 0; x < pixels->width(); ++x)
+            if ((pixels->pixel(x, y) & 0xFFFFFF) != 0x0000FFu) ++changed;
+    QCOMPARE(changed, 0);
 }
 
 QTEST_MAIN(CaptureDisplay)
