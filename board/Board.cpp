@@ -225,10 +225,12 @@ void Board::showPage(Page page) {
     history_ = std::move(coming.history);
     unsaved_ = coming.unsaved;
     page_ = page;
+    engine_.setOnBlankPage(page_ != Page::Screen);
 }
 
 void Board::dropPages() {
     page_ = Page::Screen;
+    engine_.setOnBlankPage(false);
     for (StoredPage& p : stored_)
         p = StoredPage();
 }

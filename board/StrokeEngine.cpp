@@ -31,6 +31,9 @@ bool StrokeEngine::MouseDown(const ToolSpec& tool, QPoint at, const TFont& label
     }
     c.MoveTo(at.x(), at.y());
     if (tool.kind == StrokeKind::Erase) EraseAt(at.x(), at.y(), eraserSize);
+    // The pen draws in its colour, whatever the stroke before left in force.
+    if (tool.kind == StrokeKind::Freehand) c.Pen.SetMode(modeFor(tool));
+    bandShown_ = false;
     drawing_ = true;
     return false;
 }
@@ -69,27 +72,33 @@ void StrokeEngine::figure(StrokeKind kind, QPoint end) {
         c.Ellipse(startPt_.x(), startPt_.y(), end.x(), end.y());
 }
 
-// The figure to lastPt_ in the mode in force, then the figure to prev once more in pmNotXor,
-// which removes what the move before painted. No arrowheads while the button is held.
+// The figure to lastPt_, then the figure to prev once more, which removes what the move before
+// painted: both in pmNotXor, which mixed twice gives back every pixel, so that each figure,
+// the first too, goes without a trace. On the first move no figure is there to remove. No
+// arrowheads while the button is held.
 void StrokeEngine::rubberBand(const ToolSpec& tool, QPoint prev) {
-    figure(tool.kind, lastPt_);
     edit_.Canvas().Pen.SetMode(TPenMode::pmNotXor);
-    figure(tool.kind, prev);
+    figure(tool.kind, lastPt_);
+    if (bandShown_) figure(tool.kind, prev);
+    bandShown_ = true;
 }
 
-// The figure from startPt_ to lastPt_ over the latest rubber band, in the tool's commit mode:
-// lines in pmCopy (through DrawLine) with their heads, rectangles and ellipses in pmMask.
+// The figure from startPt_ to lastPt_ over the latest rubber band, in the tool's mode for the
+// page: lines in pmCopy (through DrawLine) with their heads, rectangles and ellipses in pmMask
+// on the frozen screen and pmCopy on the blank pages. Over the band's pmNotXor figure both
+// give what they give over the page: pmCopy paints the same pixels, and pen AND NOT(pen XOR
+// d) is pen AND d.
 void StrokeEngine::commitFigure(const ToolSpec& tool) {
     TCanvas& c = edit_.Canvas();
     if (tool.kind == StrokeKind::Line) {
-        DrawLine(startPt_.x(), startPt_.y(), lastPt_.x(), lastPt_.y(), tool.commitMode);
+        DrawLine(startPt_.x(), startPt_.y(), lastPt_.x(), lastPt_.y(), modeFor(tool));
         if (tool.arrowHeads >= 1)
             DrawArrowHead(startPt_.x(), startPt_.y(), lastPt_.x(), lastPt_.y());
         if (tool.arrowHeads >= 2)
             DrawArrowHead(lastPt_.x(), lastPt_.y(), startPt_.x(), startPt_.y());
         return;
     }
-    c.Pen.SetMode(tool.commitMode);
+    c.Pen.SetMode(modeFor(tool));
     if (tool.filled) c.Brush.SetColor(c.Pen.Color());
     figure(tool.kind, lastPt_);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The stroke engine: what a press, a move and a release on the edit layer draw, for the
 // tool's entry in the tool table. The edit layer's pen mode carries over from stroke to
-// stroke: pmCopy from the start of whiteboard mode and after a line, arrow or double arrow;
-// pmNotXor during a rubber band; pmMask after a rectangle or ellipse. The pen and the first
-// rubber-band figure of a stroke draw in whatever mode is in force.
+// stroke: pmCopy from the start of whiteboard mode and after a pen stroke, line, arrow or
+// double arrow; pmNotXor during a rubber band; pmMask after a rectangle or ellipse on the
+// frozen screen, pmCopy after one on a blank page. The pen draws in pmCopy and every
+// rubber-band figure in pmNotXor, whatever was in force.
 
 #include "Font.h"
 #include "Layer.h"
@@ -53,17 +54,25 @@ public:
     QPoint textPoint() const { return textPt_; }
     // How far the barbs reach back along the shaft (20 at 100 %, scaled with the screen).
     void setArrowLength(double length) { arrowLength_ = length; }
+    // Whether the page drawn on is a blank one (white or black): figures paint in the tool's
+    // mode for blank pages there.
+    void setOnBlankPage(bool blank) { blankPage_ = blank; }
 
 private:
     // The figure of a rubber band or a commit, from the press point to end.
     void figure(StrokeKind kind, QPoint end);
     void rubberBand(const ToolSpec& tool, QPoint prev);
     void commitFigure(const ToolSpec& tool);
+    TPenMode modeFor(const ToolSpec& tool) const {
+        return blankPage_ ? tool.blankPageMode : tool.commitMode;
+    }
 
     TImageLayer& back_;
     TImageLayer& edit_;
     double arrowLength_ = 20;
     bool drawing_ = false;
+    bool bandShown_ = false; // a rubber-band figure of this stroke is on the layer
+    bool blankPage_ = false;
     QPoint startPt_; // the press point
     QPoint lastPt_;  // the latest move's point (a figure's other corner)
     // The text tool's press that opened the box: its point and font. A press of another tool

@@ -39,10 +39,14 @@ struct ToolSpec {
     Tool tag;
     StrokeKind kind;
     PressBrush brush;
-    TPenMode commitMode; // figures: the mode the commit paints in, which stays for later strokes
-    bool filled;         // figures: the commit fills with the pen colour
-    int arrowHeads;      // lines: 0, 1 (at the last move), 2 (there, then at the press)
-    bool closesTextBox;  // choosing the tool drops the text being typed
+    // The mode the stroke paints in on the frozen screen (the pen's line, a figure's commit)
+    // and on the blank pages; it stays in force after the stroke. A rubber band always paints
+    // in pmNotXor.
+    TPenMode commitMode;
+    TPenMode blankPageMode;
+    bool filled;        // figures: the commit fills with the pen colour
+    int arrowHeads;     // lines: 0, 1 (at the last move), 2 (there, then at the press)
+    bool closesTextBox; // choosing the tool drops the text being typed
     const char* hint;
     const char* icon;       // name of the button's picture
     const char* objectName; // the button's name
@@ -50,17 +54,20 @@ struct ToolSpec {
 
 inline constexpr std::array<ToolSpec, 10> toolTable = {{
     // clang-format off
-    // tag                   kind                   brush                  commit mode       filled heads closes hint       icon                objectName
-    {Tool::Eraser,          StrokeKind::Erase,     PressBrush::PenColour, TPenMode::pmCopy, false, 0, false, "橡皮擦",   "eraser",           "SchwammBtn"},
-    {Tool::Pen,             StrokeKind::Freehand,  PressBrush::PenColour, TPenMode::pmCopy, false, 0, true,  "笔",       "pen",              "StiftBtn"},
-    {Tool::Line,            StrokeKind::Line,      PressBrush::PenColour, TPenMode::pmCopy, false, 0, true,  "直线",     "line",             "LinieBtn"},
-    {Tool::Rectangle,       StrokeKind::Rectangle, PressBrush::Clear,     TPenMode::pmMask, false, 0, true,  "矩形",     "rectangle",        "RechteckBtn"},
-    {Tool::FilledRectangle, StrokeKind::Rectangle, PressBrush::PenColour, TPenMode::pmMask, true,  0, true,  "填充矩形", "filled-rectangle", "RechteckGefuelltBtn"},
-    {Tool::Ellipse,         StrokeKind::Ellipse,   PressBrush::Clear,     TPenMode::pmMask, false, 0, true,  "椭圆",     "ellipse",          "EllipseBtn"},
-    {Tool::FilledEllipse,   StrokeKind::Ellipse,   PressBrush::PenColour, TPenMode::pmMask, true,  0, true,  "填充椭圆", "filled-ellipse",   "EllipseGefuelltBtn"},
-    {Tool::Arrow,           StrokeKind::Line,      PressBrush::PenColour, TPenMode::pmCopy, false, 1, true,  "箭头",     "arrow",            "PfeilBtn"},
-    {Tool::DoubleArrow,     StrokeKind::Line,      PressBrush::PenColour, TPenMode::pmCopy, false, 2, true,  "双向箭头", "double-arrow",     "DoppelpfeilBtn"},
-    {Tool::Text,            StrokeKind::Text,      PressBrush::Clear,     TPenMode::pmCopy, false, 0, false, "文本",     "text",             "TextBtn"},
+    // Rectangles and ellipses filter the frozen screen (pmMask: text under a yellow filled
+    // rectangle stays readable); on the blank pages they paint in their colour, as on black
+    // pmMask would paint nothing.
+    // tag                   kind                   brush                  commit mode       blank pages       filled heads closes hint       icon                objectName
+    {Tool::Eraser,          StrokeKind::Erase,     PressBrush::PenColour, TPenMode::pmCopy, TPenMode::pmCopy, false, 0, false, "橡皮擦",   "eraser",           "SchwammBtn"},
+    {Tool::Pen,             StrokeKind::Freehand,  PressBrush::PenColour, TPenMode::pmCopy, TPenMode::pmCopy, false, 0, true,  "笔",       "pen",              "StiftBtn"},
+    {Tool::Line,            StrokeKind::Line,      PressBrush::PenColour, TPenMode::pmCopy, TPenMode::pmCopy, false, 0, true,  "直线",     "line",             "LinieBtn"},
+    {Tool::Rectangle,       StrokeKind::Rectangle, PressBrush::Clear,     TPenMode::pmMask, TPenMode::pmCopy, false, 0, true,  "矩形",     "rectangle",        "RechteckBtn"},
+    {Tool::FilledRectangle, StrokeKind::Rectangle, PressBrush::PenColour, TPenMode::pmMask, TPenMode::pmCopy, true,  0, true,  "填充矩形", "filled-rectangle", "RechteckGefuelltBtn"},
+    {Tool::Ellipse,         StrokeKind::Ellipse,   PressBrush::Clear,     TPenMode::pmMask, TPenMode::pmCopy, false, 0, true,  "椭圆",     "ellipse",          "EllipseBtn"},
+    {Tool::FilledEllipse,   StrokeKind::Ellipse,   PressBrush::PenColour, TPenMode::pmMask, TPenMode::pmCopy, true,  0, true,  "填充椭圆", "filled-ellipse",   "EllipseGefuelltBtn"},
+    {Tool::Arrow,           StrokeKind::Line,      PressBrush::PenColour, TPenMode::pmCopy, TPenMode::pmCopy, false, 1, true,  "箭头",     "arrow",            "PfeilBtn"},
+    {Tool::DoubleArrow,     StrokeKind::Line,      PressBrush::PenColour, TPenMode::pmCopy, TPenMode::pmCopy, false, 2, true,  "双向箭头", "double-arrow",     "DoppelpfeilBtn"},
+    {Tool::Text,            StrokeKind::Text,      PressBrush::Clear,     TPenMode::pmCopy, TPenMode::pmCopy, false, 0, false, "文本",     "text",             "TextBtn"},
     // clang-format on
 }};
 

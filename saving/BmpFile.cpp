@@ -160,7 +160,12 @@ QByteArray encode(const QImage& picture, const PixelFormat& f) {
         switch (bpp) {
         case 32:
             if (!writesMasks(f)) {
-                std::memcpy(row, in, static_cast<std::size_t>(w) * 4); // B, G, R, unused
+                // B, G, R and the unused byte 0, as a screen capture holds it: readers that
+                // take a fourth byte for alpha would show a picture with 255 there only where
+                // something was drawn as transparent elsewhere.
+                std::memcpy(row, in, static_cast<std::size_t>(w) * 4);
+                for (qsizetype x = 0; x < w; ++x)
+                    row[4 * x + 3] = 0;
                 break;
             }
             for (qsizetype x = 0; x < w; ++x) {

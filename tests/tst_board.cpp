@@ -129,7 +129,8 @@ private slots:
     void eraserSizeBeforeAndAfterTheFirstThicknessClick();
     void rubberBandShowsOnlyTheLatestFigure_data();
     void rubberBandShowsOnlyTheLatestFigure();
-    void firstRubberBandFigureLeavesAMark();
+    void rubberBandLeavesOnlyTheFinalFigure_data();
+    void rubberBandLeavesOnlyTheFinalFigure();
     void commitPaintsTheFigureToTheLastMove_data();
     void commitPaintsTheFigureToTheLastMove();
     void filledRectangleFiltersTheScreen();
@@ -167,6 +168,8 @@ private slots:
 
     // Blank pages
     void pagesKeepTheirOwnDrawingAndHistory();
+    void everyToolShowsOnTheBlankPages_data();
+    void everyToolShowsOnTheBlankPages();
     void pageKeysWaitForTheRelease();
 
     // What the screen shows is what is saved
@@ -430,6 +433,8 @@ void BoardTest::penIsOnePolylineThroughEveryPosition() {
     QVERIFY(!w.board.strokes().isDrawing());
 }
 
+// The mode a stroke leaves in force carries over (undo and redo keep it); the pen draws in its
+// own colour whatever is in force, and leaves pmCopy.
 void BoardTest::penModeCarriesOver_data() {
     QTest::addColumn<int>("before"); // the tool of the stroke before, 0 for none
     QTest::addColumn<int>("mode");
@@ -453,10 +458,9 @@ void BoardTest::penModeCarriesOver() {
     const std::uint32_t pen = 0x3366CC;
     w.use(Tool::Pen, 1, pen);
     w.run({press(2, 5), release(30, 5)});
-    for (int x = 2; x < 30; ++x) {
-        const std::uint32_t d = w.was(x, 5);
-        QCOMPARE(w.at(x, 5), mode == int(TPenMode::pmMask) ? (pen & d) : pen);
-    }
+    for (int x = 2; x < 30; ++x)
+        QCOMPARE(w.at(x, 5), pen);
+    QCOMPARE(w.penMode(), TPenMode::pmCopy);
 }
 
 void BoardTest::eraserSquare_data() {
@@ -541,14 +545,12 @@ void BoardTest::rubberBandShowsOnlyTheLatestFigure() {
     const QPoint a(8, 6), b(9, 7), c(30, 20), e(50, 34);
     w.run({press(a.x(), a.y()), move(b.x(), b.y()), move(c.x(), c.y()), move(e.x(), e.y())});
     QCOMPARE(w.penMode(), TPenMode::pmNotXor);
-    // The first figure (to b) stays as a mark; the one to c is gone; the one to e shows in
-    // pmNotXor (a pixel mixed twice comes back), without arrowheads.
-    const Figure mark = figureOf(tool, a, b, false);
+    // The figures to b and c are gone without a trace; the one to e shows in pmNotXor (a pixel
+    // mixed twice comes back), without arrowheads.
     const Figure latest = figureOf(tool, a, e, false);
     int shown = 0;
     for (int y = 0; y < boardSize.height(); ++y)
         for (int x = 0; x < boardSize.width(); ++x) {
-            if (mark.contains(x, y)) continue;
             const bool odd = latest.mixes(x, y) % 2 == 1;
             shown += odd;
             const std::uint32_t want = odd ? notXor(pen, w.was(x, y)) : w.was(x, y);
@@ -557,19 +559,54 @@ void BoardTest::rubberBandShowsOnlyTheLatestFigure() {
     QVERIFY(shown > 20);
 }
 
-void BoardTest::firstRubberBandFigureLeavesAMark() {
-    // Right after the start (pmCopy in force) the first figure is painted in plain colour and
-    // the repaint on the second move does not remove it.
-    Whiteboard w(filled(40, 30, black));
-    w.use(Tool::Line, 1, 0xFF0000);
-    w.run({press(2, 2), move(6, 2)}); // first figure: (2..5, 2) red in pmCopy
-    w.run({move(2, 20)});             // now pmNotXor
-    // (3..5, 2): red, then NOT(red XOR red) = white.
-    for (int x = 3; x <= 5; ++x)
-        QCOMPARE(w.at(x, 2), white);
-    w.run({release(2, 20)});
-    for (int x = 3; x <= 5; ++x)
-        QCOMPARE(w.at(x, 2), white); // the mark stays
+// A rectangle or ellipse dragged in three coarse steps, right after the start (pmCopy in force),
+// after a rectangle (pmMask) and after a line (pmCopy): the layer holds the layer before the
+// stroke and the final figure alone, in the tool's mode over it (the first rubber-band
+// figure, which the design painted in the mode in force, is gone too).
+void BoardTest::rubberBandLeavesOnlyTheFinalFigure_data() {
+    QTest::addColumn<Tool>("before"); // the stroke before; the pen for none
+    QTest::addColumn<Tool>("tool");
+    for (const Tool tool :
+         {Tool::Rectangle, Tool::FilledRectangle, Tool::Ellipse, Tool::FilledEllipse, Tool::Line})
+        for (const Tool before : {Tool::Pen, Tool::Rectangle, Tool::Line})
+            QTest::addRow("tool %d after %s", int(tool),
+                          before == Tool::Pen         ? "the start"
+                          : before == Tool::Rectangle ? "a rectangle"
+                                                      : "a line")
+                << before << tool;
+}
+
+void BoardTest::rubberBandLeavesOnlyTheFinalFigure() {
+    QFETCH(Tool, before);
+    QFETCH(Tool, tool);
+    const ToolSpec& spec = toolSpec(tool);
+    Whiteboard w;
+    if (before != Tool::Pen) {
+        w.use(before, 1, 0x2040C0);
+        w.run({press(56, 2), move(60, 6), move(63, 9), release(63, 9)});
+    }
+    const QImage layerBefore = w.image();
+    const std::uint32_t pen = 0xC08020;
+    w.use(tool, 1, pen);
+    const QPoint a(4, 4), b(20, 14), c(36, 24), e(52, 34);
+    w.run({press(a.x(), a.y()), move(b.x(), b.y()), move(c.x(), c.y()), move(e.x(), e.y()),
+           release(e.x(), e.y())});
+    const Figure final = figureOf(tool, a, e, true);
+    int painted = 0;
+    for (int y = 0; y < boardSize.height(); ++y)
+        for (int x = 0; x < boardSize.width(); ++x) {
+            const std::uint32_t d = rgb(layerBefore, x, y);
+            std::uint32_t want = d;
+            if (final.contains(x, y)) {
+                want = spec.commitMode == TPenMode::pmCopy ? pen : (pen & d);
+                ++painted;
+            }
+            QVERIFY2(
+                w.at(x, y) == want,
+                qPrintable(where(x, y) +
+                           QStringLiteral(" %1 want %2").arg(w.at(x, y), 6, 16).arg(want, 6, 16)));
+        }
+    QVERIFY(painted > 20);
 }
 
 void BoardTest::commitPaintsTheFigureToTheLastMove_data() {
@@ -589,12 +626,10 @@ void BoardTest::commitPaintsTheFigureToTheLastMove() {
     w.run({press(a.x(), a.y()), move(b.x(), b.y()), move(c.x(), c.y()),
            release(release_.x(), release_.y())});
     QCOMPARE(w.penMode(), spec.commitMode);
-    const Figure mark = figureOf(tool, a, b, false);
     const Figure committed = figureOf(tool, a, c, true);
     int painted = 0;
     for (int y = 0; y < boardSize.height(); ++y)
         for (int x = 0; x < boardSize.width(); ++x) {
-            if (mark.contains(x, y) && !committed.contains(x, y)) continue;
             const std::uint32_t d = w.was(x, y);
             std::uint32_t want = d;
             if (committed.contains(x, y)) {
@@ -693,7 +728,7 @@ void BoardTest::releaseWithoutStrokeChangesNothing() {
 
 void BoardTest::secondPressStartsANewStroke() {
     // A second button pressed while the first is held: a new stroke from the new point; the
-    // interrupted rubber band stays as drawn, and so does the pen mode it left (pmNotXor).
+    // interrupted rubber band stays as drawn; the pen draws in its colour all the same.
     Whiteboard w;
     w.use(Tool::Line, 1, 0xFF0000);
     w.run({press(2, 30), move(3, 30), move(20, 30)});
@@ -701,7 +736,7 @@ void BoardTest::secondPressStartsANewStroke() {
     w.run({press(2, 10), move(20, 10), release(30, 10), release(30, 10)});
     for (int x = 3; x < 20; ++x) {
         QCOMPARE(w.at(x, 30), notXor(0xFF0000, w.was(x, 30))); // the rubber band stays
-        QCOMPARE(w.at(x, 10), notXor(0x0000FF, w.was(x, 10))); // the pen in pmNotXor
+        QCOMPARE(w.at(x, 10), 0x0000FFu); // the pen in its colour
     }
     QVERIFY(!w.board.strokes().isDrawing());
 }
@@ -1073,6 +1108,57 @@ void BoardTest::pagesKeepTheirOwnDrawingAndHistory() {
     QVERIFY(!w.board.hasUnsavedDrawing());
     QVERIFY(w.board.togglePage(Board::Page::White));
     QVERIFY(plain(w.image(), white)); // a fresh white page
+}
+
+// Every tool on the white and on the black page, in a colour neither page has: each pixel the
+// stroke paints is the pen's colour (shapes too: AND black would be black), nothing else
+// changes; the eraser brings back the page's colour, and the text shows in its colour.
+void BoardTest::everyToolShowsOnTheBlankPages_data() {
+    QTest::addColumn<Tool>("tool");
+    QTest::addColumn<int>("page");
+    for (int t = 1; t <= 10; ++t)
+        for (const Board::Page page : {Board::Page::White, Board::Page::Black})
+            QTest::addRow("tool %d on the %s page", t,
+                          page == Board::Page::White ? "white" : "black")
+                << static_cast<Tool>(t) << int(page);
+}
+
+void BoardTest::everyToolShowsOnTheBlankPages() {
+    QFETCH(Tool, tool);
+    QFETCH(int, page);
+    const std::uint32_t paper = page == int(Board::Page::White) ? white : black;
+    const std::uint32_t pen = 0xC08020;
+    Whiteboard w;
+    // A rectangle on the frozen screen first: pmMask is in force when the page is chosen.
+    w.use(Tool::Rectangle, 1, 0x2040C0);
+    w.run({press(2, 2), move(10, 10), release(10, 10)});
+    QVERIFY(w.board.togglePage(static_cast<Board::Page>(page)));
+    QVERIFY(plain(w.image(), paper));
+    if (tool == Tool::Eraser) {
+        w.use(Tool::Pen, 2, pen);
+        w.run({press(5, 20), move(50, 20), release(50, 20)});
+        w.use(Tool::Eraser, 1);
+        w.run({press(33, 23), move(45, 23), release(45, 23)});
+        QCOMPARE(w.at(35, 20), paper); // erased: the page's colour
+        QCOMPARE(w.at(10, 20), pen);   // the pen's line beside the eraser's way
+        return;
+    }
+    w.use(tool, 1, pen);
+    if (tool == Tool::Text) {
+        QVERIFY(w.board.press({6, 6}));
+        w.board.commitText(QStringLiteral("Hi"));
+    } else {
+        w.run({press(6, 6), move(20, 14), move(40, 28), release(40, 28)});
+    }
+    int painted = 0;
+    for (int y = 0; y < boardSize.height(); ++y)
+        for (int x = 0; x < boardSize.width(); ++x) {
+            if (w.at(x, y) == paper) continue;
+            QVERIFY2(w.at(x, y) == pen,
+                     qPrintable(where(x, y) + QStringLiteral(" %1").arg(w.at(x, y), 6, 16)));
+            ++painted;
+        }
+    QVERIFY2(painted > 10, qPrintable(QString::number(painted)));
 }
 
 void BoardTest::pageKeysWaitForTheRelease() {

@@ -105,6 +105,7 @@ private slots:
     void failedWriteLeavesNoFile();
     void headersAndSizes();
     void twentyFourBitRows();
+    void unusedByteIsZero();
     void independentReaderSeesTheSamePixels_data();
     void independentReaderSeesTheSamePixels();
     void paletteDepths_data();
@@ -400,6 +401,40 @@ void Saving::headersAndSizes() {
     QCOMPARE(static_cast<std::uint8_t>(f[54]), qBlue(bottomLeft));
     QCOMPARE(static_cast<std::uint8_t>(f[55]), qGreen(bottomLeft));
     QCOMPARE(static_cast<std::uint8_t>(f[56]), qRed(bottomLeft));
+}
+
+// A frozen screen holds 0 in each pixel's unused top byte, drawn pixels 255. The file holds 0
+// there for every pixel: ImageMagick, which takes a non-zero fourth byte for alpha, reads a
+// picture without alpha, with the same pixels as Python's imaging library reads.
+void Saving::unusedByteIsZero() {
+    const int w = 23, h = 9;
+    QImage captured = gradient(w, h);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(captured.scanLine(y));
+        for (int x = 0; x < w; ++x)
+            row[x] = x < 12 ? row[x] & 0xFFFFFFu : row[x] | 0xFF000000u; // captured / drawn
+    }
+    QTemporaryDir dir;
+    const SaveResult r = saveNextPicture(dir.filePath("img/"), &captured, trueColour);
+    QCOMPARE(r.status, SaveResult::Saved);
+    QFile file(r.path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray f = file.readAll();
+    int nonZero = 0;
+    for (qsizetype i = 54 + 3; i < f.size(); i += 4)
+        nonZero += f[i] != 0;
+    QCOMPARE(nonZero, 0);
+    const QStringList pixels = readWithPil(r.path, QSize(w, h));
+    QCOMPARE(pixels.size(), w * h);
+    for (int i = 0; i < pixels.size(); ++i)
+        QCOMPARE(pixels[i].toUInt(nullptr, 16), captured.pixel(i % w, i / w) & 0xFFFFFFu);
+    QProcess identify;
+    identify.start(QStringLiteral("identify"), {"-format", "%[channels] %A", r.path});
+    if (!identify.waitForStarted()) QSKIP("ImageMagick's identify is not installed");
+    QVERIFY(identify.waitForFinished(30000));
+    const QString told = QString::fromLatin1(identify.readAllStandardOutput()).trimmed();
+    QVERIFY2(told == QLatin1String("srgb False") || told == QLatin1String("srgb Undefined"),
+             qPrintable(told));
 }
 
 void Saving::twentyFourBitRows() {
