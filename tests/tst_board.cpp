@@ -96,6 +96,27 @@ QString where(int x, int y) {
     return QStringLiteral("(%1,%2)").arg(x).arg(y);
 }
 
+// Where the layer is not the picture under it with the figure painted over it in the mode
+// (pmCopy: the pen's colour; pmMask: pen AND the picture), the first such pixel; empty when
+// it is. painted counts the figure's pixels.
+QString onlyFigureOver(const QImage& layer, const QImage& under, const Figure& figure,
+                       std::uint32_t pen, TPenMode mode, int* painted) {
+    *painted = 0;
+    for (int y = 0; y < layer.height(); ++y)
+        for (int x = 0; x < layer.width(); ++x) {
+            const std::uint32_t d = rgb(under, x, y);
+            std::uint32_t want = d;
+            if (figure.contains(x, y)) {
+                want = mode == TPenMode::pmCopy ? pen : (pen & d);
+                ++*painted;
+            }
+            if (rgb(layer, x, y) != want)
+                return where(x, y) +
+                       QStringLiteral(" %1 want %2").arg(rgb(layer, x, y), 6, 16).arg(want, 6, 16);
+        }
+    return {};
+}
+
 } // namespace
 
 class BoardTest : public QObject {
@@ -591,21 +612,10 @@ void BoardTest::rubberBandLeavesOnlyTheFinalFigure() {
     const QPoint a(4, 4), b(20, 14), c(36, 24), e(52, 34);
     w.run({press(a.x(), a.y()), move(b.x(), b.y()), move(c.x(), c.y()), move(e.x(), e.y()),
            release(e.x(), e.y())});
-    const Figure final = figureOf(tool, a, e, true);
     int painted = 0;
-    for (int y = 0; y < boardSize.height(); ++y)
-        for (int x = 0; x < boardSize.width(); ++x) {
-            const std::uint32_t d = rgb(layerBefore, x, y);
-            std::uint32_t want = d;
-            if (final.contains(x, y)) {
-                want = spec.commitMode == TPenMode::pmCopy ? pen : (pen & d);
-                ++painted;
-            }
-            QVERIFY2(
-                w.at(x, y) == want,
-                qPrintable(where(x, y) +
-                           QStringLiteral(" %1 want %2").arg(w.at(x, y), 6, 16).arg(want, 6, 16)));
-        }
+    const QString wrong = onlyFigureOver(w.image(), layerBefore, figureOf(tool, a, e, true), pen,
+                                         spec.commitMode, &painted);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QVERIFY(painted > 20);
 }
 
@@ -626,22 +636,11 @@ void BoardTest::commitPaintsTheFigureToTheLastMove() {
     w.run({press(a.x(), a.y()), move(b.x(), b.y()), move(c.x(), c.y()),
            release(release_.x(), release_.y())});
     QCOMPARE(w.penMode(), spec.commitMode);
-    const Figure committed = figureOf(tool, a, c, true);
+    // Lines and heads in plain pen colour; rectangles and ellipses filter (mask).
     int painted = 0;
-    for (int y = 0; y < boardSize.height(); ++y)
-        for (int x = 0; x < boardSize.width(); ++x) {
-            const std::uint32_t d = w.was(x, y);
-            std::uint32_t want = d;
-            if (committed.contains(x, y)) {
-                // Lines and heads in plain pen colour; rectangles and ellipses filter (mask).
-                want = spec.commitMode == TPenMode::pmCopy ? pen : (pen & d);
-                ++painted;
-            }
-            QVERIFY2(
-                w.at(x, y) == want,
-                qPrintable(where(x, y) +
-                           QStringLiteral(" %1 want %2").arg(w.at(x, y), 6, 16).arg(want, 6, 16)));
-        }
+    const QString wrong = onlyFigureOver(w.image(), w.capture, figureOf(tool, a, c, true), pen,
+                                         spec.commitMode, &painted);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QVERIFY(painted > 20);
 }
 
@@ -736,7 +735,7 @@ void BoardTest::secondPressStartsANewStroke() {
     w.run({press(2, 10), move(20, 10), release(30, 10), release(30, 10)});
     for (int x = 3; x < 20; ++x) {
         QCOMPARE(w.at(x, 30), notXor(0xFF0000, w.was(x, 30))); // the rubber band stays
-        QCOMPARE(w.at(x, 10), 0x0000FFu); // the pen in its colour
+        QCOMPARE(w.at(x, 10), 0x0000FFu);                      // the pen in its colour
     }
     QVERIFY(!w.board.strokes().isDrawing());
 }
