@@ -1,7 +1,5 @@
 #include "Board.h"
 
-#include "FormLayout.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -21,12 +19,10 @@ QRect scaledRect(const QRect& r, const Board& board) {
 } // namespace
 
 // At rest the layer controls have the sizes of the window's layout.
-Board::Board(qreal scale)
-    : scale_(scale),
-      back_(scaled(formLayout::imgBack.width()), scaled(formLayout::imgBack.height()), false),
-      edit_(scaled(formLayout::imgEdit.width()), scaled(formLayout::imgEdit.height()), true),
-      marker_(scaledRect(formLayout::shSchwamm, *this)),
-      markerSize_(formLayout::shSchwamm.width()) {
+Board::Board(qreal scale, const RestLayers& rest)
+    : scale_(scale), back_(scaled(rest.back.width()), scaled(rest.back.height()), false),
+      edit_(scaled(rest.edit.width()), scaled(rest.edit.height()), true),
+      marker_(scaledRect(rest.marker, *this)), markerSize_(rest.marker.width()) {
     setScale(scale);
     history_.setLimit(historyLimitFor(layerSize()));
 }

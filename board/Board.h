@@ -25,9 +25,17 @@
 // The pointer shape a handler asks for.
 enum class PointerShape { Hidden, Cross };
 
+// Where the layers and the eraser marker lie at rest, in pixels at 100 %: the window's layout
+// says (at rest only the window's margins show the layers).
+struct RestLayers {
+    QSize back;
+    QSize edit;
+    QRect marker; // where the marker waits before its first use, and its size
+};
+
 class Board {
 public:
-    explicit Board(qreal scale = 1);
+    explicit Board(qreal scale = 1, const RestLayers& rest = {});
 
     // The screen's device pixels per logical pixel (see above).
     void setScale(qreal scale);

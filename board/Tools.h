@@ -1,7 +1,7 @@
 #pragma once
-// The ten tools and the four thicknesses as data. The stroke engine reads what a tool does
-// on the edit layer; the window's layout reads how its button looks. Nothing else decides
-// by tool number.
+// The ten tools and the four thicknesses as data: what a tool does on the edit layer, which
+// the stroke engine reads. How their buttons look is the window's (ToolLook.h). Nothing else
+// decides by tool number.
 
 #include "PenMode.h"
 
@@ -47,9 +47,6 @@ struct ToolSpec {
     bool filled;        // figures: the commit fills with the pen colour
     int arrowHeads;     // lines: 0, 1 (at the last move), 2 (there, then at the press)
     bool closesTextBox; // choosing the tool drops the text being typed
-    const char* hint;
-    const char* icon;       // name of the button's picture
-    const char* objectName; // the button's name
 };
 
 inline constexpr std::array<ToolSpec, 10> toolTable = {{
@@ -57,17 +54,17 @@ inline constexpr std::array<ToolSpec, 10> toolTable = {{
     // Rectangles and ellipses filter the frozen screen (pmMask: text under a yellow filled
     // rectangle stays readable); on the blank pages they paint in their colour, as on black
     // pmMask would paint nothing.
-    // tag                   kind                   brush                  commit mode       blank pages       filled heads closes hint       icon                objectName
-    {Tool::Eraser,          StrokeKind::Erase,     PressBrush::PenColour, TPenMode::pmCopy, TPenMode::pmCopy, false, 0, false, "橡皮擦",   "eraser",           "SchwammBtn"},
-    {Tool::Pen,             StrokeKind::Freehand,  PressBrush::PenColour, TPenMode::pmCopy, TPenMode::pmCopy, false, 0, true,  "笔",       "pen",              "StiftBtn"},
-    {Tool::Line,            StrokeKind::Line,      PressBrush::PenColour, TPenMode::pmCopy, TPenMode::pmCopy, false, 0, true,  "直线",     "line",             "LinieBtn"},
-    {Tool::Rectangle,       StrokeKind::Rectangle, PressBrush::Clear,     TPenMode::pmMask, TPenMode::pmCopy, false, 0, true,  "矩形",     "rectangle",        "RechteckBtn"},
-    {Tool::FilledRectangle, StrokeKind::Rectangle, PressBrush::PenColour, TPenMode::pmMask, TPenMode::pmCopy, true,  0, true,  "填充矩形", "filled-rectangle", "RechteckGefuelltBtn"},
-    {Tool::Ellipse,         StrokeKind::Ellipse,   PressBrush::Clear,     TPenMode::pmMask, TPenMode::pmCopy, false, 0, true,  "椭圆",     "ellipse",          "EllipseBtn"},
-    {Tool::FilledEllipse,   StrokeKind::Ellipse,   PressBrush::PenColour, TPenMode::pmMask, TPenMode::pmCopy, true,  0, true,  "填充椭圆", "filled-ellipse",   "EllipseGefuelltBtn"},
-    {Tool::Arrow,           StrokeKind::Line,      PressBrush::PenColour, TPenMode::pmCopy, TPenMode::pmCopy, false, 1, true,  "箭头",     "arrow",            "PfeilBtn"},
-    {Tool::DoubleArrow,     StrokeKind::Line,      PressBrush::PenColour, TPenMode::pmCopy, TPenMode::pmCopy, false, 2, true,  "双向箭头", "double-arrow",     "DoppelpfeilBtn"},
-    {Tool::Text,            StrokeKind::Text,      PressBrush::Clear,     TPenMode::pmCopy, TPenMode::pmCopy, false, 0, false, "文本",     "text",             "TextBtn"},
+    // tag                   kind                   brush                  commit mode       blank pages       filled heads closes
+    {Tool::Eraser,          StrokeKind::Erase,     PressBrush::PenColour, TPenMode::pmCopy, TPenMode::pmCopy, false, 0, false},
+    {Tool::Pen,             StrokeKind::Freehand,  PressBrush::PenColour, TPenMode::pmCopy, TPenMode::pmCopy, false, 0, true},
+    {Tool::Line,            StrokeKind::Line,      PressBrush::PenColour, TPenMode::pmCopy, TPenMode::pmCopy, false, 0, true},
+    {Tool::Rectangle,       StrokeKind::Rectangle, PressBrush::Clear,     TPenMode::pmMask, TPenMode::pmCopy, false, 0, true},
+    {Tool::FilledRectangle, StrokeKind::Rectangle, PressBrush::PenColour, TPenMode::pmMask, TPenMode::pmCopy, true,  0, true},
+    {Tool::Ellipse,         StrokeKind::Ellipse,   PressBrush::Clear,     TPenMode::pmMask, TPenMode::pmCopy, false, 0, true},
+    {Tool::FilledEllipse,   StrokeKind::Ellipse,   PressBrush::PenColour, TPenMode::pmMask, TPenMode::pmCopy, true,  0, true},
+    {Tool::Arrow,           StrokeKind::Line,      PressBrush::PenColour, TPenMode::pmCopy, TPenMode::pmCopy, false, 1, true},
+    {Tool::DoubleArrow,     StrokeKind::Line,      PressBrush::PenColour, TPenMode::pmCopy, TPenMode::pmCopy, false, 2, true},
+    {Tool::Text,            StrokeKind::Text,      PressBrush::Clear,     TPenMode::pmCopy, TPenMode::pmCopy, false, 0, false},
     // clang-format on
 }};
 
@@ -86,17 +83,3 @@ inline constexpr std::array<int, 5> PenWidths = {0, 1, 3, 6, 9};
 constexpr int eraserSizeFor(int penWidth) {
     return 6 * penWidth;
 }
-
-struct ThicknessSpec {
-    int tag; // the thickness, 1 to 4
-    const char* hint;
-    const char* icon;
-    const char* objectName;
-};
-
-inline constexpr std::array<ThicknessSpec, 4> thicknessTable = {{
-    {1, "1号", "thickness1", "ToolButton2"},
-    {2, "2号", "thickness2", "ToolButton3"},
-    {3, "3号", "thickness3", "ToolButton4"},
-    {4, "4号", "thickness4", "ToolButton5"},
-}};

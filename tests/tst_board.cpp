@@ -3,6 +3,7 @@
 // eraser, the text anchor, and what the Board reports for repainting. No widgets.
 
 #include "BoardDriver.h"
+#include "FormLayout.h"
 
 #include <QSet>
 #include <QTest>
@@ -202,7 +203,7 @@ private slots:
 // Settings
 
 void BoardTest::startValues() {
-    Board b;
+    Board b(1, formLayout::restLayers());
     QCOMPARE(b.settings().tool, Tool::Pen);
     QCOMPARE(b.settings().thickness, 2);
     QCOMPARE(b.settings().labelFont.Color, clRed);
@@ -237,7 +238,7 @@ void BoardTest::chooseTool() {
     QFETCH(bool, markerVisible);
     QFETCH(bool, hidesPointer);
     QFETCH(bool, closesTextBox);
-    Board b;
+    Board b(1, formLayout::restLayers());
     Board::ToolChoice choice;
     for (int tag : clicks) {
         b.move({700, 400}); // a pointer move leaves the marker elsewhere
@@ -264,7 +265,7 @@ void BoardTest::chooseThickness() {
     QFETCH(int, thickness);
     QFETCH(int, penWidth);
     QFETCH(int, eraser);
-    Board b; // at rest: the click gives the edit layer its picture
+    Board b(1, formLayout::restLayers()); // at rest: the click gives the edit layer its picture
     b.chooseThickness(thickness);
     QCOMPARE(b.settings().thickness, thickness);
     QCOMPARE(b.editCanvas()->Pen.Width(), penWidth);
@@ -274,7 +275,7 @@ void BoardTest::chooseThickness() {
 }
 
 void BoardTest::pickColourAtRestChangesNothingOnScreen() {
-    Board b;
+    Board b(1, formLayout::restLayers());
     b.takeDirty();
     b.pickColour(rgbColor(0x2E, 0x01, 0x39));
     QCOMPARE(b.settings().labelFont.Color, rgbColor(0x2E, 0x01, 0x39));
@@ -377,7 +378,7 @@ void BoardTest::startSharesTheCaptureAndSetsThePen_data() {
 void BoardTest::startSharesTheCaptureAndSetsThePen() {
     QFETCH(int, thickness);
     QFETCH(int, penWidth);
-    Board b;
+    Board b(1, formLayout::restLayers());
     b.chooseThickness(thickness);
     // A stroke at rest leaves pmMask behind; the start gives a fresh pen in pmCopy.
     b.chooseTool(Tool::Rectangle, 2000);
@@ -855,7 +856,7 @@ void BoardTest::textIsCutAtTheLayersEdge() {
 // At rest
 
 void BoardTest::pressAtRestGivesAWhitePicture() {
-    Board b;
+    Board b(1, formLayout::restLayers());
     b.press({2, 100});
     b.move({2, 120});
     b.release({3, 130});
@@ -893,7 +894,7 @@ void BoardTest::scaledSizes() {
     QFETCH(QList<int>, penWidths);
     QFETCH(QList<int>, eraserSizes);
     QFETCH(int, textHeight);
-    Board b;
+    Board b(1, formLayout::restLayers());
     b.setScale(scale);
     QCOMPARE(b.marker().size(), eraserSizes[0]);
     b.setLayerSize(boardSize);
@@ -908,7 +909,7 @@ void BoardTest::scaledSizes() {
     QCOMPARE(b.editCanvas()->Font.Height, -textHeight);
     QCOMPARE(b.settings().labelFont.Height, -27); // the label itself keeps its size
     // A board made for a scaled screen sizes its layers at rest by the scale too.
-    const Board atRest(scale);
+    const Board atRest(scale, formLayout::restLayers());
     QCOMPARE(atRest.layerSize(), QSize(qRound(209 * scale), qRound(257 * scale)));
 }
 
@@ -1002,7 +1003,7 @@ void BoardTest::strokeChangesCoverWhatWasDrawn() {
 }
 
 void BoardTest::startAndEndRepaintTheWholeLayer() {
-    Board b;
+    Board b(1, formLayout::restLayers());
     b.takeDirty();
     b.setLayerSize(boardSize);
     b.start(gradient(boardSize.width(), boardSize.height()), PixelFormat::trueColour());
@@ -1218,7 +1219,7 @@ void textAfterAnEraserPressStaysText() {
 }
 
 void boxOpenedAtRestPaintsNothingAfterStart() {
-    Board b;
+    Board b(1, formLayout::restLayers());
     b.chooseTool(Tool::Text, 1000);
     QVERIFY(b.press({5, 10})); // on the layer at rest, where the picture will lie
     const QImage capture = gradient(boardSize.width(), boardSize.height());
@@ -1249,7 +1250,7 @@ void quickEraserDragLeavesNoGaps() {
 }
 
 void markerParkedAtRestWaitsOutOfView() {
-    Board b;
+    Board b(1, formLayout::restLayers());
     b.chooseTool(Tool::Eraser, b.layerSize().width()); // beside the small layers at rest
     const QImage capture = gradient(400, 300);
     b.setLayerSize(capture.size());

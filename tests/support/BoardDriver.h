@@ -3,6 +3,7 @@
 // whiteboard mode over a capture with a tool, thickness and colour chosen.
 
 #include "Board.h"
+#include "FormLayout.h"
 #include "TestPictures.h"
 
 #include <initializer_list>
@@ -26,7 +27,7 @@ inline Event release(int x, int y) {
 
 // A board in whiteboard mode over a capture.
 struct BoardOverCapture {
-    Board board;
+    Board board{1, formLayout::restLayers()}; // as the window makes it
     QImage capture;
     explicit BoardOverCapture(const QImage& picture) : capture(picture) {
         board.setLayerSize(picture.size());

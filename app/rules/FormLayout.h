@@ -5,6 +5,8 @@
 // screen the window's parts are laid out in logical pixels (Qt scales them); the layers and
 // the eraser marker, which hold device pixels, scale their sizes themselves (see Board.h).
 
+#include "Board.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -17,6 +19,10 @@ inline constexpr QRect imgBack{0, 0, 289, 289};
 inline constexpr QRect imgEdit{0, 0, 209, 257};
 // The eraser marker where it waits before its first use.
 inline constexpr QRect shSchwamm{333, 128, 12, 12};
+// The same, as the Board takes them.
+inline RestLayers restLayers() {
+    return {imgBack.size(), imgEdit.size(), shSchwamm};
+}
 // The toolbar panel at rest; in whiteboard mode it lies in the screen's top-right corner.
 inline constexpr QRect Panel1{5, 0, 468, 84};
 // The text box before its first use. Its width stays; its height is the font's character

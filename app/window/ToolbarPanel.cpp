@@ -3,6 +3,7 @@
 #include "BoardKeys.h"
 #include "FormLayout.h"
 #include "Palette.h"
+#include "ToolLook.h"
 #include "ScreenCursor.h"
 
 #include <QButtonGroup>
@@ -92,9 +93,9 @@ void TToolbarPanel::buildControls(const DrawingSettings& settings) {
 
     tools_ = new QButtonGroup(this);
     ToolBar1 = buttonBar(formLayout::ToolBar1, tools_);
-    for (const ToolSpec& t : toolTable)
-        addBarButton(ToolBar1, tools_, static_cast<int>(t.tag), t.hint, t.icon, t.objectName, true,
-                     boardKeyText({BoardKey::Tool, static_cast<int>(t.tag)}));
+    for (const ButtonLook& t : toolLooks)
+        addBarButton(ToolBar1, tools_, t.tag, t.hint, t.icon, t.objectName, true,
+                     boardKeyText({BoardKey::Tool, t.tag}));
     tools_->button(static_cast<int>(settings.tool))->setChecked(true);
 
     btnClose = new QPushButton(QStringLiteral("关"), this);
@@ -104,7 +105,7 @@ void TToolbarPanel::buildControls(const DrawingSettings& settings) {
     // The thickness buttons' hints are set but not shown; their keys are.
     thicknesses_ = new QButtonGroup(this);
     ToolBar2 = buttonBar(formLayout::ToolBar2, thicknesses_);
-    for (const ThicknessSpec& t : thicknessTable)
+    for (const ButtonLook& t : thicknessLooks)
         addBarButton(ToolBar2, thicknesses_, t.tag, t.hint, t.icon, t.objectName, false,
                      boardKeyText({BoardKey::Thickness, t.tag}));
     thicknesses_->button(settings.thickness)->setChecked(true);

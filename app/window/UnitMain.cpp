@@ -43,7 +43,7 @@ QList<QRect> screenRects() {
 } // namespace
 
 TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint), board_(primaryScale()),
+    : QWidget(parent, Qt::FramelessWindowHint), board_(primaryScale(), formLayout::restLayers()),
       capture_(std::move(capture)) {
     loadArtwork();
     setWindowTitle(QStringLiteral("Tavrel白板 v1.0"));
