@@ -1,14 +1,12 @@
 #include "BoardView.h"
 
 #include "BoardKeys.h"
-#include "ClipboardPicture.h"
 #include "DevicePixels.h"
 #include "FormLayout.h"
 #include "KeyCharacter.h"
 #include "ScreenCursor.h"
 #include "TextBox.h"
 
-#include <QClipboard>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -78,6 +76,10 @@ void TBoardView::zoomAround(QPointF logical, int steps) {
     if (!whiteboardMode_) return;
     if (!zoom_.isZoomed()) zoom_.setPictureSize(board_.layerSize()); // the frozen screen's
     if (zoom_.zoomAround(toDevicePixel(logical, board_.scale()), steps)) viewMoved();
+}
+
+void TBoardView::zoomAroundPointer(int steps) {
+    zoomAround(mapFromGlobal(QCursor::pos()), steps);
 }
 
 void TBoardView::zoomReset() {
@@ -209,8 +211,7 @@ void TBoardView::imgEditMouseUp(QPoint at) {
 
 // The keys of whiteboard mode (BoardKeys.h). While the text box is open every key is its own
 // (its undo, its copy), also those it leaves alone and that come up to the view. While a
-// button is held (a stroke being drawn) a key does nothing. Undo, redo and copy act on the
-// Board here; what a toolbar control would do goes to the window.
+// button is held (a stroke being drawn) a key does nothing, and so does a held key's repeat.
 void TBoardView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space && whiteboardMode_ && !etIn->isVisible()) {
         spaceHeld_ = true; // with the left button: a drag of the zoomed picture
@@ -222,29 +223,7 @@ void TBoardView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (board_.strokes().isDrawing() || event->isAutoRepeat()) return;
-    if (key.kind == BoardKey::Undo)
-        board_.undo();
-    else if (key.kind == BoardKey::Redo)
-        board_.redo();
-    else if (key.kind == BoardKey::Copy)
-        copyPicture();
-    else if (key.kind == BoardKey::Page)
-        board_.togglePage(static_cast<Board::Page>(key.arg));
-    else if (key.kind == BoardKey::Zoom && key.arg == 0)
-        zoomReset();
-    else if (key.kind == BoardKey::Zoom)
-        zoomAround(mapFromGlobal(QCursor::pos()), key.arg);
-    else
-        emit controlKey(key);
-    repaintChanges();
-}
-
-// The clipboard keeps its own copy of the picture, after "退出" too.
-void TBoardView::copyPicture() {
-    const TBitmap* picture = board_.picture();
-    // While a stroke is being drawn (a button held) the key does nothing, as undo and redo.
-    if (!picture || board_.strokes().isDrawing()) return;
-    QGuiApplication::clipboard()->setImage(pictureAsSaved(picture->Image(), picture->Format()));
+    emit boardKey(key);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 #pragma once
 // The board view: the window's surface beneath the toolbar panel, where the layers and the
 // eraser marker are painted (imgBack, imgEdit, shSchwamm). It turns pointer events on the
-// layers into Board calls, keys of whiteboard mode into Board actions, runs the text box
-// (etIn), and repaints what the Board reports as changed. It covers the whole window; the
+// layers into Board calls and keys of whiteboard mode into their commands, runs the text box
+// (etIn) and the zoom, and repaints what the Board reports as changed. It covers the whole window; the
 // panel lies above it, and the text box above both.
 
 #include "Board.h"
@@ -40,9 +40,14 @@ public:
     // an empty text takes it away.
     void showNote(const QString& text);
 
+    // Zoom: steps levels in (or out) around the pointer; back to 1x.
+    void zoomAroundPointer(int steps);
+    void zoomReset();
+
 signals:
-    // A key of whiteboard mode that does what a toolbar control does.
-    void controlKey(BoardKeyAction key);
+    // A key of whiteboard mode, while it means something (no text box open, no button held):
+    // what it does is its command's.
+    void boardKey(BoardKeyAction key);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,10 +63,9 @@ private:
     // The layers' pixel under the pointer of a mouse event (the device pixel, and through the
     // zoom the picture pixel shown there).
     QPoint toDevice(const QMouseEvent* event) const;
-    // Zoom: steps levels in (or out) around a window point; back to 1x; after either, or a
-    // drag of the picture, the view and the text box follow.
+    // Zoom: steps levels in (or out) around a window point; after it, a reset or a drag of
+    // the picture, the view and the text box follow.
     void zoomAround(QPointF logical, int steps);
-    void zoomReset();
     void viewMoved();
     bool startsPan(const QMouseEvent* event) const;
     // The text box over its picture point, at the zoomed size.
@@ -72,8 +76,6 @@ private:
     void openTextBox(QPoint at);
     // A key typed in the text box; true when it was the Enter that paints the text.
     bool etInKeyPress(QKeyEvent* key);
-    // Ctrl+C: the picture "存" would save, on the clipboard.
-    void copyPicture();
 
     Board& board_;
     TTextBox* etIn = nullptr;

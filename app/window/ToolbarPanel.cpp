@@ -1,11 +1,13 @@
 #include "ToolbarPanel.h"
 
 #include "BoardKeys.h"
+#include "Commands.h"
 #include "FormLayout.h"
 #include "Palette.h"
 #include "ToolLook.h"
 #include "ScreenCursor.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QContextMenuEvent>
 #include <QImageReader>
@@ -33,7 +35,9 @@ QIcon barIcon(const char* name) {
 }
 } // namespace
 
-TToolbarPanel::TToolbarPanel(const DrawingSettings& settings, QWidget* window) : QWidget(window) {
+TToolbarPanel::TToolbarPanel(const DrawingSettings& settings, const Commands& commands,
+                             QWidget* window)
+    : QWidget(window) {
     setObjectName(QStringLiteral("Panel1"));
     setGeometry(formLayout::Panel1);
     setAutoFillBackground(true);
@@ -42,26 +46,26 @@ TToolbarPanel::TToolbarPanel(const DrawingSettings& settings, QWidget* window) :
     setPalette(face); // the toolbars inherit the face
     setCursor(Qt::SizeAllCursor);
     setMouseTracking(true);
-    buildControls(settings);
+    buildControls(settings, commands);
 }
 
-QToolButton* TToolbarPanel::addBarButton(QWidget* bar, QButtonGroup* group, int tag,
-                                         const char* hint, const char* icon, const char* objectName,
-                                         bool showHint, const QString& key) {
+QToolButton* TToolbarPanel::addBarButton(QWidget* bar, QButtonGroup* group, QAction* action,
+                                         const ButtonLook& look, bool showHint,
+                                         const QString& key) {
+    action->setIcon(barIcon(look.icon));
+    action->setToolTip(showHint ? QStringLiteral("%1 (%2)").arg(QString::fromUtf8(look.hint), key)
+                                : key);
     auto* b = new QToolButton(bar);
-    b->setObjectName(QString::fromLatin1(objectName));
-    b->setGeometry(formLayout::barButtonAt(tag)); // the tag is the button's position
-    b->setCheckable(true);
+    b->setObjectName(QString::fromLatin1(look.objectName));
+    b->setGeometry(formLayout::barButtonAt(look.tag)); // the tag is the button's position
+    b->setDefaultAction(action);
     b->setAutoRaise(true);
-    b->setIcon(barIcon(icon));
     b->setIconSize(formLayout::barIcon);
     b->setFocusPolicy(Qt::NoFocus); // the tool and thickness buttons take no keyboard focus
     b->setCursor(Qt::ArrowCursor);  // their own pointer, not the panel's
-    // The hint where it is shown, and the key of whiteboard mode that does the same.
-    b->setToolTip(showHint ? QStringLiteral("%1 (%2)").arg(QString::fromUtf8(hint), key) : key);
     b->setMouseTracking(true);
     b->installEventFilter(this);
-    group->addButton(b, tag);
+    group->addButton(b, look.tag);
     return b;
 }
 
@@ -76,7 +80,7 @@ QWidget* TToolbarPanel::buttonBar(const QRect& geometry, QButtonGroup* group) {
     return bar;
 }
 
-void TToolbarPanel::buildControls(const DrawingSettings& settings) {
+void TToolbarPanel::buildControls(const DrawingSettings& settings, const Commands& commands) {
     // In creation order: a later control lies above an earlier one.
     lbFont = new QLabel(QStringLiteral("字"), this);
     lbFont->move(formLayout::lbFont);
@@ -94,9 +98,8 @@ void TToolbarPanel::buildControls(const DrawingSettings& settings) {
     tools_ = new QButtonGroup(this);
     ToolBar1 = buttonBar(formLayout::ToolBar1, tools_);
     for (const ButtonLook& t : toolLooks)
-        addBarButton(ToolBar1, tools_, t.tag, t.hint, t.icon, t.objectName, true,
+        addBarButton(ToolBar1, tools_, commands.tool(static_cast<Tool>(t.tag)), t, true,
                      boardKeyText({BoardKey::Tool, t.tag}));
-    tools_->button(static_cast<int>(settings.tool))->setChecked(true);
 
     btnClose = new QPushButton(QStringLiteral("关"), this);
     btnClose->setGeometry(formLayout::btnClose);
@@ -106,13 +109,13 @@ void TToolbarPanel::buildControls(const DrawingSettings& settings) {
     thicknesses_ = new QButtonGroup(this);
     ToolBar2 = buttonBar(formLayout::ToolBar2, thicknesses_);
     for (const ButtonLook& t : thicknessLooks)
-        addBarButton(ToolBar2, thicknesses_, t.tag, t.hint, t.icon, t.objectName, false,
+        addBarButton(ToolBar2, thicknesses_, commands.thickness(t.tag), t, false,
                      boardKeyText({BoardKey::Thickness, t.tag}));
-    thicknesses_->button(settings.thickness)->setChecked(true);
 
     btnSave = new QPushButton(QStringLiteral("存"), this);
     btnSave->setGeometry(formLayout::btnSave);
     btnSave->setToolTip(QStringLiteral("保存图片 (%1)").arg(boardKeyText({BoardKey::Save})));
+    connect(btnSave, &QPushButton::clicked, commands.save(), &QAction::trigger);
 
     // Pointer moves reach these controls without a button held, for the pointer shape.
     for (QWidget* w : {static_cast<QWidget*>(imgColor), static_cast<QWidget*>(btnStart), ToolBar1,

@@ -1,14 +1,17 @@
 #pragma once
 // The toolbar panel (Panel1): the palette, the tool and thickness buttons, "开始", "存", "关"
 // and the label "字". It lays out its controls (FormLayout.h), sets the pointer shape over
-// them, and hands every choice on as a signal or a button's own signal; what a choice does
-// is the window's (TfrmMain). It takes every pointer event that reaches it, as a control
+// them, and hands every choice on: the tool and thickness buttons and "存" trigger their
+// commands' actions (Commands.h), the rest are signals or the buttons' own. It takes every pointer event that reaches it, as a control
 // with a window of its own does: nothing from the toolbar falls through to the layers.
 
 #include "DrawingSettings.h"
+#include "ToolLook.h"
 
 #include <QWidget>
 
+class Commands;
+class QAction;
 class QButtonGroup;
 class QLabel;
 class QMouseEvent;
@@ -18,9 +21,9 @@ class QToolButton;
 class TToolbarPanel : public QWidget {
     Q_OBJECT
 public:
-    // The buttons down at start are the settings' tool and thickness; the label shows their
-    // font.
-    TToolbarPanel(const DrawingSettings& settings, QWidget* window);
+    // Each tool and thickness button shows its command's action (checked with it); the label
+    // shows the settings' font.
+    TToolbarPanel(const DrawingSettings& settings, const Commands& commands, QWidget* window);
 
     QPushButton* startButton() const { return btnStart; }
     QPushButton* saveButton() const { return btnSave; }
@@ -56,11 +59,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildControls(const DrawingSettings& settings);
+    void buildControls(const DrawingSettings& settings, const Commands& commands);
     QWidget* buttonBar(const QRect& geometry, QButtonGroup* group);
-    QToolButton* addBarButton(QWidget* bar, QButtonGroup* group, int tag, const char* hint,
-                              const char* icon, const char* objectName, bool showHint,
-                              const QString& key);
+    // A bar's button for the action, which takes the button's look: its picture, and as its
+    // hint the button's (where shown) and the key of whiteboard mode that does the same.
+    QToolButton* addBarButton(QWidget* bar, QButtonGroup* group, QAction* action,
+                              const ButtonLook& look, bool showHint, const QString& key);
 
     // A press on the bare surface moves the window: by the window system where it can,
     // otherwise by following the pointer until the release.

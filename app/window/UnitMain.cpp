@@ -1,19 +1,28 @@
-// The window: its parts and their wiring, creation and closing, and its place on the screens.
+// The window: its parts and their wiring, creation and closing, and what the whiteboard
+// session asks of it.
 
 #include "UnitMain.h"
 
 #include "BoardView.h"
+#include "Commands.h"
+#include "ErrorBox.h"
 #include "FormLayout.h"
+#include "OptionsMenu.h"
+#include "PopulateMemory.h"
+#include "ScreenGeometry.h"
 #include "TextBox.h"
 #include "ToolbarPanel.h"
-#include "WindowPlacement.h"
+#include "ToolbarPlace.h"
 
+#include <QBackingStore>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
 static void loadArtwork() {
@@ -33,51 +42,45 @@ qreal primaryScale() {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->devicePixelRatio() : 1.0;
 }
-
-QList<QRect> screenRects() {
-    QList<QRect> rects;
-    for (const QScreen* s : QGuiApplication::screens())
-        rects << s->geometry();
-    return rects;
-}
 } // namespace
 
 TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint), board_(primaryScale(), formLayout::restLayers()),
-      capture_(std::move(capture)) {
+    : QWidget(parent, Qt::FramelessWindowHint), board_(primaryScale(), formLayout::restLayers()) {
     loadArtwork();
     setWindowTitle(QStringLiteral("Tavrel白板 v1.0"));
     setFont(fontOf(QStringLiteral("新宋体"), -12));
     setAttribute(Qt::WA_OpaquePaintEvent); // the view paints all of it
-    board_.setDisplayFormat(capture_->pixelFormat());
+    board_.setDisplayFormat(capture->pixelFormat());
 
     // Bottom to top: the view, the panel, the text box.
     view_ = new TBoardView(board_, this);
-    Panel1 = new TToolbarPanel(board_.settings(), this);
+    commands_ = new Commands(board_, *view_, *this,
+                             [this]() -> const KeptOptions& { return options(); });
+    Panel1 = new TToolbarPanel(board_.settings(), *commands_, this);
     view_->createTextBox();
-    connect(Panel1, &TToolbarPanel::colourPressed, this, &TfrmMain::imgColorMouseDown);
-    connect(Panel1, &TToolbarPanel::fontLabelClicked, this, &TfrmMain::lbFontClick);
-    connect(Panel1, &TToolbarPanel::moveByHandTo, this,
-            [this](QPoint to) { move(keepPanelOnScreen(to)); });
-    connect(Panel1->startButton(), &QPushButton::clicked, this, &TfrmMain::btnStartClick);
-    connect(Panel1->saveButton(), &QPushButton::clicked, this, &TfrmMain::btnSaveClick);
-    connect(Panel1->closeButton(), &QPushButton::clicked, this, &TfrmMain::btnCloseClick);
-    connect(Panel1->toolButtons(), &QButtonGroup::idClicked, this, &TfrmMain::StiftBtnClick);
-    connect(Panel1->thicknessButtons(), &QButtonGroup::idClicked, this, &TfrmMain::Dicke1BtnClick);
-    connect(view_, &TBoardView::controlKey, this, &TfrmMain::controlKey);
-    Panel1->firstInTabOrder()->setFocus();
+    optionsMenu_ = new OptionsMenu(*this, *commands_);
+    place_ = new ToolbarPlace(
+        *this, *Panel1, [this] { return mode() == Mode::Rest; },
+        [this] { return Panel1->movingByHand(); });
+    session_ = new WhiteboardSession(board_, std::move(capture), *this,
+                                     [this] { return screenToFreeze(); }, this);
 
-    moveSettled_ = new QTimer(this);
-    moveSettled_->setSingleShot(true);
-    moveSettled_->setInterval(150);
-    connect(moveSettled_, &QTimer::timeout, this, [this] {
-        const QPoint kept = keepPanelOnScreen(pos());
-        if (kept != pos()) move(kept);
-        rememberToolbarPlace();
-    });
+    connect(Panel1, &TToolbarPanel::colourPressed, commands_, &Commands::imgColorMouseDown);
+    connect(Panel1, &TToolbarPanel::fontLabelClicked, commands_, &Commands::lbFontClick);
+    connect(Panel1, &TToolbarPanel::moveByHandTo, this,
+            [this](QPoint to) { move(place_->keepPanelOnScreen(to)); });
+    connect(Panel1, &TToolbarPanel::menuRequested, optionsMenu_, &OptionsMenu::show);
+    connect(Panel1->startButton(), &QPushButton::clicked, this, &TfrmMain::btnStartClick);
+    connect(Panel1->closeButton(), &QPushButton::clicked, this, &TfrmMain::btnCloseClick);
+    connect(view_, &TBoardView::boardKey, commands_, &Commands::runKey);
+    connect(commands_, &Commands::labelFontChanged, Panel1, &TToolbarPanel::showLabelFont);
+    connect(commands_, &Commands::endRequested, this, &TfrmMain::toggleWhiteboardMode);
+    connect(optionsMenu_, &OptionsMenu::shortcutTrouble, Panel1, &QWidget::setToolTip);
+    Panel1->firstInTabOrder()->setFocus();
     FormCreate();
-    watchScreens();
 }
+
+TfrmMain::~TfrmMain() = default;
 
 QPushButton* TfrmMain::startButton() const {
     return Panel1->startButton();
@@ -97,12 +100,11 @@ QButtonGroup* TfrmMain::thicknessButtons() const {
 
 void TfrmMain::FormCreate() {
     setWindowSize(formLayout::restSize);
-    move(restPlace());
-    // The tool and the thickness start at 2: the Board's settings start there.
+    move(place_->restPlace());
 }
 
 void TfrmMain::FormClose() {
-    rememberToolbarPlace();
+    place_->remember();
     board_.end();
 }
 
@@ -111,46 +113,62 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void TfrmMain::btnStartClick() {
+    session_->startOrEnd();
+}
+
 void TfrmMain::btnCloseClick() {
     close();
 }
 
+void TfrmMain::toggleWhiteboardMode() {
+    session_->toggle();
+}
+
+void TfrmMain::comeForward() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmMain::useOptions(OptionsKeeper* keeper) {
+    optionsMenu_->useOptions(keeper);
+    place_->useKept(keeper);
+}
+
+void TfrmMain::useShortcut(GlobalShortcut* shortcut) {
+    optionsMenu_->useShortcut(shortcut);
+}
+
+const KeptOptions& TfrmMain::options() const {
+    return optionsMenu_->options();
+}
+
+void TfrmMain::fillOptionsMenu(QMenu& menu) {
+    optionsMenu_->fill(menu);
+}
+
+// The monitor "开始" freezes, as the options say: the primary (the default), the one under the
+// pointer, or a monitor by its number (the primary when there is no such monitor).
+QScreen* TfrmMain::screenToFreeze() const {
+    const QString which = options().screen;
+    QScreen* chosen = nullptr;
+    if (which == QLatin1String("pointer")) {
+        chosen = QGuiApplication::screenAt(QCursor::pos());
+    } else if (which != QLatin1String("primary")) {
+        const QList<QScreen*> all = QGuiApplication::screens();
+        const int n = which.toInt();
+        if (n >= 1 && n <= all.size()) chosen = all.at(n - 1);
+    }
+    return chosen ? chosen : QGuiApplication::primaryScreen();
+}
+
 // ---------------------------------------------------------------------------------------
-// The window's place
-
-// Screens come and go, and change, while the program runs.
-void TfrmMain::watchScreens() {
-    auto watch = [this](QScreen* screen) {
-        connect(screen, &QScreen::geometryChanged, this, &TfrmMain::keepToolbarOnScreen);
-    };
-    for (QScreen* screen : QGuiApplication::screens())
-        watch(screen);
-    connect(qApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
-        watch(screen);
-        keepToolbarOnScreen();
-    });
-    connect(qApp, &QGuiApplication::screenRemoved, this, &TfrmMain::keepToolbarOnScreen);
-    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &TfrmMain::keepToolbarOnScreen);
-}
-
-QPoint TfrmMain::restPlace() const {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return restPlaceOn(s ? s->geometry() : QRect(0, 0, 1920, 1080), formLayout::restSize);
-}
-
-void TfrmMain::keepToolbarOnScreen() {
-    if (btnStartTag != Mode::Rest) return; // whiteboard mode keeps the screen it started on
-    if (!meetsAnyScreen(geometry(), screenRects())) move(restPlace());
-}
-
-QPoint TfrmMain::keepPanelOnScreen(QPoint windowPos) const {
-    return ::keepPanelOnScreen(windowPos, Panel1->geometry(), screenRects());
-}
+// The window's place and size
 
 void TfrmMain::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    // The check waits for the move's end.
-    if (isVisible() && !Panel1->movingByHand()) moveSettled_->start();
+    place_->moved();
 }
 
 void TfrmMain::setWindowSize(QSize size) {
@@ -167,4 +185,127 @@ void TfrmMain::showEvent(QShowEvent* event) {
     // take its position without the frame, which the window manager's move mishandles).
     if (QWindow* w = windowHandle()) w->setBaseSize(size());
     QWidget::showEvent(event);
+}
+
+void TfrmMain::placeAtRest() {
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
+    setWindowSize(formLayout::restSize);
+    move(savedLeft, savedTop);
+    Panel1->move(formLayout::Panel1.topLeft());
+}
+
+// ---------------------------------------------------------------------------------------
+// What the session asks of the window
+
+void TfrmMain::showMode(bool whiteboard) {
+    startButton()->setText(whiteboard ? QStringLiteral("退出") : QStringLiteral("开始"));
+    view_->setWhiteboardMode(whiteboard);
+    view_->showNote({});
+    commands_->setWhiteboardMode(whiteboard);
+}
+
+void TfrmMain::goOutOfView() {
+    view_->hideTextBox(); // a box opened at rest goes, its text unpainted
+    savedLeft = x();
+    savedTop = y();
+    hide();
+}
+
+// Full screen on the frozen's output: window managers and compositors put it above panels and
+// docks, without decorations.
+void TfrmMain::placeOverScreen(QScreen* frozen) {
+    const QRect screen = frozen->geometry(); // logical size, device top-left
+    if (QWindow* w = windowHandle()) w->setScreen(frozen);
+    setWindowSize(screen.size());
+    move(screen.topLeft());
+    Panel1->move(screen.width() - Panel1->width(), 0);
+    setWindowState(windowState() | Qt::WindowFullScreen);
+}
+
+// The backing store at the window's full size, open for painting, its pages had at once (for
+// the X server too, which can then map them many a fault); touched, then closed again. The
+// panel as whiteboard mode shows it ("退出") is painted once into a throwaway picture: what its
+// first paint would meet first (the captions' glyphs, the style's pictures) is had then.
+QSize TfrmMain::beginPaintMemory() {
+    QBackingStore* store = backingStore();
+    if (!store) return {};
+    store->resize(size());
+    store->beginPaint(QRect(QPoint(0, 0), size()));
+    paintMemory_ = dynamic_cast<QImage*>(store->paintDevice());
+    if (!paintMemory_) return {};
+    haveMemory(paintMemory_->bits(), static_cast<std::size_t>(paintMemory_->sizeInBytes()));
+    return paintMemory_->size();
+}
+
+void TfrmMain::finishPaintMemory() {
+    if (QBackingStore* store = backingStore()) {
+        if (paintMemory_)
+            touchMemory(paintMemory_->bits(), static_cast<std::size_t>(paintMemory_->sizeInBytes()));
+        store->endPaint();
+    }
+    paintMemory_ = nullptr;
+    QImage panel(Panel1->size() * devicePixelRatio(), QImage::Format_RGB32);
+    panel.setDevicePixelRatio(devicePixelRatio());
+    Panel1->render(&panel);
+}
+
+void TfrmMain::showOverScreen() {
+    show();
+}
+
+void TfrmMain::showFrozen(QScreen* frozen) {
+    showActive();
+    view_->setFocus(Qt::OtherFocusReason); // keys reach no button in whiteboard mode
+    // On screens of fewer than 24 bits Qt's first flush of the grown window leaves stray copies
+    // of the toolbar's captions on it: the window is painted once more after that flush.
+    if (frozen->depth() < 24) view_->repaintAfterNextPaint();
+    repaintView();
+}
+
+void TfrmMain::showAtRest(bool waiting) {
+    placeAtRest();
+    if (waiting) startButton()->setText(QStringLiteral("等待…"));
+    show();
+    repaintView();
+}
+
+void TfrmMain::showEnded() {
+    placeAtRest();
+    view_->hideTextBox();
+    startButton()->setFocus(Qt::OtherFocusReason); // Space or Enter starts again
+    repaintView();
+}
+
+void TfrmMain::showNote(const QString& text) {
+    view_->showNote(text);
+}
+
+void TfrmMain::showError(const QString& text) {
+    showErrorBox(text);
+}
+
+void TfrmMain::repaintView() {
+    view_->repaintChanges();
+    view_->update();
+}
+
+// Hiding the window for the capture took away its activation, and showing it again does not
+// always bring it back (without a window manager, never by itself): asked for once the window
+// is on the screen, and asked again until the window system confirms it.
+void TfrmMain::showActive() {
+    show();
+    raise();
+    QWindow* w = windowHandle();
+    if (!w) return;
+    QElapsedTimer waited;
+    waited.start();
+    while (!w->isExposed() && waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    for (int attempt = 0; attempt < 5 && QGuiApplication::focusWindow() != w; ++attempt) {
+        w->requestActivate();
+        QElapsedTimer asked;
+        asked.start();
+        while (QGuiApplication::focusWindow() != w && asked.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    }
 }

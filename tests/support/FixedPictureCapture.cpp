@@ -2,9 +2,22 @@
 
 #include <algorithm>
 
+void FixedPictureCapture::prepare(const QRect& devicePixels) {
+    Q_UNUSED(devicePixels);
+    ++prepares;
+    if (log) log("prepare");
+}
+
 QImage FixedPictureCapture::grab(const QRect& devicePixels) {
     ++grabs;
     lastRect = devicePixels;
+    if (askNext) {
+        askNext = false;
+        if (log) log("waiting");
+        tellWaiting(true);
+        tellWaiting(false);
+    }
+    if (log) log("grab");
     if (failNext) {
         failNext = false;
         throw CaptureError("Out of system resources");

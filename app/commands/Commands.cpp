@@ -1,0 +1,191 @@
+#include "Commands.h"
+
+#include "Board.h"
+#include "BoardView.h"
+#include "ClipboardPicture.h"
+#include "ErrorBox.h"
+#include "FontDialog.h"
+#include "KeptOptions.h"
+#include "NumberedPictures.h"
+#include "Palette.h"
+#include "PictureFolder.h"
+#include "ScreenCursor.h"
+#include "ScreenGeometry.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
+Commands::Commands(Board& board, TBoardView& view, QWidget& window,
+                   std::function<const KeptOptions&()> options)
+    : QObject(&window), board_(board), view_(view), window_(window),
+      options_(std::move(options)) {
+    auto* toolGroup = new QActionGroup(this);
+    for (const ToolSpec& t : toolTable) {
+        const int tag = static_cast<int>(t.tag);
+        QAction* a = make({}, {BoardKey::Tool, tag}, [this, tag] { StiftBtnClick(tag); });
+        a->setCheckable(true);
+        toolGroup->addAction(a);
+        tools_[static_cast<std::size_t>(tag) - 1] = a;
+    }
+    auto* thicknessGroup = new QActionGroup(this);
+    for (int tag = 1; tag <= 4; ++tag) {
+        QAction* a = make({}, {BoardKey::Thickness, tag}, [this, tag] { Dicke1BtnClick(tag); });
+        a->setCheckable(true);
+        thicknessGroup->addAction(a);
+        thicknesses_[static_cast<std::size_t>(tag) - 1] = a;
+    }
+    // The palette's first row, red to blue.
+    for (int column = 1; column <= 5; ++column)
+        make({}, {BoardKey::Colour, column},
+             [this, column] { pickColour(colorFromRgbHex(palette::cellRgb(1, column))); });
+    save_ = make({}, {BoardKey::Save}, [this] { btnSaveClick(); });
+    make({}, {BoardKey::Undo}, [this] { undoOrRedo(true); });
+    make({}, {BoardKey::Redo}, [this] { undoOrRedo(false); });
+    make({}, {BoardKey::Copy}, [this] { copyPicture(); });
+    make({}, {BoardKey::Zoom, 1}, [this] { view_.zoomAroundPointer(1); });
+    make({}, {BoardKey::Zoom, -1}, [this] { view_.zoomAroundPointer(-1); });
+    make({}, {BoardKey::Zoom, 0}, [this] { view_.zoomReset(); });
+    make({}, {BoardKey::End}, [this] { emit endRequested(); });
+    // The blank pages: checked while shown; unchecking one shows the frozen screen again.
+    const int white = static_cast<int>(Board::Page::White);
+    const int black = static_cast<int>(Board::Page::Black);
+    white_ = make(QCoreApplication::translate("OptionsMenu", "White page (W)"),
+                  {BoardKey::Page, white}, {});
+    black_ = make(QCoreApplication::translate("OptionsMenu", "Black page (K)"),
+                  {BoardKey::Page, black}, {});
+    for (auto [a, page] : {std::pair{white_, white}, std::pair{black_, black}}) {
+        a->setCheckable(true);
+        a->setEnabled(false); // in whiteboard mode only
+        connect(a, &QAction::triggered, this, [this, p = page](bool shown) { choosePage(p, shown); });
+    }
+    showBoard();
+}
+
+QAction* Commands::make(const QString& text, BoardKeyAction key,
+                        const std::function<void()>& run) {
+    auto* a = new QAction(text, this);
+    if (run) connect(a, &QAction::triggered, this, run);
+    keyed_.emplace_back(key, a);
+    return a;
+}
+
+QAction* Commands::page(int blankPage) const {
+    return blankPage == static_cast<int>(Board::Page::White) ? white_ : black_;
+}
+
+QAction* Commands::forKey(BoardKeyAction key) const {
+    for (const auto& [k, a] : keyed_)
+        if (k == key) return a;
+    return nullptr;
+}
+
+void Commands::runKey(BoardKeyAction key) {
+    if (key.kind == BoardKey::Page && board_.page() != Board::Page::Screen)
+        key.arg = static_cast<int>(board_.page()); // its own page's action, unchecked
+    if (QAction* a = forKey(key)) a->trigger();
+}
+
+void Commands::showBoard() {
+    const DrawingSettings& s = board_.settings();
+    tool(s.tool)->setChecked(true);
+    thickness(s.thickness)->setChecked(true);
+    white_->setChecked(board_.page() == Board::Page::White);
+    black_->setChecked(board_.page() == Board::Page::Black);
+}
+
+void Commands::setWhiteboardMode(bool on) {
+    white_->setEnabled(on);
+    black_->setEnabled(on);
+    showBoard();
+}
+
+void Commands::StiftBtnClick(int tag) {
+    // The eraser marker waits out of view, beyond the screen's right edge (and the layers').
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? deviceGeometry(screen).width() : 0;
+    const Board::ToolChoice choice = board_.chooseTool(
+        static_cast<Tool>(tag), std::max(screenWidth, board_.layerSize().width()));
+    if (choice.hidePointer) ScreenCursor::SetCursor(crNone);
+    if (choice.closeTextBox) view_.hideTextBox();
+    showBoard();
+    view_.repaintChanges();
+}
+
+void Commands::Dicke1BtnClick(int tag) {
+    board_.chooseThickness(tag);
+    showBoard();
+    view_.repaintChanges();
+}
+
+void Commands::imgColorMouseDown(QPoint at) {
+    const QImage p = palette::picture();
+    if (!p.rect().contains(at)) return;
+    pickColour(colorFromPixel(p.pixel(at)));
+}
+
+void Commands::pickColour(TColor colour) {
+    board_.pickColour(colour);
+    emit labelFontChanged(board_.settings().labelFont);
+    view_.repaintChanges();
+}
+
+void Commands::lbFontClick() {
+    TFont font = board_.settings().labelFont;
+    TFontDialog FontDialog1(&window_);
+    const ScreenCursor::Suspended ownPointers; // the dialog shows its own
+    if (FontDialog1.Execute(font)) {
+        board_.setLabelFont(font);
+        emit labelFontChanged(font);
+    }
+}
+
+void Commands::btnSaveClick() {
+    const TBitmap* picture = board_.picture();
+    const KeptOptions& o = options_();
+    const SaveResult result = saveNextPicture(
+        pictureFolder(o.folder), picture ? &picture->Image() : nullptr,
+        picture ? picture->Format() : PixelFormat::trueColour(),
+        o.format == QLatin1String("png") ? PictureFileFormat::Png : PictureFileFormat::Bmp);
+    if (result.status == SaveResult::Failed)
+        showErrorBox(result.message);
+    else if (result.status == SaveResult::Saved)
+        board_.markSaved();
+}
+
+// A blank page shown, from the frozen screen or the other blank page; or, unchecked, the frozen
+// screen again.
+void Commands::choosePage(int page, bool shown) {
+    const auto blank = static_cast<Board::Page>(page);
+    if (!shown)
+        board_.togglePage(board_.page()); // from a blank page: the screen
+    else if (board_.page() == Board::Page::Screen)
+        board_.togglePage(blank);
+    else if (board_.page() != blank) {
+        board_.togglePage(blank); // back to the screen first, then to the other page
+        board_.togglePage(blank);
+    }
+    view_.hideTextBox();
+    showBoard();
+    view_.repaintChanges();
+}
+
+// The clipboard keeps its own copy of the picture, after "退出" too.
+void Commands::copyPicture() {
+    const TBitmap* picture = board_.picture();
+    // While a stroke is being drawn (a button held) the key does nothing, as undo and redo.
+    if (!picture || board_.strokes().isDrawing()) return;
+    QGuiApplication::clipboard()->setImage(pictureAsSaved(picture->Image(), picture->Format()));
+}
+
+void Commands::undoOrRedo(bool undo) {
+    if (undo)
+        board_.undo();
+    else
+        board_.redo();
+    view_.repaintChanges();
+}

@@ -1,0 +1,81 @@
+#pragma once
+// What each control and key does to the Board: one QAction a command, shared by the toolbar's
+// buttons, the keys of whiteboard mode (BoardKeys.h) and the options menu. A tool chosen by its
+// button, its key or anything else shows on its button, which follows the action; the checked
+// tool, thickness and page follow the Board (showBoard). The design's handlers keep their
+// names here: StiftBtnClick for a tool, Dicke1BtnClick for a thickness, imgColorMouseDown for
+// the palette, lbFontClick for the label "字", btnSaveClick for "存".
+
+#include "BoardKeys.h"
+#include "Color.h"
+#include "Font.h"
+#include "Tools.h"
+
+#include <QObject>
+#include <QPoint>
+#include <array>
+#include <functional>
+
+class Board;
+class QAction;
+class QActionGroup;
+class QWidget;
+class TBoardView;
+struct KeptOptions;
+
+class Commands : public QObject {
+    Q_OBJECT
+public:
+    // options: the options of the run (where and how "存" saves); window: the dialogs' parent.
+    Commands(Board& board, TBoardView& view, QWidget& window,
+             std::function<const KeptOptions&()> options);
+
+    QAction* tool(Tool tool) const { return tools_[static_cast<std::size_t>(tool) - 1]; }
+    QAction* thickness(int thickness) const {
+        return thicknesses_[static_cast<std::size_t>(thickness) - 1];
+    }
+    QAction* save() const { return save_; }
+    QAction* page(int blankPage) const; // Board::Page::White or Black, as an int
+    // The action a key of whiteboard mode stands for, or nullptr.
+    QAction* forKey(BoardKeyAction key) const;
+    // A key of whiteboard mode: its action. A page key on a blank page leaves that page for the
+    // frozen screen, whichever blank page the key names.
+    void runKey(BoardKeyAction key);
+
+    // The checked tool, thickness and page as the Board has them.
+    void showBoard();
+    // The pages' actions work in whiteboard mode only.
+    void setWhiteboardMode(bool on);
+
+    // The design's handlers.
+    void StiftBtnClick(int tag);
+    void Dicke1BtnClick(int tag);
+    void imgColorMouseDown(QPoint at);
+    void lbFontClick();
+    void btnSaveClick();
+
+signals:
+    // The label "字" is to show this font (the drawing colour is its colour).
+    void labelFontChanged(const TFont& font);
+    // Esc: end whiteboard mode, as its toggle does.
+    void endRequested();
+
+private:
+    QAction* make(const QString& text, BoardKeyAction key, const std::function<void()>& run);
+    void pickColour(TColor colour);
+    void choosePage(int page, bool shown);
+    void copyPicture();
+    void undoOrRedo(bool undo);
+
+    Board& board_;
+    TBoardView& view_;
+    QWidget& window_;
+    std::function<const KeptOptions&()> options_;
+    std::array<QAction*, 10> tools_{};
+    std::array<QAction*, 4> thicknesses_{};
+    QAction* save_ = nullptr;
+    QAction* white_ = nullptr;
+    QAction* black_ = nullptr;
+    // Every action with its key, for the key dispatch.
+    std::vector<std::pair<BoardKeyAction, QAction*>> keyed_;
+};

@@ -1,0 +1,176 @@
+#include "OptionsMenu.h"
+
+#include "Board.h"
+#include "Commands.h"
+#include "ErrorBox.h"
+#include "GlobalShortcut.h"
+#include "PictureFolder.h"
+#include "ScreenCursor.h"
+#include "ScreenGeometry.h"
+#include "ShortcutDialog.h"
+#include "Version.h"
+
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+#include <QWidget>
+#include <cstdio>
+
+namespace {
+const KeptOptions& defaultOptions() {
+    static const KeptOptions defaults;
+    return defaults;
+}
+} // namespace
+
+OptionsMenu::OptionsMenu(QWidget& window, Commands& commands)
+    : QObject(&window), window_(window), commands_(commands) {}
+
+const KeptOptions& OptionsMenu::options() const {
+    return keeper_ ? keeper_->current() : defaultOptions();
+}
+
+void OptionsMenu::useOptions(OptionsKeeper* keeper) {
+    keeper_ = keeper;
+    if (options().stayOnTop) window_.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+void OptionsMenu::useShortcut(GlobalShortcut* shortcut) {
+    shortcut_ = shortcut;
+    grabShortcut();
+}
+
+// Grabs the options' key; where it cannot be had, says so once (on standard error and in the
+// toolbar's tooltip) and goes on without it.
+void OptionsMenu::grabShortcut() {
+    if (!shortcut_) return;
+    const QString key = options().shortcut;
+    emit shortcutTrouble({});
+    if (key == QLatin1String("none")) {
+        shortcut_->release();
+        return;
+    }
+    const auto combination = GlobalShortcut::parse(key);
+    if (combination && shortcut_->grab(*combination)) return;
+    if (isWaylandSession()) return; // --help and the README say how to bind --toggle there
+    const QString text =
+        QCoreApplication::translate("OptionsMenu",
+                                    "The shortcut %1 is not available (%2): use "
+                                    "\"tavrel-whiteboard --toggle\" or another key (--shortcut).")
+            .arg(key, combination ? shortcut_->error()
+                                  : QCoreApplication::translate("OptionsMenu", "not a key"));
+    std::fprintf(stderr, "tavrel-whiteboard: %s\n", text.toLocal8Bit().constData());
+    emit shortcutTrouble(text);
+}
+
+void OptionsMenu::show(QPoint global) {
+    QMenu menu(&window_);
+    fill(menu);
+    const ScreenCursor::Suspended ownPointers; // the menu shows its own
+    menu.exec(global);
+}
+
+void OptionsMenu::fill(QMenu& menu) {
+    menu.addAction(commands_.page(static_cast<int>(Board::Page::White)));
+    menu.addAction(commands_.page(static_cast<int>(Board::Page::Black)));
+    menu.addSeparator();
+
+    QMenu* screens = menu.addMenu(QCoreApplication::translate("OptionsMenu", "Screen to freeze"));
+    auto* screenGroup = new QActionGroup(screens);
+    auto addScreen = [&](const QString& text, const QString& value) {
+        QAction* a = screens->addAction(text);
+        a->setCheckable(true);
+        a->setChecked(options().screen == value);
+        screenGroup->addAction(a);
+        connect(a, &QAction::triggered, this,
+                [this, value] { changeOptions([value](KeptOptions& o) { o.screen = value; }); });
+    };
+    addScreen(QCoreApplication::translate("OptionsMenu", "Primary screen"),
+              QStringLiteral("primary"));
+    addScreen(QCoreApplication::translate("OptionsMenu", "Screen under the pointer"),
+              QStringLiteral("pointer"));
+    const QList<QScreen*> all = QGuiApplication::screens();
+    for (int i = 0; i < all.size(); ++i) {
+        const QRect g = all.at(i)->geometry();
+        addScreen(QCoreApplication::translate("OptionsMenu", "Screen %1 (%2×%3)")
+                      .arg(i + 1)
+                      .arg(g.width())
+                      .arg(g.height()),
+                  QString::number(i + 1));
+    }
+
+    QMenu* formats = menu.addMenu(QCoreApplication::translate("OptionsMenu", "Picture format"));
+    auto* formatGroup = new QActionGroup(formats);
+    for (const QString& f : {QStringLiteral("bmp"), QStringLiteral("png")}) {
+        QAction* a = formats->addAction(f.toUpper());
+        a->setCheckable(true);
+        a->setChecked(options().format == f);
+        formatGroup->addAction(a);
+        connect(a, &QAction::triggered, this,
+                [this, f] { changeOptions([f](KeptOptions& o) { o.format = f; }); });
+    }
+    connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Save to…")),
+            &QAction::triggered, this, &OptionsMenu::chooseFolder);
+    connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Open the pictures folder")),
+            &QAction::triggered, this, &OptionsMenu::openPictureFolder);
+    menu.addSeparator();
+
+    QAction* onTop = menu.addAction(QCoreApplication::translate("OptionsMenu", "Stay on top"));
+    onTop->setCheckable(true);
+    onTop->setChecked(options().stayOnTop);
+    connect(onTop, &QAction::toggled, this, [this](bool on) {
+        changeOptions([on](KeptOptions& o) { o.stayOnTop = on; });
+        const bool shown = window_.isVisible();
+        window_.setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (shown) window_.show();
+    });
+    connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Shortcut…")),
+            &QAction::triggered, this, &OptionsMenu::chooseShortcut);
+    connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "About")),
+            &QAction::triggered, this, &OptionsMenu::showAbout);
+}
+
+void OptionsMenu::changeOptions(const std::function<void(KeptOptions&)>& change) {
+    if (keeper_) keeper_->change(change);
+}
+
+void OptionsMenu::chooseFolder() {
+    const ScreenCursor::Suspended ownPointers;
+    const QString chosen = QFileDialog::getExistingDirectory(
+        &window_, QCoreApplication::translate("OptionsMenu", "Save pictures to"),
+        pictureFolder(options().folder));
+    if (chosen.isEmpty()) return;
+    changeOptions([chosen](KeptOptions& o) { o.folder = chosen; });
+}
+
+void OptionsMenu::openPictureFolder() {
+    const QString folder = pictureFolder(options().folder);
+    QDir().mkpath(folder);
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        showErrorBox(
+            QCoreApplication::translate("OptionsMenu", "No file manager could open \"%1\".")
+                .arg(folder));
+}
+
+void OptionsMenu::chooseShortcut() {
+    const QString chosen = askForShortcut(&window_, options().shortcut);
+    if (chosen.isEmpty()) return;
+    changeOptions([chosen](KeptOptions& o) { o.shortcut = chosen; });
+    grabShortcut();
+}
+
+void OptionsMenu::showAbout() {
+    const ScreenCursor::Suspended ownPointers;
+    QMessageBox::about(&window_, QCoreApplication::translate("OptionsMenu", "About Tavrel白板"),
+                       QCoreApplication::translate(
+                           "OptionsMenu", "Tavrel白板 %1\nFreezes the screen, lets you annotate "
+                                          "it and saves the picture.")
+                           .arg(QStringLiteral(WHITEBOARD_VERSION)));
+}

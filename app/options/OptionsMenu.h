@@ -1,0 +1,51 @@
+#pragma once
+// The options of this run and the menu a right click on the toolbar's bare surface opens to
+// change them: the blank pages (their commands' actions), the screen to freeze, the picture
+// format and folder, the pictures folder opened, the toolbar kept on top, the global shortcut
+// (grabbed as the options say) and About. Changes are kept through the OptionsKeeper.
+
+#include "KeptOptions.h"
+
+#include <QObject>
+#include <QPoint>
+#include <functional>
+
+class Commands;
+class GlobalShortcut;
+class QMenu;
+class QWidget;
+
+class OptionsMenu : public QObject {
+    Q_OBJECT
+public:
+    // window: the toolbar's window, the menu's and the dialogs' parent.
+    OptionsMenu(QWidget& window, Commands& commands);
+
+    // The options of this run; without a keeper, the defaults.
+    const KeptOptions& options() const;
+    // The options follow keeper from now on; the toolbar stays on top as they say.
+    void useOptions(OptionsKeeper* keeper);
+    OptionsKeeper* keeper() const { return keeper_; }
+    // The global shortcut, grabbed and changed as the options say.
+    void useShortcut(GlobalShortcut* shortcut);
+
+    void fill(QMenu& menu);
+    void show(QPoint global);
+
+signals:
+    // Why the shortcut could not be had, for the toolbar's tooltip; empty when it was.
+    void shortcutTrouble(const QString& text);
+
+private:
+    void grabShortcut();
+    void changeOptions(const std::function<void(KeptOptions&)>& change);
+    void chooseFolder();
+    void openPictureFolder();
+    void chooseShortcut();
+    void showAbout();
+
+    QWidget& window_;
+    Commands& commands_;
+    OptionsKeeper* keeper_ = nullptr;
+    GlobalShortcut* shortcut_ = nullptr;
+};

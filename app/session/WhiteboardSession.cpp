@@ -1,0 +1,152 @@
+#include "WhiteboardSession.h"
+
+#include "FreedMemory.h"
+#include "ScreenGeometry.h"
+#include "SessionWindow.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <thread>
+
+namespace {
+// What a session took goes back to the system once the window has been painted at its small
+// size (well within this time), and once more when the window system's answers about the old
+// size are in (they come within seconds).
+constexpr int freeAfterPaintMs = 200;
+constexpr int freeAfterWindowSystemMs = 3000;
+} // namespace
+
+WhiteboardSession::WhiteboardSession(Board& board, std::unique_ptr<ScreenCapture> capture,
+                                     SessionWindow& window,
+                                     std::function<QScreen*()> screenToFreeze, QObject* parent)
+    : QObject(parent), board_(board), capture_(std::move(capture)), window_(window),
+      screenToFreeze_(std::move(screenToFreeze)) {}
+
+void WhiteboardSession::setMode(Mode mode) {
+    mode_ = mode;
+    endArmed_ = false; // a note about ending belongs to the mode it was shown in
+    window_.showMode(mode == Mode::Whiteboard);
+}
+
+void WhiteboardSession::startOrEnd() {
+    if (mode_ == Mode::Rest)
+        start();
+    else
+        end();
+}
+
+void WhiteboardSession::toggle() {
+    if (mode_ == Mode::Rest) {
+        start();
+        return;
+    }
+    if (board_.strokes().isDrawing()) return; // a stroke is being drawn: after its release
+    if (board_.hasUnsavedDrawing() && !endArmed_) {
+        endArmed_ = true;
+        window_.showNote(QCoreApplication::translate(
+            "KeyCommands", "Press again to end; the unsaved drawing will be dropped"));
+        if (!noteTimer_) {
+            noteTimer_ = new QTimer(this);
+            noteTimer_->setSingleShot(true);
+            connect(noteTimer_, &QTimer::timeout, this, [this] {
+                endArmed_ = false;
+                window_.showNote({});
+            });
+        }
+        noteTimer_->start(secondPressMs);
+        return;
+    }
+    if (noteTimer_) noteTimer_->stop();
+    end();
+}
+
+// Whiteboard mode covers the chosen monitor as it is at the press: wherever it lies on the
+// desktop, its device pixels shown one to one.
+void WhiteboardSession::start() {
+    QScreen* frozen = screenToFreeze_();
+    if (!frozen) {
+        window_.showError(QCoreApplication::translate("WhiteboardMode", "No screen to capture"));
+        return;
+    }
+    setMode(Mode::Whiteboard);
+    // Out of view at once, on this monitor and its neighbours, before it grows to the screen's
+    // size; the window system must have done so before the screen is read. The wait before the
+    // capture runs from here.
+    window_.goOutOfView();
+    QElapsedTimer wait;
+    wait.start();
+    QCoreApplication::processEvents(); // what the window system said of the old geometry
+    window_.placeOverScreen(frozen);
+    board_.setScale(frozen->devicePixelRatio());
+    board_.setLayerSize(deviceGeometry(frozen).size());
+    QCoreApplication::processEvents();
+    capture_->waitForWindowSystem();
+    // The rest of the wait is idle time: the memory the freeze needs is had and touched in it,
+    // on both sides of the X server, so that nothing screen-sized is new after it.
+    frozenDevice_ = deviceGeometry(frozen);
+    prepareFreeze();
+    QThread::msleep(
+        static_cast<unsigned long>(std::max<qint64>(0, waitBeforeCaptureMs - wait.elapsed())));
+    // While the desktop asks the user whether the program may take screenshots, the toolbar is
+    // back at rest and "开始" says that it waits; out of view again before the next try.
+    capture_->setWaitNotice([this, frozen](bool waiting) {
+        if (waiting) {
+            setMode(Mode::Rest);
+            window_.showAtRest(true);
+            return;
+        }
+        setMode(Mode::Whiteboard);
+        window_.goOutOfView();
+        QCoreApplication::processEvents();
+        window_.placeOverScreen(frozen);
+        QCoreApplication::processEvents();
+        capture_->waitForWindowSystem();
+        QThread::msleep(waitBeforeCaptureMs);
+    });
+    try {
+        // Shown as soon as the capture allows (on X11 while the pixels come), and painted once
+        // the picture is in: the next events it handles.
+        CaptureScreen([this] { window_.showOverScreen(); });
+    } catch (const std::exception& e) {
+        // Nothing may stay out of view, or over the screen without a picture: back to rest,
+        // then report.
+        setMode(Mode::Rest);
+        window_.showAtRest(false);
+        window_.showError(QString::fromUtf8(e.what()));
+        return;
+    }
+    window_.showFrozen(frozen);
+}
+
+// The window's paint memory at the screen's size and its pages had; then at once: on a thread
+// of its own the capture's side, which first has the X server touch the window's new shared
+// memory and then gets its own memory ready, and on this thread every page of the window's
+// touched. The X server and both threads work meanwhile.
+void WhiteboardSession::prepareFreeze() {
+    const QSize shown = window_.beginPaintMemory();
+    std::thread captureSide([this, shown] {
+        capture_->prepareToShow(shown);
+        capture_->prepare(frozenDevice_);
+    });
+    window_.finishPaintMemory();
+    captureSide.join();
+}
+
+void WhiteboardSession::CaptureScreen(const std::function<void()>& cover) {
+    board_.start(capture_->grabThenShow(frozenDevice_, cover), capture_->pixelFormat());
+}
+
+void WhiteboardSession::end() {
+    board_.end();
+    capture_->release(); // nothing screen-sized is kept at rest
+    setMode(Mode::Rest);
+    window_.showEnded();
+    for (int ms : {freeAfterPaintMs, freeAfterWindowSystemMs})
+        QTimer::singleShot(ms, this, [this] {
+            if (mode_ == Mode::Rest) returnFreedMemory();
+        });
+}

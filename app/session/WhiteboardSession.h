@@ -1,0 +1,65 @@
+#pragma once
+// A whiteboard session: the mode (at rest, or whiteboard mode over a frozen screen) and the way
+// between them. "开始" hides the window, waits, captures the screen into the Board and shows the
+// window over it; "退出" puts everything back. Esc, the global shortcut and --toggle never drop
+// an unsaved drawing on one press: the first shows a note, a second within 3 s ends. The
+// session reaches its window only through SessionWindow, so that it runs with the fixed-picture
+// capture and no window at all.
+
+#include "Board.h"
+#include "ScreenCapture.h"
+
+#include <QObject>
+#include <QRect>
+#include <functional>
+#include <memory>
+
+class QScreen;
+class QTimer;
+class SessionWindow;
+
+class WhiteboardSession : public QObject {
+    Q_OBJECT
+public:
+    // The mode flag; the design keeps it in the start button's Tag (btnStartTag).
+    enum class Mode { Rest, Whiteboard };
+
+    // screenToFreeze: the monitor "开始" freezes now (nullptr: none to be had).
+    WhiteboardSession(Board& board, std::unique_ptr<ScreenCapture> capture, SessionWindow& window,
+                      std::function<QScreen*()> screenToFreeze, QObject* parent = nullptr);
+
+    Mode mode() const { return mode_; }
+    // The screen's pixel format, as the capture reads it.
+    PixelFormat pixelFormat() const { return capture_->pixelFormat(); }
+
+    // "开始" and "退出": start whiteboard mode, or end it at once.
+    void startOrEnd();
+    // Esc, the global shortcut, --toggle: start, or end; but with a drawing not saved the first
+    // call only shows the note, and a second within 3 s ends.
+    void toggle();
+
+    // How long the window stays out of view before the screen is read: the window system and
+    // compositors take it away (fading it, on some) within this time.
+    static constexpr int waitBeforeCaptureMs = 200;
+    // How long the note waits for the second press.
+    static constexpr int secondPressMs = 3000;
+
+private:
+    void start();
+    void end();
+    void setMode(Mode mode);
+    // The capture into the Board; cover() shows the window over the screen as soon as the
+    // capture allows.
+    void CaptureScreen(const std::function<void()>& cover);
+    // In the wait: the memory the freeze needs, had and touched on both sides of the X server.
+    void prepareFreeze();
+
+    Board& board_;
+    std::unique_ptr<ScreenCapture> capture_;
+    SessionWindow& window_;
+    std::function<QScreen*()> screenToFreeze_;
+    Mode mode_ = Mode::Rest;
+    QRect frozenDevice_; // the monitor whiteboard mode covers, in device pixels
+    bool endArmed_ = false; // the note is up: the next toggle ends whiteboard mode
+    QTimer* noteTimer_ = nullptr;
+};

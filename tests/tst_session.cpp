@@ -1,0 +1,189 @@
+// A whiteboard session without a window: the fixed-picture capture and a window that only
+// notes what it is asked to do. The order of things at the start (out of view, the wait, the
+// capture, over the screen), the way back to rest after a failed capture and at the end, the
+// desktop's question, and the rule that a toggle never drops an unsaved drawing on one press.
+
+#include "BoardDriver.h"
+#include "FixedPictureCapture.h"
+#include "FormLayout.h"
+#include "SessionWindow.h"
+#include "TestPictures.h"
+#include "WhiteboardSession.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QScreen>
+#include <QTest>
+
+using testpic::gradient;
+
+namespace {
+
+// A window that notes each request, and when the capture read the screen after it went out of
+// view.
+class NotingWindow : public SessionWindow {
+public:
+    QStringList asked;
+    QString note, error;
+    QMutex lock; // the capture's side notes from its own thread
+    QElapsedTimer sinceOutOfView;
+    qint64 capturedAfterMs = -1;
+
+    void add(const QString& what) {
+        const QMutexLocker locked(&lock);
+        asked << what;
+    }
+    void showMode(bool whiteboard) override { add(whiteboard ? "mode whiteboard" : "mode rest"); }
+    void goOutOfView() override {
+        add("out of view");
+        sinceOutOfView.start();
+    }
+    void placeOverScreen(QScreen*) override { add("over the screen"); }
+    QSize beginPaintMemory() override {
+        add("paint memory");
+        return {};
+    }
+    void finishPaintMemory() override {}
+    void showOverScreen() override { add("shown"); }
+    void showFrozen(QScreen*) override { add("frozen"); }
+    void showAtRest(bool waiting) override { add(waiting ? "at rest, waiting" : "at rest"); }
+    void showEnded() override { add("ended"); }
+    void showNote(const QString& text) override { note = text; }
+    void showError(const QString& text) override {
+        add("error");
+        error = text;
+    }
+};
+
+struct Session {
+    Board board{1, formLayout::restLayers()};
+    NotingWindow window;
+    FixedPictureCapture* capture;
+    std::unique_ptr<WhiteboardSession> session;
+    QImage screen;
+    explicit Session(QScreen* frozen = QGuiApplication::primaryScreen()) {
+        const QSize size = frozen ? frozen->geometry().size() * frozen->devicePixelRatio()
+                                  : QSize(64, 48);
+        screen = gradient(size.width(), size.height());
+        auto fixed = std::make_unique<FixedPictureCapture>(screen);
+        capture = fixed.get();
+        capture->log = [this](const char* what) {
+            if (QLatin1String(what) == QLatin1String("grab"))
+                window.capturedAfterMs = window.sinceOutOfView.elapsed();
+            window.add(QString::fromLatin1(what));
+        };
+        session = std::make_unique<WhiteboardSession>(board, std::move(fixed), window,
+                                                      [frozen] { return frozen; });
+    }
+};
+
+} // namespace
+
+class SessionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsInOrder();
+    void endsBackToRest();
+    void failedCaptureGoesBackToRest();
+    void noScreenToCapture();
+    void desktopAsksFirst();
+    void toggleNeverDropsUnsavedDrawingOnOnePress();
+};
+
+// Out of view, the wait of at least 200 ms, the capture, shown over the screen, then the
+// picture in the Board.
+void SessionTest::startsInOrder() {
+    Session s;
+    s.session->startOrEnd();
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
+    QCOMPARE(s.window.asked, (QStringList{"mode whiteboard", "out of view", "over the screen",
+                                          "paint memory", "prepare", "grab", "shown", "frozen"}));
+    QVERIFY2(s.window.capturedAfterMs >= WhiteboardSession::waitBeforeCaptureMs,
+             qPrintable(QString::number(s.window.capturedAfterMs)));
+    QVERIFY(s.board.background().HasPicture());
+    QCOMPARE(s.board.background().Picture()->Image(), s.screen);
+    QCOMPARE(s.board.layerSize(), s.screen.size());
+}
+
+void SessionTest::endsBackToRest() {
+    Session s;
+    s.session->startOrEnd();
+    s.window.asked.clear();
+    s.session->startOrEnd(); // "退出": at once, the drawing dropped
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Rest);
+    QCOMPARE(s.window.asked, (QStringList{"mode rest", "ended"}));
+    QVERIFY(!s.board.background().HasPicture());
+    QCOMPARE(s.capture->releases, 1); // nothing screen-sized is kept at rest
+}
+
+// A capture that fails leaves nothing out of view or over the screen: back at rest, then the
+// error.
+void SessionTest::failedCaptureGoesBackToRest() {
+    Session s;
+    s.capture->failNext = true;
+    s.session->startOrEnd();
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Rest);
+    QCOMPARE(s.window.asked.mid(s.window.asked.indexOf("grab")),
+             (QStringList{"grab", "mode rest", "at rest", "error"}));
+    QCOMPARE(s.window.error, QStringLiteral("Out of system resources"));
+    QVERIFY(!s.board.background().HasPicture());
+}
+
+void SessionTest::noScreenToCapture() {
+    Session s(nullptr);
+    s.session->startOrEnd();
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Rest);
+    QCOMPARE(s.window.asked, QStringList{"error"});
+    QCOMPARE(s.window.error, QStringLiteral("No screen to capture"));
+    QCOMPARE(s.capture->grabs, 0);
+}
+
+// While the desktop asks the user, the toolbar is back at rest saying that it waits; before the
+// picture is taken it is out of view again, over the screen, as before the first try.
+void SessionTest::desktopAsksFirst() {
+    Session s;
+    s.capture->askNext = true;
+    s.session->startOrEnd();
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
+    const QStringList fromWaiting = s.window.asked.mid(s.window.asked.indexOf("waiting"));
+    QCOMPARE(fromWaiting, (QStringList{"waiting", "mode rest", "at rest, waiting",
+                                       "mode whiteboard", "out of view", "over the screen", "grab",
+                                       "shown", "frozen"}));
+    QVERIFY(s.board.background().HasPicture());
+}
+
+// With nothing unsaved a toggle ends at once; with an unsaved drawing the first one only shows
+// the note, a second within the time ends; once the note has gone, the next toggle shows it
+// again. While a stroke is drawn a toggle does nothing.
+void SessionTest::toggleNeverDropsUnsavedDrawingOnOnePress() {
+    Session s;
+    s.session->toggle();
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
+    s.session->toggle();
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Rest); // nothing drawn: at once
+
+    s.session->toggle();
+    s.board.chooseTool(Tool::Line, 10000);
+    s.board.press({5, 5});
+    s.board.move({30, 20});
+    s.session->toggle(); // a button held: nothing
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
+    QVERIFY(s.window.note.isEmpty());
+    s.board.release({30, 20});
+    QVERIFY(s.board.hasUnsavedDrawing());
+
+    s.session->toggle();
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
+    QVERIFY(!s.window.note.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(s.window.note.isEmpty(), WhiteboardSession::secondPressMs + 2000);
+    s.session->toggle(); // the note had gone: it shows again
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
+    QVERIFY(!s.window.note.isEmpty());
+    s.session->toggle(); // the second press within the time
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Rest);
+    QVERIFY(!s.board.hasUnsavedDrawing());
+}
+
+QTEST_MAIN(SessionTest)
+#include "tst_session.moc"
