@@ -116,7 +116,9 @@ bool Board::press(QPoint at) {
     TFont font = settings_.labelFont;
     font.Height = font.Height == 0 ? -scaled(13) : scaled(font.Height);
     if (tool().kind != StrokeKind::Text) beginStroke(); // the text's step is its commit
-    return engine_.MouseDown(tool(), at, font, marker_.size());
+    const bool opensText = engine_.MouseDown(tool(), at, font, marker_.size());
+    collectChanges();
+    return opensText;
 }
 
 PointerShape Board::move(QPoint at) {
@@ -126,11 +128,13 @@ PointerShape Board::move(QPoint at) {
         shape = PointerShape::Hidden;
     }
     engine_.MouseMove(tool(), at, marker_.size());
+    collectChanges();
     return shape;
 }
 
 void Board::release(QPoint at) {
     engine_.MouseUp(tool(), at, marker_.size());
+    collectChanges();
     if (!engine_.isDrawing()) finishStroke();
 }
 
@@ -140,6 +144,7 @@ void Board::commitText(const QString& text) {
     const bool ownStep = !history_.recording();
     if (ownStep) beginStroke();
     engine_.CommitText(text);
+    collectChanges();
     if (ownStep) finishStroke();
 }
 
@@ -169,6 +174,8 @@ bool Board::redo() {
     return redone;
 }
 
+// Where a stroke changes the layers: the areas join the next repaint's, and those of the edit
+// layer the stroke's history step (the step keeps the pixels they had before).
 void Board::collectChanges() {
     back_.TakeChanges(dirty_);
     edit_.TakeChanges(dirty_, history_.recording() ? &strokeChanges_ : nullptr);
@@ -178,8 +185,12 @@ void Board::collectChanges() {
     marker_.takeChanges(dirty_);
 }
 
+// What the strokes collected, and what changed since outside a stroke (a page, undo and redo,
+// the marker, a layer's first picture). Asking records nothing.
 std::vector<QRect> Board::takeDirty() {
-    collectChanges();
+    back_.TakeChanges(dirty_);
+    edit_.TakeChanges(dirty_);
+    marker_.takeChanges(dirty_);
     std::vector<QRect> dirty;
     dirty.swap(dirty_);
     return dirty;

@@ -167,7 +167,10 @@ void StrokeEngine::CommitText(const QString& text) {
     const TFont font = c.Font;
     const TBrush brush = c.Brush;
     c.Font = textFont_;
-    c.Brush.SetStyle(TBrushStyle::bsClear);
+    // On a clear background, as the text tool's press set it; a press of another tool while
+    // the box was open (the eraser) may have changed the brush since.
+    c.Brush.SetStyle(toolSpec(Tool::Text).brush == PressBrush::Clear ? TBrushStyle::bsClear
+                                                                     : TBrushStyle::bsSolid);
     c.TextOut(textPt_.x(), textPt_.y(), text);
     c.Font = font;
     c.Brush = brush;

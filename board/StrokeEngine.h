@@ -48,8 +48,6 @@ public:
 
     // Whether a button is held on the edit layer: a stroke is being drawn.
     bool isDrawing() const { return drawing_; }
-    // The latest press point: every figure's first corner.
-    QPoint startPoint() const { return startPt_; }
     // Where the open text box's text goes.
     QPoint textPoint() const { return textPt_; }
     // How far the barbs reach back along the shaft (20 at 100 %, scaled with the screen).

@@ -21,15 +21,3 @@ PixelMix makeMix(TPenMode mode, TColor pen) {
     const MixRecipe recipe = mixRecipe(mode);
     return {termValue(recipe.andTerm, p), termValue(recipe.xorTerm, p)};
 }
-
-const char* penModeName(TPenMode mode) {
-    switch (mode) {
-    case TPenMode::pmCopy:
-        return "pmCopy";
-    case TPenMode::pmMask:
-        return "pmMask";
-    case TPenMode::pmNotXor:
-        return "pmNotXor";
-    }
-    return "?";
-}

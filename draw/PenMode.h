@@ -42,4 +42,3 @@ constexpr MixRecipe mixRecipe(TPenMode mode) {
 }
 
 PixelMix makeMix(TPenMode mode, TColor pen);
-const char* penModeName(TPenMode mode);
