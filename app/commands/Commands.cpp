@@ -22,8 +22,7 @@
 
 Commands::Commands(Board& board, TBoardView& view, QWidget& window,
                    std::function<const KeptOptions&()> options)
-    : QObject(&window), board_(board), view_(view), window_(window),
-      options_(std::move(options)) {
+    : QObject(&window), board_(board), view_(view), window_(window), options_(std::move(options)) {
     auto* toolGroup = new QActionGroup(this);
     for (const ToolSpec& t : toolTable) {
         const int tag = static_cast<int>(t.tag);
@@ -61,13 +60,13 @@ Commands::Commands(Board& board, TBoardView& view, QWidget& window,
     for (auto [a, page] : {std::pair{white_, white}, std::pair{black_, black}}) {
         a->setCheckable(true);
         a->setEnabled(false); // in whiteboard mode only
-        connect(a, &QAction::triggered, this, [this, p = page](bool shown) { choosePage(p, shown); });
+        connect(a, &QAction::triggered, this,
+                [this, p = page](bool shown) { choosePage(p, shown); });
     }
     showBoard();
 }
 
-QAction* Commands::make(const QString& text, BoardKeyAction key,
-                        const std::function<void()>& run) {
+QAction* Commands::make(const QString& text, BoardKeyAction key, const std::function<void()>& run) {
     auto* a = new QAction(text, this);
     if (run) connect(a, &QAction::triggered, this, run);
     keyed_.emplace_back(key, a);

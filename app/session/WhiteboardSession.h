@@ -59,7 +59,7 @@ private:
     SessionWindow& window_;
     std::function<QScreen*()> screenToFreeze_;
     Mode mode_ = Mode::Rest;
-    QRect frozenDevice_; // the monitor whiteboard mode covers, in device pixels
+    QRect frozenDevice_;    // the monitor whiteboard mode covers, in device pixels
     bool endArmed_ = false; // the note is up: the next toggle ends whiteboard mode
     QTimer* noteTimer_ = nullptr;
 };

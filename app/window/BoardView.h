@@ -2,8 +2,8 @@
 // The board view: the window's surface beneath the toolbar panel, where the layers and the
 // eraser marker are painted (imgBack, imgEdit, shSchwamm). It turns pointer events on the
 // layers into Board calls and keys of whiteboard mode into their commands, runs the text box
-// (etIn) and the zoom, and repaints what the Board reports as changed. It covers the whole window; the
-// panel lies above it, and the text box above both.
+// (etIn) and the zoom, and repaints what the Board reports as changed. It covers the whole window;
+// the panel lies above it, and the text box above both.
 
 #include "Board.h"
 #include "BoardKeys.h"

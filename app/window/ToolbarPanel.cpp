@@ -4,8 +4,8 @@
 #include "Commands.h"
 #include "FormLayout.h"
 #include "Palette.h"
-#include "ToolLook.h"
 #include "ScreenCursor.h"
+#include "ToolLook.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -2,8 +2,9 @@
 // The toolbar panel (Panel1): the palette, the tool and thickness buttons, "开始", "存", "关"
 // and the label "字". It lays out its controls (FormLayout.h), sets the pointer shape over
 // them, and hands every choice on: the tool and thickness buttons and "存" trigger their
-// commands' actions (Commands.h), the rest are signals or the buttons' own. It takes every pointer event that reaches it, as a control
-// with a window of its own does: nothing from the toolbar falls through to the layers.
+// commands' actions (Commands.h), the rest are signals or the buttons' own. It takes every pointer
+// event that reaches it, as a control with a window of its own does: nothing from the toolbar falls
+// through to the layers.
 
 #include "DrawingSettings.h"
 #include "ToolLook.h"

@@ -8,18 +8,15 @@
 #include "ErrorBox.h"
 #include "FormLayout.h"
 #include "OptionsMenu.h"
-#include "PopulateMemory.h"
 #include "ScreenGeometry.h"
+#include "ScreenToFreeze.h"
 #include "TextBox.h"
 #include "ToolbarPanel.h"
 #include "ToolbarPlace.h"
+#include "WindowActivation.h"
 
-#include <QBackingStore>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QCursor>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -54,16 +51,17 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
 
     // Bottom to top: the view, the panel, the text box.
     view_ = new TBoardView(board_, this);
-    commands_ = new Commands(board_, *view_, *this,
-                             [this]() -> const KeptOptions& { return options(); });
+    commands_ =
+        new Commands(board_, *view_, *this, [this]() -> const KeptOptions& { return options(); });
     Panel1 = new TToolbarPanel(board_.settings(), *commands_, this);
     view_->createTextBox();
     optionsMenu_ = new OptionsMenu(*this, *commands_);
     place_ = new ToolbarPlace(
         *this, *Panel1, [this] { return mode() == Mode::Rest; },
         [this] { return Panel1->movingByHand(); });
-    session_ = new WhiteboardSession(board_, std::move(capture), *this,
-                                     [this] { return screenToFreeze(); }, this);
+    session_ = new WhiteboardSession(
+        board_, std::move(capture), *this, [this] { return screenToFreeze(options().screen); },
+        this);
 
     connect(Panel1, &TToolbarPanel::colourPressed, commands_, &Commands::imgColorMouseDown);
     connect(Panel1, &TToolbarPanel::fontLabelClicked, commands_, &Commands::lbFontClick);
@@ -148,21 +146,6 @@ void TfrmMain::fillOptionsMenu(QMenu& menu) {
     optionsMenu_->fill(menu);
 }
 
-// The monitor "开始" freezes, as the options say: the primary (the default), the one under the
-// pointer, or a monitor by its number (the primary when there is no such monitor).
-QScreen* TfrmMain::screenToFreeze() const {
-    const QString which = options().screen;
-    QScreen* chosen = nullptr;
-    if (which == QLatin1String("pointer")) {
-        chosen = QGuiApplication::screenAt(QCursor::pos());
-    } else if (which != QLatin1String("primary")) {
-        const QList<QScreen*> all = QGuiApplication::screens();
-        const int n = which.toInt();
-        if (n >= 1 && n <= all.size()) chosen = all.at(n - 1);
-    }
-    return chosen ? chosen : QGuiApplication::primaryScreen();
-}
-
 // ---------------------------------------------------------------------------------------
 // The window's place and size
 
@@ -222,28 +205,15 @@ void TfrmMain::placeOverScreen(QScreen* frozen) {
     setWindowState(windowState() | Qt::WindowFullScreen);
 }
 
-// The backing store at the window's full size, open for painting, its pages had at once (for
-// the X server too, which can then map them many a fault); touched, then closed again. The
-// panel as whiteboard mode shows it ("退出") is painted once into a throwaway picture: what its
-// first paint would meet first (the captions' glyphs, the style's pictures) is had then.
+// In the wait the backing store is had at the full size; the panel as whiteboard mode shows it
+// ("退出") is painted once into a throwaway picture, so that what its first paint would meet
+// first (the captions' glyphs, the style's pictures) is had then.
 QSize TfrmMain::beginPaintMemory() {
-    QBackingStore* store = backingStore();
-    if (!store) return {};
-    store->resize(size());
-    store->beginPaint(QRect(QPoint(0, 0), size()));
-    paintMemory_ = dynamic_cast<QImage*>(store->paintDevice());
-    if (!paintMemory_) return {};
-    haveMemory(paintMemory_->bits(), static_cast<std::size_t>(paintMemory_->sizeInBytes()));
-    return paintMemory_->size();
+    return paintMemory_.begin(*this);
 }
 
 void TfrmMain::finishPaintMemory() {
-    if (QBackingStore* store = backingStore()) {
-        if (paintMemory_)
-            touchMemory(paintMemory_->bits(), static_cast<std::size_t>(paintMemory_->sizeInBytes()));
-        store->endPaint();
-    }
-    paintMemory_ = nullptr;
+    paintMemory_.finish();
     QImage panel(Panel1->size() * devicePixelRatio(), QImage::Format_RGB32);
     panel.setDevicePixelRatio(devicePixelRatio());
     Panel1->render(&panel);
@@ -254,7 +224,7 @@ void TfrmMain::showOverScreen() {
 }
 
 void TfrmMain::showFrozen(QScreen* frozen) {
-    showActive();
+    showActivated(*this);
     view_->setFocus(Qt::OtherFocusReason); // keys reach no button in whiteboard mode
     // On screens of fewer than 24 bits Qt's first flush of the grown window leaves stray copies
     // of the toolbar's captions on it: the window is painted once more after that flush.
@@ -287,25 +257,4 @@ void TfrmMain::showError(const QString& text) {
 void TfrmMain::repaintView() {
     view_->repaintChanges();
     view_->update();
-}
-
-// Hiding the window for the capture took away its activation, and showing it again does not
-// always bring it back (without a window manager, never by itself): asked for once the window
-// is on the screen, and asked again until the window system confirms it.
-void TfrmMain::showActive() {
-    show();
-    raise();
-    QWindow* w = windowHandle();
-    if (!w) return;
-    QElapsedTimer waited;
-    waited.start();
-    while (!w->isExposed() && waited.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-    for (int attempt = 0; attempt < 5 && QGuiApplication::focusWindow() != w; ++attempt) {
-        w->requestActivate();
-        QElapsedTimer asked;
-        asked.start();
-        while (QGuiApplication::focusWindow() != w && asked.elapsed() < 200)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-    }
 }

@@ -8,6 +8,7 @@
 
 #include "Board.h"
 #include "CaptureFactory.h"
+#include "PaintMemory.h"
 #include "SessionWindow.h"
 #include "WhiteboardSession.h"
 
@@ -86,11 +87,6 @@ private:
     void setWindowSize(QSize size);
     // At the toolbar's place at rest, at its size, the panel in its place.
     void placeAtRest();
-    // The monitor "开始" freezes, as the options say.
-    QScreen* screenToFreeze() const;
-    // Shows the window active, so that its text box gets the keyboard and an input method
-    // places its candidates there: activation is requested until it is confirmed.
-    void showActive();
     void repaintView();
 
     // The design's handlers.
@@ -109,5 +105,5 @@ private:
     OptionsMenu* optionsMenu_ = nullptr;
     ToolbarPlace* place_ = nullptr;
     WhiteboardSession* session_ = nullptr;
-    QImage* paintMemory_ = nullptr; // the backing store's picture, between begin and finish
+    PaintMemory paintMemory_; // the backing store got ready in the wait
 };

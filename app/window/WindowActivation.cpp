@@ -1,0 +1,34 @@
+#include "WindowActivation.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+// The window system maps a window well within this time, and confirms an activation within
+// this time; five attempts outlast a window manager that drops the first ones.
+constexpr int exposedWithinMs = 1000;
+constexpr int activatedWithinMs = 200;
+constexpr int activationAttempts = 5;
+} // namespace
+
+void showActivated(QWidget& window) {
+    window.show();
+    window.raise();
+    QWindow* w = window.windowHandle();
+    if (!w) return;
+    QElapsedTimer waited;
+    waited.start();
+    while (!w->isExposed() && waited.elapsed() < exposedWithinMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    for (int attempt = 0; attempt < activationAttempts && QGuiApplication::focusWindow() != w;
+         ++attempt) {
+        w->requestActivate();
+        QElapsedTimer asked;
+        asked.start();
+        while (QGuiApplication::focusWindow() != w && asked.elapsed() < activatedWithinMs)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    }
+}
