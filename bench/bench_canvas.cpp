@@ -33,8 +33,7 @@ void BM_PenStep20(benchmark::State& state) {
         ++i;
     }
     constexpr const char* modeNames[] = {"pmCopy", "pmMask", "pmNotXor"}; // as modes lists them
-    state.SetLabel(std::string(modeNames[state.range(2)]) + " w" +
-                   std::to_string(state.range(1)));
+    state.SetLabel(std::string(modeNames[state.range(2)]) + " w" + std::to_string(state.range(1)));
 }
 BENCHMARK(BM_PenStep20)->ArgsProduct({{0, 1}, {1, 3, 6, 9}, {0, 1, 2}});
 

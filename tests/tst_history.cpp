@@ -75,7 +75,8 @@ void HistoryTest::undoAndRedoEveryTool_data() {
     QTest::addColumn<int>("thickness");
     for (const ToolSpec& tool : toolTable)
         for (int thickness : {1, 3})
-            QTest::addRow("tool %d, thickness %d", int(tool.tag), thickness) << tool.tag << thickness;
+            QTest::addRow("tool %d, thickness %d", int(tool.tag), thickness)
+                << tool.tag << thickness;
 }
 
 void HistoryTest::undoAndRedoEveryTool() {

@@ -63,8 +63,8 @@ struct Session {
     std::unique_ptr<WhiteboardSession> session;
     QImage screen;
     explicit Session(QScreen* frozen = QGuiApplication::primaryScreen()) {
-        const QSize size = frozen ? frozen->geometry().size() * frozen->devicePixelRatio()
-                                  : QSize(64, 48);
+        const QSize size =
+            frozen ? frozen->geometry().size() * frozen->devicePixelRatio() : QSize(64, 48);
         screen = gradient(size.width(), size.height());
         auto fixed = std::make_unique<FixedPictureCapture>(screen);
         capture = fixed.get();
@@ -147,9 +147,9 @@ void SessionTest::desktopAsksFirst() {
     s.session->startOrEnd();
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
     const QStringList fromWaiting = s.window.asked.mid(s.window.asked.indexOf("waiting"));
-    QCOMPARE(fromWaiting, (QStringList{"waiting", "mode rest", "at rest, waiting",
-                                       "mode whiteboard", "out of view", "over the screen", "grab",
-                                       "shown", "frozen"}));
+    QCOMPARE(fromWaiting,
+             (QStringList{"waiting", "mode rest", "at rest, waiting", "mode whiteboard",
+                          "out of view", "over the screen", "grab", "shown", "frozen"}));
     QVERIFY(s.board.background().HasPicture());
 }
 
