@@ -4,7 +4,6 @@
 
 #include "BoardView.h"
 #include "ClipboardPicture.h"
-#include "DevicePixels.h"
 #include "ErrorBox.h"
 #include "FixedPictureCapture.h"
 #include "FontDialog.h"
@@ -12,7 +11,6 @@
 #include "ScreenCursor.h"
 #include "ToolbarPanel.h"
 #include "UnitMain.h"
-#include "ViewZoom.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -95,10 +93,6 @@ private slots:
     void fontDialogShowsAndTakesOver();
     void errorBoxText_data();
     void errorBoxText();
-    void devicePixels_data();
-    void devicePixels();
-    void pointerOfAnEvent_data();
-    void pointerOfAnEvent();
     void pointerShapesAsTheUserSeesThem();
     void textBoxKeys_data();
     void textBoxKeys();
@@ -449,84 +443,6 @@ void WindowTest::errorBoxText() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(::errorBoxText(message), shown);
-}
-
-void WindowTest::devicePixels_data() {
-    QTest::addColumn<double>("scale");
-    QTest::addColumn<QPointF>("pointer");     // in the window: the device position / scale
-    QTest::addColumn<QPoint>("devicePixel");  // the pixel under the hot spot
-    QTest::addColumn<QRect>("logical");       // a repaint rectangle
-    QTest::addColumn<QRect>("deviceCovered"); // the device pixels it covers
-    QTest::newRow("100 %") << 1.0 << QPointF(301, 17) << QPoint(301, 17) << QRect(10, 20, 5, 5)
-                           << QRect(10, 20, 5, 5);
-    QTest::newRow("150 %") << 1.5 << QPointF(301 / 1.5, 17 / 1.5) << QPoint(301, 17)
-                           << QRect(11, 21, 5, 5) << QRect(16, 31, 8, 8);
-    QTest::newRow("200 %") << 2.0 << QPointF(150.5, 8.5) << QPoint(301, 17) << QRect(11, 21, 5, 5)
-                           << QRect(22, 42, 10, 10);
-    // 61 / 1.75 * 1.75 is a hair below 61 in floating point.
-    QTest::newRow("175 %") << 1.75 << QPointF(61 / 1.75, 115 / 1.75) << QPoint(61, 115)
-                           << QRect(11, 21, 5, 5) << QRect(19, 36, 9, 10);
-}
-
-void WindowTest::devicePixels() {
-    QFETCH(double, scale);
-    QFETCH(QPointF, pointer);
-    QFETCH(QPoint, devicePixel);
-    QFETCH(QRect, logical);
-    QFETCH(QRect, deviceCovered);
-    QCOMPARE(toDevicePixel(pointer, scale), devicePixel);
-    QCOMPARE(deviceCover(logical, scale), deviceCovered);
-    // Back: the logical rectangle covers at least the device pixels, and logicalRect of them
-    // maps onto them exactly.
-    QVERIFY(deviceCover(logicalCover(deviceCovered, scale), scale).contains(deviceCovered));
-    const QRectF exact = logicalRect(deviceCovered, scale);
-    QCOMPARE(exact.x() * scale, double(deviceCovered.x()));
-    QCOMPARE(exact.width() * scale, double(deviceCovered.width()));
-    // Every device pixel of a 4K-wide screen comes back from the position Qt reports for it.
-    for (int d = 0; d < 4000; ++d)
-        if (toDevicePixel(QPointF(d / scale, d / scale), scale) != QPoint(d, d))
-            QFAIL(qPrintable(QStringLiteral("device pixel %1 comes back wrong").arg(d)));
-}
-
-// A mouse event as Qt 6.4 hands it to a widget: its position rounded to whole logical pixels,
-// its window position the device position divided by the scale. Every device pixel of the
-// first 1,100 columns and rows comes back from the event, where the rounded position misses
-// many (at 150 % device pixel 4 is 2.67 logical, handed over as 3, which is device pixel 5;
-// at 200 % pixel 301 is 150.5, handed over as 151).
-void WindowTest::pointerOfAnEvent_data() {
-    QTest::addColumn<double>("scale");
-    QTest::addColumn<QPoint>("widgetInWindow");
-    QTest::addColumn<int>("roundedMisses"); // of the 1,100 columns, what the rounded one misses
-    QTest::newRow("125 %") << 1.25 << QPoint(0, 0) << 220;
-    QTest::newRow("150 %") << 1.5 << QPoint(0, 0) << 367;
-    QTest::newRow("175 %") << 1.75 << QPoint(0, 0) << 471;
-    QTest::newRow("150 %, a widget 6, 4 into its window") << 1.5 << QPoint(6, 4) << 367;
-    QTest::newRow("100 %") << 1.0 << QPoint(0, 0) << 0;
-    QTest::newRow("200 %: every odd pixel handed over as the next") << 2.0 << QPoint(0, 0) << 550;
-}
-
-void WindowTest::pointerOfAnEvent() {
-    QFETCH(double, scale);
-    QFETCH(QPoint, widgetInWindow);
-    QFETCH(int, roundedMisses);
-    const QPoint origin = (QPointF(widgetInWindow) * scale).toPoint(); // in device pixels
-    int misses = 0;
-    for (int d = 0; d < 1100; ++d) {
-        const QPoint device = origin + QPoint(d, 1099 - d);
-        const QPointF inWindow = QPointF(device) / scale;
-        const QPointF handed = QPointF((inWindow - QPointF(widgetInWindow)).toPoint());
-        const QMouseEvent event(QEvent::MouseMove, handed, inWindow, inWindow, Qt::NoButton,
-                                Qt::NoButton, Qt::NoModifier);
-        const QPoint want(d, 1099 - d);
-        if (pointerDevicePixel(event, widgetInWindow, scale) != want)
-            QFAIL(qPrintable(QStringLiteral("device pixel (%1, %2) comes back as (%3, %4)")
-                                 .arg(want.x())
-                                 .arg(want.y())
-                                 .arg(pointerDevicePixel(event, widgetInWindow, scale).x())
-                                 .arg(pointerDevicePixel(event, widgetInWindow, scale).y())));
-        if (toDevicePixel(event.position(), scale).x() != want.x()) ++misses;
-    }
-    QCOMPARE(misses, roundedMisses);
 }
 
 void WindowTest::pointerShapesAsTheUserSeesThem() {
@@ -899,26 +815,42 @@ void WindowTest::escapeEndsOnceNothingIsLost() {
 void WindowTest::strokeZoomedEqualsTheStrokeBetweenTheMappedPoints_data() {
     QTest::addColumn<int>("tool");
     QTest::addColumn<int>("notches");
-    QTest::newRow("pen at 1.5x") << 2 << 1;
-    QTest::newRow("arrow at 2x") << 8 << 2;
-    QTest::newRow("filled ellipse at 3x") << 7 << 3;
-    QTest::newRow("eraser at 8x") << 1 << 6;
+    QTest::addColumn<QPoint>("a");
+    QTest::addColumn<QPoint>("b");
+    QTest::addColumn<QPoint>("pictureA");
+    QTest::addColumn<QPoint>("pictureB");
+    // Worked out by hand on the 800x800 offscreen screen, wheel at c = (230, 170): zoomed by z
+    // the view's origin is (c + 0.5)(1 - 1/z) and device pixel d shows picture pixel
+    // floor(origin + (d + 0.5) / z). The points are chosen where a device pixel's top edge
+    // (d instead of d + 0.5) would land on another picture pixel, in x and in y.
+    QTest::newRow("pen at 1.5x") << 2 << 1 << QPoint(201, 150) << QPoint(261, 189)
+                                 << QPoint(211, 157) << QPoint(251, 183);
+    QTest::newRow("arrow at 2x") << 8 << 2 << QPoint(199, 149) << QPoint(259, 189)
+                                 << QPoint(215, 160) << QPoint(245, 180);
+    QTest::newRow("filled ellipse at 3x")
+        << 7 << 3 << QPoint(199, 151) << QPoint(259, 190) << QPoint(220, 164) << QPoint(240, 177);
+    QTest::newRow("eraser at 8x") << 1 << 6 << QPoint(202, 150) << QPoint(258, 190)
+                                  << QPoint(227, 168) << QPoint(234, 173);
 }
 
 // Zoomed by wheel notches around a point, a drag from device point A to B draws exactly what
-// the same drag draws at 1x from the picture point shown at A to the one shown at B.
+// the same drag draws at 1x between the picture pixels shown at A and at B.
 void WindowTest::strokeZoomedEqualsTheStrokeBetweenTheMappedPoints() {
     QFETCH(int, tool);
     QFETCH(int, notches);
-    const QPoint a(200, 150), b(260, 190), around(230, 170);
+    QFETCH(QPoint, a);
+    QFETCH(QPoint, b);
+    QFETCH(QPoint, pictureA);
+    QFETCH(QPoint, pictureB);
+    const QPoint around(230, 170);
     auto drag = [](QWidget* v, QPoint from, QPoint to) {
         QTest::mousePress(v, Qt::LeftButton, {}, from);
-        QTest::mouseMove(v, (from + to) / 2);
         QTest::mouseMove(v, to);
         QTest::mouseRelease(v, Qt::LeftButton, {}, to);
     };
     Window zoomed;
     zoomed.form->startButton()->click();
+    QCOMPARE(zoomed.form->board().layerSize(), QSize(800, 800)); // the rows' screen
     // A black line first, for the eraser to have something to take away.
     zoomed.form->toolButtons()->button(3)->click();
     drag(zoomed.view(), QPoint(100, 170), QPoint(400, 170));
@@ -931,25 +863,15 @@ void WindowTest::strokeZoomedEqualsTheStrokeBetweenTheMappedPoints() {
     drag(zoomed.view(), a, b);
     const QImage viaZoom = zoomed.form->board().picture()->Image().copy();
 
-    // Where a and b lie in the picture: the zoom keeps the pixel under "around" there.
-    ViewZoom z;
-    z.setPictureSize(zoomed.form->board().layerSize());
-    z.zoomAround(around, notches);
-    const QPoint pa = z.toPicture(a), pb = z.toPicture(b), pm = z.toPicture((a + b) / 2);
     Window plain;
     plain.form->startButton()->click();
     plain.form->toolButtons()->button(3)->click();
     drag(plain.view(), QPoint(100, 170), QPoint(400, 170));
     plain.form->toolButtons()->button(tool)->click();
-    QTest::mousePress(plain.view(), Qt::LeftButton, {}, pa);
-    QTest::mouseMove(plain.view(), pm);
-    QTest::mouseMove(plain.view(), pb);
-    QTest::mouseRelease(plain.view(), Qt::LeftButton, {}, pb);
+    drag(plain.view(), pictureA, pictureB);
     const QImage atOne = plain.form->board().picture()->Image();
     QVERIFY(viaZoom != beforeStroke); // the stroke drew something
-    QVERIFY2(viaZoom == atOne,
-             qPrintable(
-                 QStringLiteral("%1,%2 to %3,%4").arg(pa.x()).arg(pa.y()).arg(pb.x()).arg(pb.y())));
+    QVERIFY(viaZoom == atOne);
 }
 
 QTEST_MAIN(WindowTest)

@@ -12,6 +12,8 @@ class ZoomTest : public QObject {
     Q_OBJECT
 private slots:
     void atOneNothingMoves();
+    void devicePixelsShowThesePicturePixels_data();
+    void devicePixelsShowThesePicturePixels();
     void pointUnderThePointerStays_data();
     void pointUnderThePointerStays();
     void picturePixelsAreSquaresOfTheFactor();
@@ -34,6 +36,53 @@ void ZoomTest::atOneNothingMoves() {
     QCOMPARE(z.toDevice(QRect(10, 20, 5, 6)), QRect(10, 20, 5, 6));
     QVERIFY(!z.panBy(QPointF(40, 40)));       // nothing to drag at 1x
     QVERIFY(!z.zoomAround(QPoint(5, 5), -1)); // never smaller than 1x
+}
+
+// Written out by hand, in columns and rows: the view is zoomed at its top-left corner, dragged
+// to the picture's top-left (origin 0) and then by a drag of "drag" device pixels, so that
+// device pixel d shows picture pixel floor(origin + (d + 0.5) / z). Rows where a device
+// pixel's top edge (d / z) lands on another picture pixel are marked.
+void ZoomTest::devicePixelsShowThesePicturePixels_data() {
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<QPointF>("drag");
+    QTest::addColumn<QPoint>("device");
+    QTest::addColumn<QPoint>("shown");
+    // 1.5x, origin 0: pixel 0 on one device pixel, then two, one, two ...
+    QTest::newRow("1.5x (0,0)") << 1 << QPointF() << QPoint(0, 0) << QPoint(0, 0);
+    QTest::newRow("1.5x (1,4), top edge differs") << 1 << QPointF() << QPoint(1, 4) << QPoint(1, 3);
+    QTest::newRow("1.5x (2,5)") << 1 << QPointF() << QPoint(2, 5) << QPoint(1, 3);
+    QTest::newRow("1.5x (4,1), top edge differs") << 1 << QPointF() << QPoint(4, 1) << QPoint(3, 1);
+    QTest::newRow("1.5x (5,3)") << 1 << QPointF() << QPoint(5, 3) << QPoint(3, 2);
+    // 3x, origin (100.5, 50.5): device 0 shows 100 and 50, device 1 already 101 and 51.
+    const QPointF toHalf(-301.5, -151.5);
+    QTest::newRow("3x (0,0)") << 3 << toHalf << QPoint(0, 0) << QPoint(100, 50);
+    QTest::newRow("3x (1,1), top edge differs") << 3 << toHalf << QPoint(1, 1) << QPoint(101, 51);
+    QTest::newRow("3x (3,2)") << 3 << toHalf << QPoint(3, 2) << QPoint(101, 51);
+    QTest::newRow("3x (4,7), top edge differs") << 3 << toHalf << QPoint(4, 7) << QPoint(102, 53);
+    // 8x, origin (10.3125, 20.8125): each picture pixel on 8 device pixels, the first ones cut.
+    const QPointF toSixteenths(-82.5, -166.5);
+    QTest::newRow("8x (1,1), top edge differs")
+        << 6 << toSixteenths << QPoint(1, 1) << QPoint(10, 21);
+    QTest::newRow("8x (5,1), top edge differs")
+        << 6 << toSixteenths << QPoint(5, 1) << QPoint(11, 21);
+    QTest::newRow("8x (6,2)") << 6 << toSixteenths << QPoint(6, 2) << QPoint(11, 21);
+    QTest::newRow("8x (13,9), top edge differs")
+        << 6 << toSixteenths << QPoint(13, 9) << QPoint(12, 22);
+}
+
+void ZoomTest::devicePixelsShowThesePicturePixels() {
+    QFETCH(int, notches);
+    QFETCH(QPointF, drag);
+    QFETCH(QPoint, device);
+    QFETCH(QPoint, shown);
+    ViewZoom z;
+    z.setPictureSize(picture);
+    QVERIFY(z.zoomAround(QPoint(0, 0), notches));
+    z.panBy(QPointF(100000, 100000));
+    QCOMPARE(z.origin(), QPointF(0, 0));
+    z.panBy(drag);
+    QCOMPARE(z.toPicture(device), shown);
+    QCOMPARE(QPoint(z.pictureX(device.x()), z.pictureY(device.y())), shown);
 }
 
 // At each scale factor the view is the screen's device size, and the pointer's device pixel is
