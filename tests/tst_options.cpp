@@ -2,12 +2,19 @@
 // wrong files, and which options a command line gives or refuses.
 
 #include "CommandLine.h"
+#include "GlobalShortcut.h"
 #include "KeptOptions.h"
+#include "ShortcutDialog.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QKeySequenceEdit>
+#include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <unistd.h>
 
 class OptionsTest : public QObject {
@@ -19,6 +26,10 @@ private slots:
     void unreadableFileGivesDefaults();
     void commandLine_data();
     void commandLine();
+    void shortcutKeys_data();
+    void shortcutKeys();
+    void shortcutDialogTakesOneKey_data();
+    void shortcutDialogTakesOneKey();
 };
 
 void OptionsTest::keptOptions_data() {
@@ -39,6 +50,20 @@ void OptionsTest::keptOptions_data() {
         << QByteArray("[General]\nscreen=left\nformat=gif\nstayOnTop=maybe\nfolder=/tmp/x\n")
         << "primary"
         << "bmp" << false << true << false;
+    QByteArray noise(512, '\0');
+    quint32 state = 12345; // the same bytes on every run
+    for (char& c : noise) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    QTest::newRow("random bytes") << noise << "primary"
+                                  << "bmp" << false << true << true;
+    QTest::newRow("text without a key")
+        << QByteArray("[General]\nscreen=2\njust some words\n") << "primary"
+        << "bmp" << false << true << true;
+    QTest::newRow("comments and blank lines")
+        << QByteArray("; kept by hand\n\n[General]\nscreen=2\n") << "2"
+        << "bmp" << false << false << false;
     QTest::newRow("damaged (not settings at all)")
         << QByteArray("[General\n\x01\x02\xff\xfe=\n[[[\n\"unterminated", 30) << "primary"
         << "bmp" << false << true << true;
@@ -168,6 +193,76 @@ void OptionsTest::commandLine() {
     QCOMPARE(o.screen.value_or(QString()), screen);
     QCOMPARE(o.format.value_or(QString()), format);
     QCOMPARE(o.folder.value_or(QString()), folder);
+}
+
+// What the global shortcut may be: a letter or digit with Ctrl, Alt or Meta, or F1-F24; never
+// a key that every program uses for its own commands.
+void OptionsTest::shortcutKeys_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("taken");
+    const std::pair<const char*, bool> rows[] = {
+        {"Ctrl+Alt+B", true},   {"F9", true},       {"Shift+F9", true},      {"Meta+X", true},
+        {"Ctrl+Shift+B", true}, {"Alt+F5", true},   {"Ctrl+A", false},       {"Ctrl+C", false},
+        {"Ctrl+V", false},      {"Ctrl+Z", false},  {"Ctrl+Shift+Z", false}, {"Ctrl+S", false},
+        {"Ctrl+P", false},      {"Ctrl+F", false},  {"Alt+F4", false},       {"Ctrl+F4", false},
+        {"B", false},           {"Shift+B", false}, {"Return", false},       {"Alt+Tab", false},
+        {"Ctrl+A, B", false},
+    };
+    for (const auto& [name, taken] : rows)
+        QTest::newRow(name) << QString(name) << taken;
+}
+
+void OptionsTest::shortcutKeys() {
+    QFETCH(QString, name);
+    QFETCH(bool, taken);
+    QString why;
+    QCOMPARE(GlobalShortcut::parse(name, &why).has_value(), taken);
+    QCOMPARE(why.isEmpty(), taken);
+}
+
+// The dialog takes one combination, the last pressed; Enter keeps it, Esc cancels; a key that
+// cannot be the shortcut is refused in the dialog with a sentence, and the dialog stays.
+void OptionsTest::shortcutDialogTakesOneKey_data() {
+    QTest::addColumn<QStringList>("keys"); // pressed in the field, in order
+    QTest::addColumn<QString>("chosen");   // what the dialog gives ("" cancelled)
+    QTest::addColumn<QString>("refusal");  // the sentence shown on the way, if any
+    QTest::newRow("two combinations: the last, by Enter")
+        << QStringList{"Ctrl+Alt+X", "Ctrl+Alt+B", "Return"} << "Ctrl+Alt+B"
+        << "";
+    QTest::newRow("F9 by Enter") << QStringList{"F9", "Return"} << "F9"
+                                 << "";
+    QTest::newRow("Esc cancels") << QStringList{"Ctrl+Alt+B", "Esc"} << ""
+                                 << "";
+    QTest::newRow("Ctrl+A refused, then Esc")
+        << QStringList{"Ctrl+A", "Return", "Esc"} << ""
+        << "Ctrl+A cannot be the shortcut: every program uses it";
+    QTest::newRow("Ctrl+A refused, then a good key")
+        << QStringList{"Ctrl+A", "Return", "Ctrl+Alt+K", "Return"} << "Ctrl+Alt+K"
+        << "Ctrl+A cannot be the shortcut: every program uses it";
+}
+
+void OptionsTest::shortcutDialogTakesOneKey() {
+    QFETCH(QStringList, keys);
+    QFETCH(QString, chosen);
+    QFETCH(QString, refusal);
+    QString shown;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto* edit = dialog->findChild<QKeySequenceEdit*>();
+        auto* why = dialog->findChild<QLabel*>("why");
+        for (const QString& k : keys) {
+            const QKeyCombination key = QKeySequence::fromString(k)[0];
+            QTest::keyClick(edit, key.key(), key.keyboardModifiers());
+            if (dialog->isVisible() && !why->text().isEmpty()) shown = why->text();
+        }
+        if (dialog->isVisible()) dialog->reject(); // the test's own way out
+    });
+    QCOMPARE(askForShortcut(nullptr, "Ctrl+Alt+B"), chosen);
+    if (refusal.isEmpty())
+        QVERIFY2(shown.isEmpty(), qPrintable(shown));
+    else
+        QVERIFY2(shown.startsWith(refusal), qPrintable(shown));
 }
 
 QTEST_MAIN(OptionsTest)

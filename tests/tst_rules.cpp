@@ -200,23 +200,30 @@ void RulesTest::keysAsWritten() {
     QCOMPARE(boardKeyText(action), text);
 }
 
-// Every line of --help names a key that does what the line says: the key written back through
-// QKeySequence means its action.
+// --help: one line an action with all its keys, each key written back through QKeySequence
+// meaning that action, and no key that is only how another is typed ("Shift++").
 void RulesTest::everyWrittenKeyMeansItsAction() {
     const QStringList lines = boardKeyList().split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 32);
-    for (int kind = int(BoardKey::Undo); kind <= int(BoardKey::End); ++kind)
-        for (int arg = -1; arg <= 10; ++arg) {
-            const BoardKeyAction action{BoardKey(kind), arg};
-            const QString text = boardKeyText(action);
-            if (text.isEmpty()) continue;
+    QCOMPARE(lines.size(), 29 + 2); // the actions, then the wheel and the middle button
+    int keysWritten = 0;
+    for (const QString& line : lines.mid(0, 29)) {
+        const QString keys = line.mid(2, 22).trimmed();
+        QVERIFY2(!keys.isEmpty() && !keys.contains("Shift++"), qPrintable(line));
+        BoardKeyAction first;
+        for (const QString& text : keys.split(", ")) {
             const QKeyCombination key = QKeySequence::fromString(text)[0];
-            QVERIFY2(
-                lines.filter(QRegularExpression("^  " + QRegularExpression::escape(text) + " "))
-                        .size() >= 1,
-                qPrintable(text));
-            QCOMPARE(boardKeyOf(key.key(), key.keyboardModifiers()), action);
+            const BoardKeyAction action = boardKeyOf(key.key(), key.keyboardModifiers());
+            QVERIFY2(action.kind != BoardKey::None, qPrintable(text));
+            if (first.kind == BoardKey::None) first = action;
+            QCOMPARE(action, first);
+            ++keysWritten;
         }
+        QCOMPARE(boardKeyText(first), keys.section(", ", 0, 0));
+    }
+    QCOMPARE(keysWritten, 31); // every key of the table but Shift with +
+    QVERIFY(lines.filter(QRegularExpression("^  \\+, =  +zoom in")).size() == 1);
+    QVERIFY(lines.filter(QRegularExpression("^  Ctrl\\+Shift\\+Z, Ctrl\\+Y  +redo")).size() == 1);
+    QVERIFY(lines.at(29).startsWith("  wheel "));
 }
 
 void RulesTest::carriageReturn_data() {

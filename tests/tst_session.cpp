@@ -89,6 +89,7 @@ private slots:
     void noScreenToCapture();
     void desktopAsksFirst();
     void toggleNeverDropsUnsavedDrawingOnOnePress();
+    void closeNeedsASecondPressOverUnsavedDrawing();
 };
 
 // Out of view, the wait of at least 200 ms, the capture, shown over the screen, then the
@@ -183,6 +184,32 @@ void SessionTest::toggleNeverDropsUnsavedDrawingOnOnePress() {
     s.session->toggle(); // the second press within the time
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Rest);
     QVERIFY(!s.board.hasUnsavedDrawing());
+}
+
+// "关" keeps the rule of the toggle: at rest and with nothing unsaved it closes at once; over an
+// unsaved drawing the first press shows its own note, and only "关" again closes (an Esc in
+// between is a first press of its own).
+void SessionTest::closeNeedsASecondPressOverUnsavedDrawing() {
+    Session s;
+    QVERIFY(s.session->mayClose()); // at rest
+    s.session->toggle();
+    QVERIFY(s.session->mayClose()); // nothing drawn
+    s.board.chooseTool(Tool::Line, 10000);
+    s.board.press({5, 5});
+    s.board.release({30, 20});
+    QVERIFY(!s.session->mayClose());
+    QVERIFY(s.window.note.contains("close"));
+    s.session->toggle(); // Esc: the end's note, not the close
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
+    QVERIFY(s.window.note.contains("end"));
+    QVERIFY(!s.session->mayClose());
+    QVERIFY(s.session->mayClose());
+    QVERIFY(s.board.hasUnsavedDrawing()); // closing is the caller's; the drawing is as it was
+    QVERIFY(!s.session->mayClose());      // armed again after going ahead
+    QTRY_VERIFY_WITH_TIMEOUT(s.window.note.isEmpty(), WhiteboardSession::secondPressMs + 2000);
+    QVERIFY(!s.session->mayClose()); // the note had gone: a first press again
+    s.board.markSaved();
+    QVERIFY(s.session->mayClose()); // saved meanwhile: at once
 }
 
 QTEST_MAIN(SessionTest)

@@ -143,12 +143,12 @@ void TranslationsTest::textsFollowTheLocale() {
     if (chinese) {
         QCOMPARE(lines.at(0),
                  zh("用法：tavrel-whiteboard [选项]", "用法：tavrel-whiteboard [選項]"));
-        QVERIFY(lines.contains(zh("  Ctrl+Z          撤销上一笔", "  Ctrl+Z          撤銷上一筆")));
+        QVERIFY(lines.contains(zh("  Ctrl+Z                撤销上一笔", "  Ctrl+Z                撤銷上一筆")));
     } else {
         // As it always was: the text as written, untranslated.
         QCOMPARE(help.out, helpText());
         QCOMPARE(lines.at(0), QStringLiteral("Usage: tavrel-whiteboard [OPTION]"));
-        QVERIFY(lines.contains(QStringLiteral("  Ctrl+Z          undo the last stroke")));
+        QVERIFY(lines.contains(QStringLiteral("  Ctrl+Z                undo the last stroke")));
     }
     const Run version = run(program, {QStringLiteral("--version")}, env);
     QCOMPARE(version.out, QStringLiteral("tavrel-whiteboard 1.0\n"));

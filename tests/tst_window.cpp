@@ -4,9 +4,11 @@
 
 #include "BoardView.h"
 #include "ClipboardPicture.h"
+#include "Commands.h"
 #include "ErrorBox.h"
 #include "FixedPictureCapture.h"
 #include "FontDialog.h"
+#include "KeptOptions.h"
 #include "NumberedPictures.h"
 #include "ScreenCursor.h"
 #include "ToolbarPanel.h"
@@ -16,6 +18,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLabel>
@@ -96,6 +99,9 @@ private slots:
     void pointerShapesAsTheUserSeesThem();
     void textBoxKeys_data();
     void textBoxKeys();
+    void pressElsewherePaintsTheTypedText();
+    void textBoxWidensWithItsText();
+    void saveShowsTheFileForAMoment();
     void textBoxTellsTheInputMethodWhereItIs();
     void tabOrderAndFocus();
     void doubleClickSecondPressIsAPress();
@@ -380,7 +386,6 @@ void WindowTest::textBoxPaintsOnEnterOnly() {
     QCOMPARE(box->width(), 137);
     QCOMPARE(box->height(), 27 + 6); // the label font's character height plus 6
     QTest::keyClicks(box, "Hi");
-    QTest::keyClick(box, Qt::Key_Escape); // does not close
     QVERIFY(box->isVisible());
     const QImage before = w.form->board().edit().Picture()->Image().copy();
     QTest::keyClick(box, Qt::Key_Return);
@@ -511,21 +516,25 @@ void WindowTest::textBoxKeys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<bool>("paints");
-    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
-    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true;
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
-    QTest::newRow("Ctrl+M") << int(Qt::Key_M) << int(Qt::ControlModifier) << true;
+    QTest::addColumn<bool>("open"); // the box afterwards
+    const int none = Qt::NoModifier;
+    QTest::newRow("Return") << int(Qt::Key_Return) << none << true << false;
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true << false;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true << false;
+    QTest::newRow("Ctrl+M") << int(Qt::Key_M) << int(Qt::ControlModifier) << true << false;
     QTest::newRow("Ctrl+Return: a line feed")
-        << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
-    QTest::newRow("Alt+Return") << int(Qt::Key_Return) << int(Qt::AltModifier) << false;
-    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
-    QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << false;
+        << int(Qt::Key_Return) << int(Qt::ControlModifier) << false << true;
+    QTest::newRow("Alt+Return") << int(Qt::Key_Return) << int(Qt::AltModifier) << false << true;
+    QTest::newRow("Escape: the box and its text dropped")
+        << int(Qt::Key_Escape) << none << false << false;
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << none << false << true;
 }
 
 void WindowTest::textBoxKeys() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(bool, paints);
+    QFETCH(bool, open);
     Window w;
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
     w.form->startButton()->click();
@@ -538,13 +547,81 @@ void WindowTest::textBoxKeys() {
     QTest::keyClick(box, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
     const bool painted = w.form->board().edit().Picture()->Image() != before;
     QCOMPARE(painted, paints);
-    QCOMPARE(box->isVisible(), !paints);
-    if (!paints) return;
+    QCOMPARE(box->isVisible(), open);
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard); // Esc ends nothing but the box
+    if (open) return;
     // No control has the keyboard now: a Space (a pinyin user picking a word) presses nothing.
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(!qobject_cast<QAbstractButton*>(focus));
     QTest::keyClick(focus ? focus : w.view(), Qt::Key_Space);
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard);
+}
+
+// With the text tool a press elsewhere paints what was typed, as Enter does (one undo step),
+// and opens a new, empty box there.
+void WindowTest::pressElsewherePaintsTheTypedText() {
+    Window w;
+    QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
+    w.form->startButton()->click();
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
+    QLineEdit* box = w.form->textBox();
+    QTest::keyClicks(box, "Hi");
+    const QImage before = w.form->board().edit().Picture()->Image().copy();
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(400, 500));
+    const QImage after = w.form->board().edit().Picture()->Image().copy();
+    QVERIFY(after != before);
+    QVERIFY(after.copy(100, 300, 40, 40) != before.copy(100, 300, 40, 40)); // where it was typed
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->pos(), QPoint(400, 500));
+    QVERIFY(box->text().isEmpty());
+    QTest::keyClick(box, Qt::Key_Escape);
+    QTest::keyClick(w.view(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.form->board().edit().Picture()->Image(), before);
+}
+
+// The box starts at its first width and widens with its text, up to the screen's right edge;
+// what is painted does not depend on it.
+void WindowTest::textBoxWidensWithItsText() {
+    Window w;
+    QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
+    w.form->startButton()->click();
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
+    QLineEdit* box = w.form->textBox();
+    const int first = box->width();
+    QTest::keyClicks(box, "A");
+    QCOMPARE(box->width(), first);
+    QTest::keyClicks(box, "long line of text that no longer fits into the box");
+    QVERIFY2(box->width() > first + 200, qPrintable(QString::number(box->width())));
+    QVERIFY(box->fontMetrics().horizontalAdvance(box->text()) < box->width());
+    QTest::keyClick(box, Qt::Key_Return);
+    // Near the right edge it stops there; the text then scrolls inside it.
+    const int right = w.view()->width();
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(right - 300, 500));
+    QTest::keyClicks(box, "long line of text that no longer fits into the box");
+    QCOMPARE(box->geometry().right() + 1, right);
+    QTest::keyClick(box, Qt::Key_Escape);
+    QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 600));
+    QCOMPARE(box->width(), first); // a new box starts narrow again
+}
+
+// "存" says that it saved, and which file, for a moment, over the picture and never in it.
+void WindowTest::saveShowsTheFileForAMoment() {
+    QTemporaryDir dir;
+    KeptOptions options;
+    options.folder = dir.path();
+    OptionsKeeper keeper({}, options, options);
+    Window w;
+    w.form->useOptions(&keeper);
+    w.form->startButton()->click();
+    QTest::mouseClick(w.form->findChild<QPushButton*>("btnSave"), Qt::LeftButton);
+    QVERIFY(QFile::exists(dir.filePath("0001.bmp")));
+    auto* note = w.form->findChild<QLabel*>("note");
+    QVERIFY(note && note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("Saved 0001.bmp"));
+    QVERIFY(!note->geometry().intersects(w.form->panel()->geometry()));
+    QTest::mouseClick(w.form->findChild<QPushButton*>("btnSave"), Qt::LeftButton);
+    QCOMPARE(note->text(), QStringLiteral("Saved 0002.bmp"));
+    QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), Commands::savedNoteMs + 2000);
 }
 
 // The candidates of an input method open under the box wherever it opens: also when the

@@ -119,6 +119,22 @@
         <source>end whiteboard mode (press twice when the drawing is not saved)</source>
         <translation>结束白板模式（绘图未保存时按两次）</translation>
     </message>
+    <message>
+        <source>wheel</source>
+        <translation>滚轮</translation>
+    </message>
+    <message>
+        <source>zoom in or out around the pointer</source>
+        <translation>以指针为中心放大或缩小</translation>
+    </message>
+    <message>
+        <source>middle button</source>
+        <translation>中键</translation>
+    </message>
+    <message>
+        <source>drag the zoomed picture (also Space held with the left button)</source>
+        <translation>拖动放大的画面（也可按住空格用左键拖动）</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -163,12 +179,12 @@ Tavrel白板：屏幕批注白板。“开始”冻结主屏幕的画面，让�
 图片存入程序旁边的 img 文件夹（能创建并写入时），否则存入用户图片文件夹下的
 Tavrel白板 文件夹。
 
-同一时间只运行一份：再次启动会把命令交给正在运行的那一份，然后退出。
+同一时间只运行一个实例：再次启动会把命令交给正在运行的实例，然后退出。
 
 选项：
-  --toggle         在正在运行的那一份中开始白板模式，或结束它（没有运行时先启动一份）；
+  --toggle         在正在运行的实例中开始白板模式，或结束它（没有运行的实例时先启动一个）；
                    绘图未保存时，第一次 --toggle 显示提示，3 秒内的第二次才结束
-  --quit           关闭正在运行的那一份
+  --quit           关闭正在运行的实例
   --shortcut KEY   与 --toggle 作用相同的全局快捷键（默认 Ctrl+Alt+B；字母或数字须带
                    Ctrl、Alt 或 Meta，或 F1-F24）；none：不用快捷键。
                    它在 X11 上有效。Wayland 不允许程序抢占按键：请在桌面的键盘设置
@@ -212,6 +228,13 @@ Tavrel白板 文件夹。
     </message>
 </context>
 <context>
+    <name>Commands</name>
+    <message>
+        <source>Saved %1</source>
+        <translation>已保存 %1</translation>
+    </message>
+</context>
+<context>
     <name>ErrorBox</name>
     <message>
         <source>.</source>
@@ -230,10 +253,6 @@ Tavrel白板 文件夹。
         <translation>不是按键名称（例如 Ctrl+Alt+B 或 F9）</translation>
     </message>
     <message>
-        <source>only letters, digits and F1-F24</source>
-        <translation>只能用字母、数字和 F1-F24</translation>
-    </message>
-    <message>
         <source>a letter or digit needs Ctrl, Alt or Meta</source>
         <translation>字母或数字须带 Ctrl、Alt 或 Meta</translation>
     </message>
@@ -248,6 +267,14 @@ Tavrel白板 文件夹。
     <message>
         <source>another program holds the key</source>
         <translation>另一个程序占用了这个键</translation>
+    </message>
+    <message>
+        <source>the key must be a letter, a digit or F1-F24</source>
+        <translation>按键须为字母、数字或 F1-F24</translation>
+    </message>
+    <message>
+        <source>every program uses it (select all, copy, undo, close …)</source>
+        <translation>所有程序都用这个键（全选、复制、撤销、关闭……）</translation>
     </message>
 </context>
 <context>
@@ -286,6 +313,10 @@ Tavrel白板 文件夹。
     <message>
         <source>Press again to end; the unsaved drawing will be dropped</source>
         <translation>再按一次退出，未保存的标注将丢弃</translation>
+    </message>
+    <message>
+        <source>Press again to close; the unsaved drawing will be dropped</source>
+        <translation>再按一次关闭，未保存的标注将丢弃</translation>
     </message>
 </context>
 <context>
@@ -392,12 +423,20 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
         <translation>快捷键</translation>
     </message>
     <message>
-        <source>The global shortcut that starts or ends whiteboard mode:</source>
-        <translation>开始或退出白板模式的全局快捷键:</translation>
-    </message>
-    <message>
         <source>No shortcut</source>
         <translation>不用快捷键</translation>
+    </message>
+    <message>
+        <source>The global shortcut that starts or ends whiteboard mode (press the keys; Enter keeps them, Esc cancels):</source>
+        <translation>开始或结束白板模式的全局快捷键（按下按键；Enter 确定，Esc 取消）：</translation>
+    </message>
+    <message>
+        <source>%1 cannot be the shortcut: %2.</source>
+        <translation>%1 不能作为快捷键：%2。</translation>
+    </message>
+    <message>
+        <source>No key</source>
+        <translation>没有按键</translation>
     </message>
 </context>
 <context>
@@ -485,7 +524,7 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
     <name>main</name>
     <message>
         <source>no running copy to quit</source>
-        <translation>没有正在运行的副本可以关闭</translation>
+        <translation>没有正在运行的实例可以关闭</translation>
     </message>
 </context>
 </TS>

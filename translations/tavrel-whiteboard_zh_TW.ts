@@ -119,6 +119,22 @@
         <source>end whiteboard mode (press twice when the drawing is not saved)</source>
         <translation>結束白板模式（繪圖未儲存時按兩次）</translation>
     </message>
+    <message>
+        <source>wheel</source>
+        <translation>滾輪</translation>
+    </message>
+    <message>
+        <source>zoom in or out around the pointer</source>
+        <translation>以指標為中心放大或縮小</translation>
+    </message>
+    <message>
+        <source>middle button</source>
+        <translation>中鍵</translation>
+    </message>
+    <message>
+        <source>drag the zoomed picture (also Space held with the left button)</source>
+        <translation>拖曳放大的畫面（也可按住空白鍵用左鍵拖曳）</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -163,12 +179,12 @@ Tavrel白板：螢幕批註白板。“开始”凍結主螢幕的畫面，讓�
 圖片存入程式旁邊的 img 資料夾（能建立並寫入時），否則存入使用者圖片資料夾下的
 Tavrel白板 資料夾。
 
-同一時間只執行一份：再次啟動會把命令交給正在執行的那一份，然後退出。
+同一時間只執行一個實例：再次啟動會把命令交給正在執行的實例，然後退出。
 
 選項：
-  --toggle         在正在執行的那一份中開始白板模式，或結束它（沒有執行時先啟動一份）；
+  --toggle         在正在執行的實例中開始白板模式，或結束它（沒有執行的實例時先啟動一個）；
                    繪圖未儲存時，第一次 --toggle 顯示提示，3 秒內的第二次才結束
-  --quit           關閉正在執行的那一份
+  --quit           關閉正在執行的實例
   --shortcut KEY   與 --toggle 作用相同的全域快捷鍵（預設 Ctrl+Alt+B；字母或數字須帶
                    Ctrl、Alt 或 Meta，或 F1-F24）；none：不用快捷鍵。
                    它在 X11 上有效。Wayland 不允許程式搶佔按鍵：請在桌面的鍵盤設定
@@ -212,6 +228,13 @@ Tavrel白板 資料夾。
     </message>
 </context>
 <context>
+    <name>Commands</name>
+    <message>
+        <source>Saved %1</source>
+        <translation>已儲存 %1</translation>
+    </message>
+</context>
+<context>
     <name>ErrorBox</name>
     <message>
         <source>.</source>
@@ -230,10 +253,6 @@ Tavrel白板 資料夾。
         <translation>不是按鍵名稱（例如 Ctrl+Alt+B 或 F9）</translation>
     </message>
     <message>
-        <source>only letters, digits and F1-F24</source>
-        <translation>只能用字母、數字和 F1-F24</translation>
-    </message>
-    <message>
         <source>a letter or digit needs Ctrl, Alt or Meta</source>
         <translation>字母或數字須帶 Ctrl、Alt 或 Meta</translation>
     </message>
@@ -248,6 +267,14 @@ Tavrel白板 資料夾。
     <message>
         <source>another program holds the key</source>
         <translation>另一個程式佔用了這個鍵</translation>
+    </message>
+    <message>
+        <source>the key must be a letter, a digit or F1-F24</source>
+        <translation>按鍵須為字母、數字或 F1-F24</translation>
+    </message>
+    <message>
+        <source>every program uses it (select all, copy, undo, close …)</source>
+        <translation>所有程式都用這個鍵（全選、複製、復原、關閉……）</translation>
     </message>
 </context>
 <context>
@@ -286,6 +313,10 @@ Tavrel白板 資料夾。
     <message>
         <source>Press again to end; the unsaved drawing will be dropped</source>
         <translation>再按一次退出，未儲存的標註將丟棄</translation>
+    </message>
+    <message>
+        <source>Press again to close; the unsaved drawing will be dropped</source>
+        <translation>再按一次關閉，未儲存的標註將丟棄</translation>
     </message>
 </context>
 <context>
@@ -392,12 +423,20 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
         <translation>快捷鍵</translation>
     </message>
     <message>
-        <source>The global shortcut that starts or ends whiteboard mode:</source>
-        <translation>開始或退出白板模式的全域快捷鍵:</translation>
-    </message>
-    <message>
         <source>No shortcut</source>
         <translation>不用快捷鍵</translation>
+    </message>
+    <message>
+        <source>The global shortcut that starts or ends whiteboard mode (press the keys; Enter keeps them, Esc cancels):</source>
+        <translation>開始或結束白板模式的全域快速鍵（按下按鍵；Enter 確定，Esc 取消）：</translation>
+    </message>
+    <message>
+        <source>%1 cannot be the shortcut: %2.</source>
+        <translation>%1 不能作為快速鍵：%2。</translation>
+    </message>
+    <message>
+        <source>No key</source>
+        <translation>沒有按鍵</translation>
     </message>
 </context>
 <context>
@@ -485,7 +524,7 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
     <name>main</name>
     <message>
         <source>no running copy to quit</source>
-        <translation>沒有正在執行的副本可以關閉</translation>
+        <translation>沒有正在執行的實例可以關閉</translation>
     </message>
 </context>
 </TS>

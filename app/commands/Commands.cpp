@@ -16,6 +16,7 @@
 #include <QActionGroup>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -152,8 +153,13 @@ void Commands::btnSaveClick() {
         o.format == QLatin1String("png") ? PictureFileFormat::Png : PictureFileFormat::Bmp);
     if (result.status == SaveResult::Failed)
         showErrorBox(result.message);
-    else if (result.status == SaveResult::Saved)
+    else if (result.status == SaveResult::Saved) {
         board_.markSaved();
+        // A sign that it saved, and where: over the picture for a moment, never in it.
+        view_.showNote(QCoreApplication::translate("Commands", "Saved %1")
+                           .arg(QFileInfo(result.path).fileName()),
+                       savedNoteMs);
+    }
 }
 
 // A blank page shown, from the frozen screen or the other blank page; or, unchecked, the frozen

@@ -26,6 +26,9 @@ struct KeptOptions;
 class Commands : public QObject {
     Q_OBJECT
 public:
+    // How long the note that "存" saved stays: long enough to read a file name.
+    static constexpr int savedNoteMs = 2500;
+
     // options: the options of the run (where and how "存" saves); window: the dialogs' parent.
     Commands(Board& board, TBoardView& view, QWidget& window,
              std::function<const KeptOptions&()> options);

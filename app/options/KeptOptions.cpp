@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 namespace {
 // The keys in the file.
@@ -37,6 +38,28 @@ QString keptOptionsPath() {
         .filePath(QStringLiteral("tavrel/tavrel-whiteboard.conf"));
 }
 
+namespace {
+// Whether the bytes read as an INI file: UTF-8 text without control characters, each line
+// blank, a comment, a [section] or a key=value. QSettings takes almost anything without an
+// error (random bytes give no keys), so that a damaged file would be used silently.
+bool readsAsIni(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (utf8.hasError()) return false;
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control && c != u'\n' && c != u'\r' && c != u'\t')
+            return false;
+    for (const QString& raw : text.split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) continue;
+        if (line.indexOf(u'=') > 0) continue;
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 LoadedOptions loadKeptOptions(const QString& path) {
     LoadedOptions loaded;
     const QFileInfo info(path);
@@ -48,9 +71,10 @@ LoadedOptions loadKeptOptions(const QString& path) {
                              .arg(path, probe.errorString());
         return loaded;
     }
+    const bool ini = readsAsIni(probe.readAll());
     probe.close();
     QSettings file(path, QSettings::IniFormat);
-    if (file.status() != QSettings::NoError) {
+    if (!ini || file.status() != QSettings::NoError) {
         const QString aside = path + QStringLiteral(".damaged");
         QFile::remove(aside);
         QFile::rename(path, aside);

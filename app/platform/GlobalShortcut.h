@@ -17,8 +17,10 @@ public:
 
     // The key a name such as "Ctrl+Alt+B" or "F9" stands for, or why it cannot be one: a
     // letter, a digit or F1-F24, with Ctrl, Alt, Shift or Meta; letters and digits need Ctrl,
-    // Alt or Meta, so that typing never sets it off.
+    // Alt or Meta, so that typing never sets it off; and none that every program uses for its
+    // own commands (Ctrl+A, Ctrl+C, Alt+F4 …).
     static std::optional<QKeyCombination> parse(const QString& name, QString* why = nullptr);
+    static bool everyProgramUses(QKeyCombination key);
 
     explicit GlobalShortcut(QObject* parent = nullptr);
     ~GlobalShortcut() override;

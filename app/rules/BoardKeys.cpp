@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QKeySequence>
+#include <QStringList>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -59,6 +61,22 @@ const std::array<KeyEntry, 32> keyTable = {{
     // clang-format on
 }};
 
+// The text and spaces after it up to columns, as a terminal shows it: a CJK character takes
+// two columns.
+QString padded(const QString& text, int columns) {
+    int used = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        used += (u >= 0x1100 &&
+                 (u <= 0x115F || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3) ||
+                  (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) ||
+                  (u >= 0xFF00 && u <= 0xFF60) || (u >= 0xFFE0 && u <= 0xFFE6)))
+                    ? 2
+                    : 1;
+    }
+    return text + QString(std::max(1, columns - used), u' ');
+}
+
 QString textOf(const KeyEntry& e) {
     return QKeySequence(QKeyCombination(e.modifiers, static_cast<Qt::Key>(e.key)))
         .toString(QKeySequence::PortableText);
@@ -78,11 +96,32 @@ QString boardKeyText(BoardKeyAction action) {
     return {};
 }
 
+// One line an action, its keys together ("Ctrl+Shift+Z, Ctrl+Y"). Shift with a key that is
+// not a letter is how that key is typed on some layouts ("+"), not a key of its own: not
+// written twice. Then the pointer's ways to zoom and pan.
 QString boardKeyList() {
     QString out;
-    for (const KeyEntry& e : keyTable)
+    for (std::size_t i = 0; i < keyTable.size();) {
+        QStringList keys;
+        std::size_t next = i;
+        for (; next < keyTable.size() && keyTable[next].action == keyTable[i].action; ++next) {
+            const KeyEntry& e = keyTable[next];
+            const bool typedWithShift =
+                e.modifiers == shift && (e.key < Qt::Key_A || e.key > Qt::Key_Z);
+            if (!typedWithShift) keys << textOf(e);
+        }
         out += QStringLiteral("  %1%2\n")
-                   .arg(textOf(e), -16)
-                   .arg(QCoreApplication::translate("BoardKeys", e.meaning));
+                   .arg(padded(keys.join(QStringLiteral(", ")), 22),
+                        QCoreApplication::translate("BoardKeys", keyTable[i].meaning));
+        i = next;
+    }
+    out += QStringLiteral("  %1%2\n")
+               .arg(padded(QCoreApplication::translate("BoardKeys", "wheel"), 22),
+                    QCoreApplication::translate("BoardKeys", "zoom in or out around the pointer"));
+    out += QStringLiteral("  %1%2\n")
+               .arg(padded(QCoreApplication::translate("BoardKeys", "middle button"), 22),
+                    QCoreApplication::translate(
+                        "BoardKeys",
+                        "drag the zoomed picture (also Space held with the left button)"));
     return out;
 }

@@ -28,7 +28,7 @@ WhiteboardSession::WhiteboardSession(Board& board, std::unique_ptr<ScreenCapture
 
 void WhiteboardSession::setMode(Mode mode) {
     mode_ = mode;
-    endArmed_ = false; // a note about ending belongs to the mode it was shown in
+    armed_ = Dropping::Nothing; // a note about ending belongs to the mode it was shown in
     window_.showMode(mode == Mode::Whiteboard);
 }
 
@@ -45,23 +45,36 @@ void WhiteboardSession::toggle() {
         return;
     }
     if (board_.strokes().isDrawing()) return; // a stroke is being drawn: after its release
-    if (board_.hasUnsavedDrawing() && !endArmed_) {
-        endArmed_ = true;
-        window_.showNote(QCoreApplication::translate(
-            "KeyCommands", "Press again to end; the unsaved drawing will be dropped"));
-        if (!noteTimer_) {
-            noteTimer_ = new QTimer(this);
-            noteTimer_->setSingleShot(true);
-            connect(noteTimer_, &QTimer::timeout, this, [this] {
-                endArmed_ = false;
-                window_.showNote({});
-            });
-        }
-        noteTimer_->start(secondPressMs);
-        return;
+    if (pressedTwice(Dropping::End)) end();
+}
+
+bool WhiteboardSession::mayClose() {
+    return mode_ == Mode::Rest || pressedTwice(Dropping::Close);
+}
+
+bool WhiteboardSession::pressedTwice(Dropping what) {
+    if (!board_.hasUnsavedDrawing() || armed_ == what) {
+        armed_ = Dropping::Nothing;
+        if (noteTimer_) noteTimer_->stop();
+        return true;
     }
-    if (noteTimer_) noteTimer_->stop();
-    end();
+    armed_ = what;
+    window_.showNote(
+        what == Dropping::End
+            ? QCoreApplication::translate("KeyCommands",
+                                          "Press again to end; the unsaved drawing will be dropped")
+            : QCoreApplication::translate(
+                  "KeyCommands", "Press again to close; the unsaved drawing will be dropped"));
+    if (!noteTimer_) {
+        noteTimer_ = new QTimer(this);
+        noteTimer_->setSingleShot(true);
+        connect(noteTimer_, &QTimer::timeout, this, [this] {
+            armed_ = Dropping::Nothing;
+            window_.showNote({});
+        });
+    }
+    noteTimer_->start(secondPressMs);
+    return false;
 }
 
 // Whiteboard mode covers the chosen monitor as it is at the press: wherever it lies on the

@@ -37,6 +37,9 @@ public:
     // Esc, the global shortcut, --toggle: start, or end; but with a drawing not saved the first
     // call only shows the note, and a second within 3 s ends.
     void toggle();
+    // "关": whether the program may close now. In whiteboard mode with a drawing not saved the
+    // first press only shows the note, and a second within 3 s closes (the rule of toggle()).
+    bool mayClose();
 
     // How long the window stays out of view before the screen is read: the window system and
     // compositors take it away (fading it, on some) within this time.
@@ -53,13 +56,17 @@ private:
     void CaptureScreen(const std::function<void()>& cover);
     // In the wait: the memory the freeze needs, had and touched on both sides of the X server.
     void prepareFreeze();
+    // What would drop the unsaved drawing: the first call arms it and shows the note, the same
+    // call again within 3 s goes ahead (true).
+    enum class Dropping { Nothing, End, Close };
+    bool pressedTwice(Dropping what);
 
     Board& board_;
     std::unique_ptr<ScreenCapture> capture_;
     SessionWindow& window_;
     std::function<QScreen*()> screenToFreeze_;
     Mode mode_ = Mode::Rest;
-    QRect frozenDevice_;    // the monitor whiteboard mode covers, in device pixels
-    bool endArmed_ = false; // the note is up: the next toggle ends whiteboard mode
+    QRect frozenDevice_;                 // the monitor whiteboard mode covers, in device pixels
+    Dropping armed_ = Dropping::Nothing; // the note is up: the same press again goes ahead
     QTimer* noteTimer_ = nullptr;
 };

@@ -32,6 +32,7 @@ void TBoardView::createTextBox() {
     etIn->setGeometry(formLayout::etIn);
     etIn->hide();
     etIn->installEventFilter(this);
+    connect(etIn, &TTextBox::contentChanged, this, &TBoardView::fitTextBox);
 }
 
 void TBoardView::setWhiteboardMode(bool on) {
@@ -192,6 +193,9 @@ void TBoardView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TBoardView::imgEditMouseDown(QPoint at) {
+    // A press elsewhere with the text tool: what was typed is painted first, as Enter paints
+    // it, and a new box opens.
+    if (etIn->isVisible() && board_.settings().tool == Tool::Text) commitTextBox();
     if (board_.press(at)) openTextBox(at);
     repaintChanges();
 }
@@ -264,16 +268,33 @@ void TBoardView::placeTextBox() {
     // The font's character height (a negative height gives it directly) plus 6.
     const int characterHeight =
         boxFont_.Height < 0 ? qRound(-boxFont_.Height * z) : QFontMetrics(etIn->font()).height();
-    etIn->resize(formLayout::etIn.width(), characterHeight + formLayout::etInHeightOverFont);
+    etIn->resize(etIn->width(), characterHeight + formLayout::etInHeightOverFont);
+    fitTextBox();
     if (etIn->isVisible()) etIn->tellInputMethodWhereItIs();
 }
 
+// The box widens with its text up to the view's right edge; what is painted does not depend
+// on it.
+void TBoardView::fitTextBox() {
+    etIn->fitWidth(formLayout::etIn.width(),
+                   std::max(formLayout::etIn.width(), width() - etIn->x()));
+}
+
 bool TBoardView::etInKeyPress(QKeyEvent* key) {
+    // Esc drops the box and its text, as it cancels elsewhere.
+    if (key->key() == Qt::Key_Escape && !(key->modifiers() & ~Qt::KeypadModifier)) {
+        hideTextBox();
+        return true;
+    }
     if (!typesCarriageReturn(key->key(), key->modifiers())) return false;
+    commitTextBox();
+    return true; // consumed: the box never sees it
+}
+
+void TBoardView::commitTextBox() {
     hideTextBox();
     board_.commitText(etIn->text());
     repaintChanges();
-    return true; // consumed: the box never sees it
 }
 
 void TBoardView::hideTextBox() {
@@ -286,7 +307,16 @@ void TBoardView::hideTextBox() {
 // ---------------------------------------------------------------------------------------
 // The note
 
-void TBoardView::showNote(const QString& text) {
+void TBoardView::showNote(const QString& text, int hideAfterMs) {
+    if (noteTimer_) noteTimer_->stop();
+    if (hideAfterMs > 0) {
+        if (!noteTimer_) {
+            noteTimer_ = new QTimer(this);
+            noteTimer_->setSingleShot(true);
+            connect(noteTimer_, &QTimer::timeout, this, [this] { showNote({}); });
+        }
+        noteTimer_->start(hideAfterMs);
+    }
     if (text.isEmpty()) {
         if (note_) note_->hide();
         return;

@@ -13,6 +13,7 @@
 
 class QKeyEvent;
 class QLabel;
+class QTimer;
 class QMouseEvent;
 class QWheelEvent;
 class TTextBox;
@@ -37,8 +38,8 @@ public:
     // Paints the whole window once more after the next paint has reached the screen.
     void repaintAfterNextPaint() { repaintAfterFirstPaint_ = true; }
     // The short note in the corner away from the toolbar (over the picture, never in it);
-    // an empty text takes it away.
-    void showNote(const QString& text);
+    // an empty text takes it away. With hideAfterMs it goes by itself after that time.
+    void showNote(const QString& text, int hideAfterMs = 0);
 
     // Zoom: steps levels in (or out) around the pointer; back to 1x.
     void zoomAroundPointer(int steps);
@@ -60,6 +61,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Paints the box's text (as Enter does) and closes the box.
+    void commitTextBox();
+    void fitTextBox();
     // The layers' pixel under the pointer of a mouse event (the device pixel, and through the
     // zoom the picture pixel shown there).
     QPoint toDevice(const QMouseEvent* event) const;
@@ -80,6 +84,7 @@ private:
     Board& board_;
     TTextBox* etIn = nullptr;
     QLabel* note_ = nullptr;
+    QTimer* noteTimer_ = nullptr; // takes away a note shown for a moment
     bool whiteboardMode_ = false;
     // The target a press holds the pointer events for, up to its release.
     Board::Target pressed_ = Board::Target::Surface;

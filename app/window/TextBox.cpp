@@ -6,9 +6,19 @@
 #include <QInputMethodEvent>
 #include <QPainter>
 #include <QTransform>
+#include <algorithm>
 
 TTextBox::TTextBox(QWidget* parent) : QLineEdit(parent) {
     setTextMargins(1, 1, 1, 1);
+    connect(this, &QLineEdit::textChanged, this, &TTextBox::contentChanged);
+}
+
+void TTextBox::fitWidth(int minWidth, int maxWidth) {
+    // The text's advance, the margins and border on both sides, and room for the cursor.
+    constexpr int besideText = 2 * (1 + 1 + 2) + 2;
+    const int wanted = fontMetrics().horizontalAdvance(text() + preedit_) + besideText;
+    const int w = std::max(minWidth, std::min(wanted, maxWidth));
+    if (w != width()) resize(w, height());
 }
 
 void TTextBox::paintEvent(QPaintEvent* event) {
@@ -51,6 +61,10 @@ void TTextBox::inputMethodEvent(QInputMethodEvent* event) {
     // box would then keep the composition's start in sight and let its end run out of the
     // box. The cursor goes to the composition's end, where the typing is.
     const QString preedit = event->preeditString();
+    if (preedit != preedit_) {
+        preedit_ = preedit;
+        emit contentChanged();
+    }
     if (preedit.isEmpty()) {
         QLineEdit::inputMethodEvent(event);
         return;

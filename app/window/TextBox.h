@@ -1,8 +1,9 @@
 #pragma once
 // The text tool's box: a one-line edit box that works with input methods (pinyin and the
-// like) wherever it opens. Its width stays fixed and long text scrolls inside it; while a
-// word is being composed the box scrolls to the end of the composition, so that what is
-// being typed stays in sight.
+// like) wherever it opens. It widens with its text (and the word being composed) from its
+// first width up to a limit its owner sets, the screen's edge; past that the text scrolls
+// inside it, and while a word is being composed the box scrolls to the end of the
+// composition, so that what is being typed stays in sight.
 
 #include <QLineEdit>
 
@@ -18,6 +19,12 @@ public:
     void endComposition();
     // Tells the input method where the box now is, so that its candidates open under it.
     void tellInputMethodWhereItIs();
+    // The box's width for its text and composition: at least minWidth, at most maxWidth.
+    void fitWidth(int minWidth, int maxWidth);
+
+signals:
+    // The text or the composition changed (the box may want another width).
+    void contentChanged();
 
 protected:
     // Getting the keyboard selects nothing (a line edit reached by Tab selects all, and the
@@ -27,4 +34,7 @@ protected:
     // The flat frame: a one-pixel black border (drawn here rather than by a style sheet, whose
     // engine the toolbar would otherwise carry from the start).
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString preedit_; // the word being composed, not yet in text()
 };

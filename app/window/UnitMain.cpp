@@ -116,7 +116,7 @@ void TfrmMain::btnStartClick() {
 }
 
 void TfrmMain::btnCloseClick() {
-    close();
+    if (session_->mayClose()) close();
 }
 
 void TfrmMain::toggleWhiteboardMode() {
