@@ -79,7 +79,7 @@ void ScreensTest::whiteboardModeFreezesThePrimary() {
     QTest::mouseMove(view, QPoint(200, 100));
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(200, 100));
     const QImage drawn = form.board().picture()->Image().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(drawn.pixel(225, 150), qRgb(255, 0, 0)); // red, the colour at the start
+    QCOMPARE(drawn.pixel(225, 150), qRgb(255, 0, 0));        // red, the colour at the start
     QCOMPARE(drawn.pixel(146, 150), frozen.pixel(146, 150)); // starts at device 150
     QCOMPARE(drawn.pixel(225, 147), frozen.pixel(225, 147)); // not at y = 100 or 200
     QCOMPARE(drawn.pixel(225, 100), frozen.pixel(225, 100));

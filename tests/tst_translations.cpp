@@ -143,7 +143,8 @@ void TranslationsTest::textsFollowTheLocale() {
     if (chinese) {
         QCOMPARE(lines.at(0),
                  zh("用法：tavrel-whiteboard [选项]", "用法：tavrel-whiteboard [選項]"));
-        QVERIFY(lines.contains(zh("  Ctrl+Z                撤销上一笔", "  Ctrl+Z                撤銷上一筆")));
+        QVERIFY(lines.contains(
+            zh("  Ctrl+Z                撤销上一笔", "  Ctrl+Z                撤銷上一筆")));
     } else {
         // As it always was: the text as written, untranslated.
         QCOMPARE(help.out, helpText());
