@@ -7,6 +7,7 @@
 #include "SingleInstance.h"
 #include "Translations.h"
 #include "UnitMain.h"
+#include "WindowActivation.h"
 
 #include <QTimer>
 #include <cstdio>
@@ -24,6 +25,26 @@ void chooseXWayland(int argc, char** argv) {
             return;
     qputenv("QT_QPA_PLATFORM", "xcb");
 }
+// The options a start gives, over those kept.
+void putOver(KeptOptions& k, const ProgramOptions& o) {
+    if (o.shortcut) k.shortcut = *o.shortcut;
+    if (o.screen) k.screen = *o.screen;
+    if (o.format) k.format = *o.format;
+    if (o.folder) k.folder = *o.folder;
+}
+
+// The start's options as arguments, for the running copy to take over.
+QStringList optionArguments(const ProgramOptions& o) {
+    QStringList args;
+    const std::pair<const char*, const std::optional<QString>*> given[] = {
+        {"--shortcut=", &o.shortcut},
+        {"--screen=", &o.screen},
+        {"--format=", &o.format},
+        {"--folder=", &o.folder}};
+    for (const auto& [name, value] : given)
+        if (*value) args << QLatin1String(name) + **value;
+    return args;
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -35,8 +56,10 @@ int main(int argc, char** argv) {
     if (const int* status = std::get_if<int>(&read)) return *status;
     const ProgramOptions options = std::get<ProgramOptions>(read);
 
-    // A copy runs already: it takes the command, this start ends.
-    if (SingleInstance::handOver(options.command)) return 0;
+    // A copy runs already: it takes the command and this start's options (for its run), this
+    // start ends.
+    const QStringList handed = optionArguments(options);
+    if (SingleInstance::handOver(options.command, handed)) return 0;
     if (options.command == InstanceCommand::Quit) {
         std::fprintf(stderr, "tavrel-whiteboard: %s\n",
                      QCoreApplication::translate("main", "no running copy to quit")
@@ -45,7 +68,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     SingleInstance instance;
-    if (!instance.listen() && SingleInstance::handOver(options.command))
+    if (!instance.listen() && SingleInstance::handOver(options.command, handed))
         return 0; // another start came first, in the same moment
 
     // The options: those kept from earlier runs, and over them the command line's.
@@ -54,10 +77,7 @@ int main(int argc, char** argv) {
     if (!loaded.problem.isEmpty())
         std::fprintf(stderr, "tavrel-whiteboard: %s\n", loaded.problem.toLocal8Bit().constData());
     KeptOptions current = loaded.options;
-    if (options.shortcut) current.shortcut = *options.shortcut;
-    if (options.screen) current.screen = *options.screen;
-    if (options.format) current.format = *options.format;
-    if (options.folder) current.folder = *options.folder;
+    putOver(current, options);
     OptionsKeeper keeper(optionsPath, loaded.options, current);
 
     // The windows' class (WM_CLASS), which desktops match with the desktop entry's
@@ -70,8 +90,23 @@ int main(int argc, char** argv) {
     frmMain.useOptions(&keeper);
     frmMain.show();
 
+    GlobalShortcut shortcut;
+    QObject::connect(&shortcut, &GlobalShortcut::activated, &frmMain,
+                     &TfrmMain::toggleWhiteboardMode);
+    // A later start's options hold for this run from now on, as they would on a first start;
+    // they were checked there, and are checked again here.
+    auto takeOptions = [&](const QStringList& args) {
+        if (args.isEmpty()) return;
+        const auto again =
+            readProgramOptions(QStringList{QCoreApplication::arguments().value(0)} + args, stderr);
+        const ProgramOptions* o = std::get_if<ProgramOptions>(&again);
+        if (!o) return;
+        keeper.changeForThisRun([o](KeptOptions& k) { putOver(k, *o); });
+        if (o->shortcut) frmMain.useShortcut(&shortcut); // the new key grabbed, the old let go
+    };
     QObject::connect(&instance, &SingleInstance::commandReceived, &frmMain,
-                     [&frmMain](InstanceCommand command) {
+                     [&frmMain, takeOptions](InstanceCommand command, const QStringList& args) {
+                         takeOptions(args);
                          // After the answer has gone out: the toggle may take a while.
                          QTimer::singleShot(0, &frmMain, [&frmMain, command] {
                              if (command == InstanceCommand::Toggle)
@@ -82,12 +117,9 @@ int main(int argc, char** argv) {
                                  frmMain.comeForward();
                          });
                      });
-    GlobalShortcut shortcut;
-    QObject::connect(&shortcut, &GlobalShortcut::activated, &frmMain,
-                     &TfrmMain::toggleWhiteboardMode);
     frmMain.useShortcut(&shortcut);
     if (options.command == InstanceCommand::Toggle)
-        QTimer::singleShot(0, &frmMain, &TfrmMain::toggleWhiteboardMode);
+        whenOnScreen(frmMain, [&frmMain] { frmMain.toggleWhiteboardMode(); });
 
     // The toolbar then rests, for hours maybe: the memory that starting up used and freed goes
     // back to the system once the window is up.

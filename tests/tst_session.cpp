@@ -48,7 +48,10 @@ public:
     void showOverScreen() override { add("shown"); }
     void showFrozen(QScreen*) override { add("frozen"); }
     void showAtRest(bool waiting) override { add(waiting ? "at rest, waiting" : "at rest"); }
-    void showEnded() override { add("ended"); }
+    void rememberKeyboard() override { add("keyboard noted"); }
+    void showEnded(bool keyboardBack) override {
+        add(keyboardBack ? "ended, keyboard back" : "ended");
+    }
     void showNote(const QString& text) override { note = text; }
     void showError(const QString& text) override {
         add("error");
@@ -90,6 +93,7 @@ private slots:
     void desktopAsksFirst();
     void toggleNeverDropsUnsavedDrawingOnOnePress();
     void closeNeedsASecondPressOverUnsavedDrawing();
+    void keyboardGoesBackWhereItCameFrom();
 };
 
 // Out of view, the wait of at least 200 ms, the capture, shown over the screen, then the
@@ -210,6 +214,25 @@ void SessionTest::closeNeedsASecondPressOverUnsavedDrawing() {
     QVERIFY(!s.session->mayClose()); // the note had gone: a first press again
     s.board.markSaved();
     QVERIFY(s.session->mayClose()); // saved meanwhile: at once
+}
+
+// Started from elsewhere (a key, --toggle) the window with the keyboard is noted before
+// anything moves, and gets it back at the end, however it ends ("退出" too); started by a click
+// on "开始", the keyboard stays on the toolbar.
+void SessionTest::keyboardGoesBackWhereItCameFrom() {
+    Session s;
+    s.session->toggle();
+    QCOMPARE(s.window.asked.value(0), QStringLiteral("keyboard noted"));
+    s.window.asked.clear();
+    s.session->startOrEnd(); // "退出"
+    QCOMPARE(s.window.asked, (QStringList{"mode rest", "ended, keyboard back"}));
+
+    s.window.asked.clear();
+    s.session->startOrEnd(); // "开始"
+    QVERIFY(!s.window.asked.contains("keyboard noted"));
+    s.window.asked.clear();
+    s.session->toggle(); // Esc
+    QCOMPARE(s.window.asked, (QStringList{"mode rest", "ended"}));
 }
 
 QTEST_MAIN(SessionTest)

@@ -53,6 +53,8 @@ public:
         change(kept_);
         if (!path_.isEmpty()) saveKeptOptions(path_, kept_);
     }
+    // For this run only, as the command line's options are (a later start's, handed over).
+    template <class Change> void changeForThisRun(Change&& change) { change(current_); }
 
 private:
     QString path_;

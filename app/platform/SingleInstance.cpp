@@ -11,8 +11,11 @@
 #include <unistd.h>
 
 namespace {
-// The longest command line a client may send; anything longer is not one of ours.
-constexpr qint64 longestLine = 32;
+// The longest line a client may send (an option with a folder's path), and the most options
+// in one hand-over; anything longer is not one of ours.
+constexpr qint64 longestLine = 8192;
+constexpr int mostOptions = 16;
+constexpr QByteArrayView optionWord = "arg ";
 
 // The runtime folder, when it is a folder of this user's that nobody else may enter.
 QString privateRuntimeDir() {
@@ -69,12 +72,16 @@ SingleInstance::~SingleInstance() {
     QFile::remove(path_); // nobody answers there any more
 }
 
-bool SingleInstance::handOver(InstanceCommand command, int timeoutMs) {
+bool SingleInstance::handOver(InstanceCommand command, const QStringList& options, int timeoutMs) {
     const QString path = socketPath();
     if (path.isEmpty()) return false;
     const int fd = localSocket::connectTo(path, timeoutMs);
     if (fd < 0) return false;
-    const bool taken = localSocket::writeAll(fd, instanceCommandWord(command) + '\n', timeoutMs) &&
+    QByteArray lines;
+    for (const QString& o : options)
+        lines += optionWord.toByteArray() + o.toUtf8().toBase64() + '\n';
+    lines += instanceCommandWord(command) + '\n';
+    const bool taken = localSocket::writeAll(fd, lines, timeoutMs) &&
                        localSocket::readLine(fd, longestLine, timeoutMs).trimmed() == "ok";
     localSocket::closeSocket(fd);
     return taken;
@@ -102,27 +109,33 @@ bool SingleInstance::listen() {
     return true;
 }
 
-// A client's line is read as it comes, without waiting for it: a client that never sends one
-// holds up nothing.
+// A client's lines are read as they come, without waiting for them: a client that never sends
+// one holds up nothing.
 void SingleInstance::serve(int fd) {
     auto* readable = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    auto line = std::make_shared<QByteArray>();
-    connect(readable, &QSocketNotifier::activated, this, [this, readable, fd, line] {
+    auto buffer = std::make_shared<QByteArray>();
+    auto options = std::make_shared<QStringList>();
+    connect(readable, &QSocketNotifier::activated, this, [this, readable, fd, buffer, options] {
         auto done = [readable, fd] {
             readable->setEnabled(false);
             readable->deleteLater();
             localSocket::closeSocket(fd);
         };
         bool open = true;
-        line->append(localSocket::readAvailable(fd, longestLine + 1, open));
-        const qsizetype end = line->indexOf('\n');
-        if (end < 0) {
-            if (!open || line->size() > longestLine) done();
+        buffer->append(localSocket::readAvailable(fd, longestLine + 1, open));
+        for (qsizetype end; (end = buffer->indexOf('\n')) >= 0;) {
+            const QByteArray line = buffer->left(end).trimmed();
+            buffer->remove(0, end + 1);
+            if (line.startsWith(optionWord) && options->size() < mostOptions) {
+                *options << QString::fromUtf8(QByteArray::fromBase64(line.mid(optionWord.size())));
+                continue;
+            }
+            const auto command = instanceCommandOf(line);
+            if (command) localSocket::writeAll(fd, "ok\n", 200);
+            done();
+            if (command) emit commandReceived(*command, *options);
             return;
         }
-        const auto command = instanceCommandOf(line->left(end).trimmed());
-        if (command) localSocket::writeAll(fd, "ok\n", 200);
-        done();
-        if (command) emit commandReceived(*command);
+        if (!open || buffer->size() > longestLine) done();
     });
 }

@@ -4,11 +4,13 @@
 // over to it and exits. Without a runtime folder that is the user's alone there is no
 // hand-over: each start runs on its own rather than listen where others could connect.
 //
-// The protocol: one line with a command ("show", "toggle" or "quit"), answered with "ok"
-// once taken. Anything else is ignored and the connection closed.
+// The protocol: lines "arg BASE64" with the start's options (each one argument, such as
+// "--format=png", in UTF-8), then one line with a command ("show", "toggle" or "quit"),
+// answered with "ok" once taken. Anything else is ignored and the connection closed.
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 enum class InstanceCommand { Show, Toggle, Quit };
@@ -24,14 +26,17 @@ public:
     // The socket's path for this user and display, or empty where there is no safe place.
     static QString socketPath();
 
-    // Hands the command to a running copy; true when it answered within timeoutMs.
-    static bool handOver(InstanceCommand command, int timeoutMs = 1000);
+    // Hands the command, with the start's options as arguments, to a running copy; true when it
+    // answered within timeoutMs.
+    static bool handOver(InstanceCommand command, const QStringList& options = {},
+                         int timeoutMs = 1000);
 
     // Listens for later starts; false where there is no safe place or another copy listens.
     bool listen();
 
 signals:
-    void commandReceived(InstanceCommand command);
+    // options: the arguments the later start handed over with the command.
+    void commandReceived(InstanceCommand command, const QStringList& options);
 
 private:
     // Reads one command from a client's connection and answers it.

@@ -30,8 +30,12 @@ public:
     // Back at its place at rest and shown; waiting: "开始" says that it waits (the desktop
     // asks the user whether the program may take screenshots).
     virtual void showAtRest(bool waiting) = 0;
-    // Whiteboard mode has ended: the text box gone, the keyboard on "开始".
-    virtual void showEnded() = 0;
+    // Whiteboard mode is starting from another program (a key, --toggle): the window that has
+    // the keyboard now is noted, for showEnded to give it back.
+    virtual void rememberKeyboard() = 0;
+    // Whiteboard mode has ended: the text box gone, the keyboard on "开始", or with keyboardBack
+    // given back to the window noted at the start.
+    virtual void showEnded(bool keyboardBack) = 0;
     // The note in the bottom-left corner (never in the picture); empty takes it away.
     virtual void showNote(const QString& text) = 0;
     virtual void showError(const QString& text) = 0;

@@ -33,14 +33,18 @@ void WhiteboardSession::setMode(Mode mode) {
 }
 
 void WhiteboardSession::startOrEnd() {
-    if (mode_ == Mode::Rest)
+    if (mode_ == Mode::Rest) {
+        startedElsewhere_ = false; // a click on "开始": the keyboard stays here
         start();
-    else
+    } else {
         end();
+    }
 }
 
 void WhiteboardSession::toggle() {
     if (mode_ == Mode::Rest) {
+        startedElsewhere_ = true;
+        window_.rememberKeyboard();
         start();
         return;
     }
@@ -157,7 +161,8 @@ void WhiteboardSession::end() {
     board_.end();
     capture_->release(); // nothing screen-sized is kept at rest
     setMode(Mode::Rest);
-    window_.showEnded();
+    window_.showEnded(startedElsewhere_);
+    startedElsewhere_ = false;
     for (int ms : {freeAfterPaintMs, freeAfterWindowSystemMs})
         QTimer::singleShot(ms, this, [this] {
             if (mode_ == Mode::Rest) returnFreedMemory();

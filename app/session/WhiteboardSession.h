@@ -66,6 +66,7 @@ private:
     SessionWindow& window_;
     std::function<QScreen*()> screenToFreeze_;
     Mode mode_ = Mode::Rest;
+    bool startedElsewhere_ = false;      // by a key or --toggle: the keyboard goes back at the end
     QRect frozenDevice_;                 // the monitor whiteboard mode covers, in device pixels
     Dropping armed_ = Dropping::Nothing; // the note is up: the same press again goes ahead
     QTimer* noteTimer_ = nullptr;

@@ -239,11 +239,19 @@ void TfrmMain::showAtRest(bool waiting) {
     repaintView();
 }
 
-void TfrmMain::showEnded() {
+void TfrmMain::rememberKeyboard() {
+    previousKeyboard_.remember(static_cast<std::uint32_t>(winId()));
+}
+
+void TfrmMain::showEnded(bool keyboardBack) {
     placeAtRest();
     view_->hideTextBox();
     startButton()->setFocus(Qt::OtherFocusReason); // Space or Enter starts again
     repaintView();
+    if (keyboardBack)
+        previousKeyboard_.giveBack();
+    else
+        previousKeyboard_.forget();
 }
 
 void TfrmMain::showNote(const QString& text) {

@@ -9,6 +9,7 @@
 #include "Board.h"
 #include "CaptureFactory.h"
 #include "PaintMemory.h"
+#include "PreviousKeyboard.h"
 #include "SessionWindow.h"
 #include "WhiteboardSession.h"
 
@@ -78,7 +79,8 @@ private:
     void showOverScreen() override;
     void showFrozen(QScreen* frozen) override;
     void showAtRest(bool waiting) override;
-    void showEnded() override;
+    void rememberKeyboard() override;
+    void showEnded(bool keyboardBack) override;
     void showNote(const QString& text) override;
     void showError(const QString& text) override;
 
@@ -105,5 +107,6 @@ private:
     OptionsMenu* optionsMenu_ = nullptr;
     ToolbarPlace* place_ = nullptr;
     WhiteboardSession* session_ = nullptr;
-    PaintMemory paintMemory_; // the backing store got ready in the wait
+    PaintMemory paintMemory_;           // the backing store got ready in the wait
+    PreviousKeyboard previousKeyboard_; // a slide show's window, while whiteboard mode lasts
 };

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -31,4 +32,19 @@ void showActivated(QWidget& window) {
         while (QGuiApplication::focusWindow() != w && asked.elapsed() < activatedWithinMs)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
     }
+}
+
+void whenOnScreen(QWidget& window, std::function<void()> then) {
+    auto* poll = new QTimer(&window);
+    poll->setInterval(10);
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(poll, &QTimer::timeout, &window, [poll, waited, &window, then] {
+        const QWindow* w = window.windowHandle();
+        if ((!w || !w->isExposed()) && waited.elapsed() < exposedWithinMs) return;
+        poll->stop();
+        poll->deleteLater();
+        then();
+    });
+    poll->start();
 }

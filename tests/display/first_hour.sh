@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# What a new user meets in the first hour, on a real X server with openbox: "关" over an unsaved
+# What a new user meets in the first hour, on a real X server with openbox: the keyboard back to
+# the slide show that whiteboard mode was started from; "关" over an unsaved
 # drawing needs a second press; in the text box Esc drops the box and its text, and a press
 # elsewhere paints what was typed and opens a new box; "存" says which file it wrote, on the
 # screen and never in the file; the shortcut dialog takes one key, refuses Ctrl+A with a
-# sentence, cancels on Esc and keeps a good key.
+# sentence, cancels on Esc and keeps a good key; a second start's --format and --folder reach the
+# running copy.
 set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
@@ -89,6 +91,39 @@ press start
 wait_for_geometry "$restX" "$restY" "$(scaled 478)" "$(scaled 89)"
 panel_at_rest
 
+# ---- The keyboard back to the presentation when whiteboard mode started from it ends.
+xmessage -geometry 600x300+200+300 -title slides "the slides" &
+DRIVER_PIDS+=($!)
+slides=""
+for _ in $(seq 50); do slides="$(xdotool search --onlyvisible --name '^slides$' 2>/dev/null | head -n1 || true)"; [ -n "$slides" ] && break; sleep 0.1; done
+[ -n "$slides" ] || fail "no slides window"
+# active_is WINDOW WHAT: the window manager's active window becomes WINDOW within 2 s.
+active_is() {
+  local now=""
+  for _ in $(seq 20); do now="$(xdotool getactivewindow 2>/dev/null || true)"; [ "$now" = "$1" ] && return 0; sleep 0.1; done
+  fail "$2: the active window is $now, not $1"
+}
+xdotool windowactivate --sync "$slides"; active_is "$slides" "the slides, activated"
+xdotool key --clearmodifiers ctrl+alt+b
+wait_for_geometry "$PRIMARY_X" "$PRIMARY_Y" "$PRIMARY_W" "$PRIMARY_H"
+wait_for_stable_screen
+xdotool key Escape
+wait_for_geometry "$restX" "$restY" "$(scaled 478)" "$(scaled 89)"
+active_is "$slides" "after Ctrl+Alt+B and Esc"
+timeout 5 "$prog" --toggle
+wait_for_geometry "$PRIMARY_X" "$PRIMARY_Y" "$PRIMARY_W" "$PRIMARY_H"
+wait_for_stable_screen
+timeout 5 "$prog" --toggle
+wait_for_geometry "$restX" "$restY" "$(scaled 478)" "$(scaled 89)"
+active_is "$slides" "after --toggle twice"
+panel_at_rest
+start_whiteboard # a click on "开始": the keyboard stays with the toolbar
+xdotool key Escape
+wait_for_geometry "$restX" "$restY" "$(scaled 478)" "$(scaled 89)"
+active_is "$WID" "after 开始 and Esc"
+panel_at_rest
+echo "keyboard: back to the slides after Ctrl+Alt+B or --toggle; with the toolbar after 开始"
+
 # ---- The shortcut dialog (the menu's last entry but one, reached from its end).
 open_shortcut_dialog() {
   xdotool mousemove --sync $((PX + 300)) $((PY + 75)) click 3; sleep 0.4
@@ -116,5 +151,14 @@ xdotool mousemove --sync 100 600; xdotool click 1; sleep 0.2
 xdotool key --clearmodifiers ctrl+alt+k
 wait_for_geometry "$PRIMARY_X" "$PRIMARY_Y" "$PRIMARY_W" "$PRIMARY_H"
 echo "shortcut dialog: Ctrl+A refused, Esc cancelled, Ctrl+Alt+K kept alone and working"
+
+# ---- A second start's options reach the running copy, for its run.
+panel_in_whiteboard
+timeout 5 "$prog" --format png --folder "$work/handed over" || fail "a second start with options failed"
+[ "$(xdotool search --onlyvisible --name 'Tavrel' 2>/dev/null | wc -l)" = 1 ] || fail "a second toolbar"
+save_picture "$work/handed over/0001.png"
+[ "$(head -c 4 "$work/handed over/0001.png" | tail -c 3)" = PNG ] || fail "the handed-over format was not taken"
+grep -q "format=png" "$conf" && fail "a second start's options were kept between runs"
+echo "second start: --format png --folder reached the running copy (for its run only)"
 stop_own_display
 echo "1 passed, 0 failed"

@@ -1,0 +1,22 @@
+#pragma once
+// The window that had the keyboard when whiteboard mode was started from another program (the
+// global shortcut, --toggle): a presenter's slide show. When whiteboard mode ends it gets the
+// keyboard back, so that the next Space turns the slide instead of freezing the screen again.
+// On X11 the window manager is asked through _NET_ACTIVE_WINDOW (as a pager asks, which focus
+// stealing prevention lets through); without one the input focus is set. Elsewhere (Wayland's
+// own windows, which XWayland cannot see) nothing is remembered.
+
+#include <cstdint>
+
+class PreviousKeyboard {
+public:
+    // Notes the window that has the keyboard now, unless it is ownWindow (or nothing).
+    void remember(std::uint32_t ownWindow);
+    // Gives the keyboard back to the noted window, if it is still on the screen; forgets it.
+    void giveBack();
+    void forget() { window_ = 0; }
+    bool remembers() const { return window_ != 0; }
+
+private:
+    std::uint32_t window_ = 0;
+};
