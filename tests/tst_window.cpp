@@ -102,6 +102,7 @@ private slots:
     void pressElsewherePaintsTheTypedText();
     void textBoxWidensWithItsText();
     void saveShowsTheFileForAMoment();
+    void panelDraggedOverThePicture();
     void textBoxTellsTheInputMethodWhereItIs();
     void tabOrderAndFocus();
     void doubleClickSecondPressIsAPress();
@@ -622,6 +623,38 @@ void WindowTest::saveShowsTheFileForAMoment() {
     QTest::mouseClick(w.form->findChild<QPushButton*>("btnSave"), Qt::LeftButton);
     QCOMPARE(note->text(), QStringLiteral("Saved 0002.bmp"));
     QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), Commands::savedNoteMs + 2000);
+}
+
+// In whiteboard mode a drag on the panel's bare surface moves the panel over the picture, held
+// inside the window; the picture is untouched, and the next start puts it back in the corner.
+void WindowTest::panelDraggedOverThePicture() {
+    Window w;
+    w.form->startButton()->click();
+    QWidget* panel = w.form->panel();
+    const QPoint corner = panel->pos();
+    QCOMPARE(corner, QPoint(w.form->width() - panel->width(), 0));
+    const QImage before = w.form->board().picture()->Image().copy();
+    auto drag = [&](QPoint by) {
+        const QPoint from(300, 75); // bare surface, in the panel
+        QTest::mousePress(panel, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + by),
+                         panel->mapToGlobal(QPointF(from + by)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(panel, &move);
+        QTest::mouseRelease(panel, Qt::LeftButton, {}, from + by);
+    };
+    drag(QPoint(-200, 300));
+    QCOMPARE(panel->pos(), corner + QPoint(-200, 300));
+    QCOMPARE(w.form->geometry().topLeft(), QPoint(0, 0)); // the window stays over the screen
+    drag(QPoint(-5000, 5000));                            // held inside the window
+    QCOMPARE(panel->pos(), QPoint(0, w.form->height() - panel->height()));
+    QCOMPARE(w.form->board().picture()->Image(), before);
+    // A tool button still works where the panel now lies.
+    QTest::mouseClick(w.form->toolButtons()->button(3), Qt::LeftButton);
+    QCOMPARE(w.form->board().settings().tool, Tool::Line);
+    w.form->startButton()->click(); // "退出"
+    w.form->startButton()->click(); // "开始" again
+    QCOMPARE(panel->pos(), corner);
 }
 
 // The candidates of an input method open under the box wherever it opens: also when the

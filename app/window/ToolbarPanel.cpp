@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 // A toolbar icon in its two sizes, read as PNG by name: no image plugins are loaded to find
@@ -177,6 +178,10 @@ void TToolbarPanel::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TToolbarPanel::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
+    if (draggedOverPicture_ && (event->buttons() & Qt::LeftButton)) {
+        dragOverPictureTo(event->globalPosition().toPoint());
+        return;
+    }
     if (!moveByHand_ && childAt(event->position().toPoint())) return;
     if (moveByHand_ && event->buttons())
         emit moveByHandTo(event->globalPosition().toPoint() - moveGrab_);
@@ -186,9 +191,31 @@ void TToolbarPanel::mouseMoveEvent(QMouseEvent* event) {
 void TToolbarPanel::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     moveByHand_ = false;
+    draggedOverPicture_ = false;
+}
+
+void TToolbarPanel::setWhiteboardMode(bool on) {
+    whiteboardMode_ = on;
+    draggedOverPicture_ = false;
+}
+
+void TToolbarPanel::dragOverPictureTo(QPoint global) {
+    const QWidget* over = parentWidget();
+    if (!over) return;
+    const QPoint wanted = over->mapFromGlobal(global) - moveGrab_;
+    move(std::clamp(wanted.x(), 0, std::max(0, over->width() - width())),
+         std::clamp(wanted.y(), 0, std::max(0, over->height() - height())));
 }
 
 void TToolbarPanel::Panel1MouseDown(QMouseEvent* event) {
+    if (whiteboardMode_) {
+        // The window covers the screen: the panel itself moves, over the picture (which it
+        // never enters: it is the window's, not the picture's).
+        if (event->button() != Qt::LeftButton) return;
+        draggedOverPicture_ = true;
+        moveGrab_ = event->position().toPoint();
+        return;
+    }
     QWindow* w = window()->windowHandle();
     if (w && w->startSystemMove()) return;
     // The window system cannot move it: follow the pointer until the button is released.

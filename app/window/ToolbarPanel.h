@@ -40,6 +40,9 @@ public:
     QWidget* firstInTabOrder() const;
     // Whether the panel follows the pointer itself (no window system's move).
     bool movingByHand() const { return moveByHand_; }
+    // In whiteboard mode a drag on the bare surface moves the panel over the picture (within
+    // the window, which covers the screen); at rest it moves the window.
+    void setWhiteboardMode(bool on);
 
 signals:
     // A press on the palette picture, at a point of it.
@@ -86,6 +89,12 @@ private:
     QButtonGroup* tools_ = nullptr;
     QButtonGroup* thicknesses_ = nullptr;
 
+    // The panel over the picture follows the pointer to there (its top-left, in the window),
+    // held wholly inside the window.
+    void dragOverPictureTo(QPoint global);
+
+    bool whiteboardMode_ = false;
     bool moveByHand_ = false;
-    QPoint moveGrab_; // the pointer's offset from the window's top-left corner
+    bool draggedOverPicture_ = false; // in whiteboard mode, while the left button is held
+    QPoint moveGrab_; // the pointer's offset from the window's (or, dragged, the panel's) corner
 };

@@ -183,6 +183,7 @@ void TfrmMain::placeAtRest() {
 void TfrmMain::showMode(bool whiteboard) {
     startButton()->setText(whiteboard ? QStringLiteral("退出") : QStringLiteral("开始"));
     view_->setWhiteboardMode(whiteboard);
+    Panel1->setWhiteboardMode(whiteboard);
     view_->showNote({});
     commands_->setWhiteboardMode(whiteboard);
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What a new user meets in the first hour, on a real X server with openbox: the keyboard back to
-# the slide show that whiteboard mode was started from; "关" over an unsaved
+# the slide show that whiteboard mode was started from; the toolbar dragged over the picture;
+# "关" over an unsaved
 # drawing needs a second press; in the text box Esc drops the box and its text, and a press
 # elsewhere paints what was typed and opens a new box; "存" says which file it wrote, on the
 # screen and never in the file; the shortcut dialog takes one key, refuses Ctrl+A with a
@@ -87,9 +88,35 @@ note_shown "$work/img/0001.bmp" && fail "the note is in the saved file"
 for _ in $(seq 60); do screenshot "$work/later.png"; note_shown "$work/later.png" || break; sleep 0.1; done
 note_shown "$work/later.png" && fail "the note after 存 stayed"
 echo "存: the note showed and went, and is not in the file"
+
+# ---- The toolbar dragged off the picture's corner in whiteboard mode, back at the next start.
+xdotool mousemove --sync $((PX + 300)) $((PY + 75)) mousedown 1; sleep 0.1
+for k in 1 2 3 4; do xdotool mousemove --sync $((PX + 300 - 150 * k)) $((PY + 75 + 100 * k)); sleep 0.05; done
+xdotool mouseup 1; sleep 0.3
+xdotool mousemove --sync 5 5; wait_for_stable_screen
+window_geometry
+[ "$X,$Y,$WIDTH" = "$PRIMARY_X,$PRIMARY_Y,$PRIMARY_W" ] || fail "the drag moved the window"
+[ "$(differs 1450 0 1920 85)" = 0 ] || fail "the toolbar still covers the picture's top-right corner"
+[ "$(differs 860 410 1310 480)" -gt 1000 ] || fail "the toolbar is not where it was dragged"
+PX=$((PX - 600)); PY=$((PY + 400))
+save_picture "$work/img/0002.bmp"
+/usr/bin/python3 - "$work/img/0002.bmp" "$work/known.png" <<'PY' || fail "the saved picture holds the toolbar"
+import sys
+from PIL import Image
+s = Image.open(sys.argv[1]).convert("RGB").load()
+k = Image.open(sys.argv[2]).convert("RGB").load()
+bad = [(x, y) for y in range(0, 490) for x in range(850, 1920) if s[x, y] != k[x, y]]
+sys.exit(1 if bad else 0)
+PY
 press start
 wait_for_geometry "$restX" "$restY" "$(scaled 478)" "$(scaled 89)"
 panel_at_rest
+start_whiteboard
+[ "$(differs 1460 5 1910 80)" -gt 1000 ] || fail "the toolbar did not come back to the corner"
+press start
+wait_for_geometry "$restX" "$restY" "$(scaled 478)" "$(scaled 89)"
+panel_at_rest
+echo "toolbar: dragged over the picture in whiteboard mode, not in the file, back in the corner"
 
 # ---- The keyboard back to the presentation when whiteboard mode started from it ends.
 xmessage -geometry 600x300+200+300 -title slides "the slides" &
