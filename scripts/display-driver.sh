@@ -193,6 +193,25 @@ wait_for_stable_screen() {
   fail "the screen did not settle"
 }
 
+# wait_for_no_note: polls until no note (the dark box "存" and Esc show for a moment in the
+# primary monitor's bottom-left corner, never in the picture) is on the screen; fails after 6 s.
+wait_for_no_note() {
+  local shot="$WORK/note-check.png"
+  for _ in $(seq 60); do
+    screenshot "$shot"
+    /usr/bin/python3 - "$shot" "$PRIMARY_X" "$((PRIMARY_Y + PRIMARY_H))" <<'PY' && return 0
+import sys
+from PIL import Image
+s = Image.open(sys.argv[1]).convert("RGB").load()
+x0, bottom = int(sys.argv[2]), int(sys.argv[3])
+dark = sum(1 for y in range(bottom - 120, bottom) for x in range(x0, x0 + 400) if s[x, y] == (32, 32, 32))
+sys.exit(1 if dark > 2000 else 0)
+PY
+    sleep 0.1
+  done
+  fail "the note stays on the screen"
+}
+
 # wait_for_exit: polls until the program has ended; fails after 5 s.
 wait_for_exit() {
   for _ in $(seq 50); do kill -0 "$APP" 2>/dev/null || return 0; sleep 0.1; done

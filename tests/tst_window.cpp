@@ -18,6 +18,7 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -29,6 +30,7 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -103,6 +105,8 @@ private slots:
     void textBoxWidensWithItsText();
     void saveShowsTheFileForAMoment();
     void panelDraggedOverThePicture();
+    void menuWhereTheRightButtonMeansNothingElse_data();
+    void menuWhereTheRightButtonMeansNothingElse();
     void textBoxTellsTheInputMethodWhereItIs();
     void tabOrderAndFocus();
     void doubleClickSecondPressIsAPress();
@@ -250,8 +254,10 @@ void WindowTest::buttonGroupsAndHints() {
         QCOMPARE(b->toolTip(), hints[i - 1]);
         QCOMPARE(b->geometry(), QRect(25 * (i - 1), 2, 25, 30));
     }
+    const QStringList widths = {"线宽 1 像素 (1)", "线宽 3 像素 (2)", "线宽 6 像素 (3)",
+                                "线宽 9 像素 (4)"};
     for (int i = 1; i <= 4; ++i)
-        QCOMPARE(thick->button(i)->toolTip(), QString::number(i)); // the key, no hint
+        QCOMPARE(thick->button(i)->toolTip(), widths[i - 1]); // the width and the key
     QCOMPARE(w.form->findChild<QPushButton*>("btnSave")->toolTip(),
              QStringLiteral("保存图片 (Ctrl+S)"));
     QTest::mouseClick(tools->button(7), Qt::LeftButton);
@@ -655,6 +661,41 @@ void WindowTest::panelDraggedOverThePicture() {
     w.form->startButton()->click(); // "退出"
     w.form->startButton()->click(); // "开始" again
     QCOMPARE(panel->pos(), corner);
+}
+
+// The options menu opens on a right click wherever the right button means nothing else on the
+// toolbar: not on the palette, whose press picks a colour.
+void WindowTest::menuWhereTheRightButtonMeansNothingElse_data() {
+    QTest::addColumn<QPoint>("inPanel");
+    QTest::addColumn<bool>("menu");
+    QTest::newRow("bare surface") << QPoint(300, 75) << true;
+    QTest::newRow("开始") << QPoint(339, 50) << true;
+    QTest::newRow("存") << QPoint(379, 50) << true;
+    QTest::newRow("关") << QPoint(408, 50) << true;
+    QTest::newRow("字") << QPoint(445, 50) << true;
+    QTest::newRow("a tool button") << QPoint(216 + 25 + 12, 17) << true;
+    QTest::newRow("a thickness button") << QPoint(216 + 25 + 12, 49) << true;
+    QTest::newRow("the palette") << QPoint(100, 40) << false;
+}
+
+void WindowTest::menuWhereTheRightButtonMeansNothingElse() {
+    QFETCH(QPoint, inPanel);
+    QFETCH(bool, menu);
+    Window w;
+    auto* panel = qobject_cast<TToolbarPanel*>(w.form->panel());
+    QVERIFY(panel);
+    QSignalSpy asked(panel, &TToolbarPanel::menuRequested);
+    QWidget* target = panel->childAt(inPanel);
+    if (!target) target = panel;
+    const QPoint at = target->mapFrom(panel, inPanel);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QTimer closer; // the menu that opens is closed again
+    connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    closer.start(20);
+    QApplication::sendEvent(target, &event);
+    QCOMPARE(asked.size(), menu ? 1 : 0);
 }
 
 // The candidates of an input method open under the box wherever it opens: also when the

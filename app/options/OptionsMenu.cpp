@@ -53,12 +53,16 @@ void OptionsMenu::grabShortcut() {
     if (!shortcut_) return;
     const QString key = options().shortcut;
     emit shortcutTrouble({});
+    emit shortcutInUse({});
     if (key == QLatin1String("none")) {
         shortcut_->release();
         return;
     }
     const auto combination = GlobalShortcut::parse(key);
-    if (combination && shortcut_->grab(*combination)) return;
+    if (combination && shortcut_->grab(*combination)) {
+        emit shortcutInUse(key);
+        return;
+    }
     if (isWaylandSession()) return; // --help and the README say how to bind --toggle there
     const QString text =
         QCoreApplication::translate("OptionsMenu",

@@ -35,6 +35,8 @@ public:
 signals:
     // Why the shortcut could not be had, for the toolbar's tooltip; empty when it was.
     void shortcutTrouble(const QString& text);
+    // The global shortcut that works now ("Ctrl+Alt+B"), or empty: none, or not had.
+    void shortcutInUse(const QString& key);
 
 private:
     void grabShortcut();

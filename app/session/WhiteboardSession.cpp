@@ -96,7 +96,11 @@ void WhiteboardSession::start() {
     window_.goOutOfView();
     QElapsedTimer wait;
     wait.start();
-    QCoreApplication::processEvents(); // what the window system said of the old geometry
+    // What the window system said of the old geometry, and that the window is unmapped: the
+    // full-screen state is then set as the window's property, for its next map, and never sent
+    // to the window manager for a window it still shows.
+    capture_->waitForWindowSystem();
+    QCoreApplication::processEvents();
     window_.placeOverScreen(frozen);
     board_.setScale(frozen->devicePixelRatio());
     board_.setLayerSize(deviceGeometry(frozen).size());
@@ -118,6 +122,7 @@ void WhiteboardSession::start() {
         }
         setMode(Mode::Whiteboard);
         window_.goOutOfView();
+        capture_->waitForWindowSystem();
         QCoreApplication::processEvents();
         window_.placeOverScreen(frozen);
         QCoreApplication::processEvents();

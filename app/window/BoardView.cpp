@@ -195,7 +195,12 @@ void TBoardView::mouseReleaseEvent(QMouseEvent* event) {
 void TBoardView::imgEditMouseDown(QPoint at) {
     // A press elsewhere with the text tool: what was typed is painted first, as Enter paints
     // it, and a new box opens.
-    if (etIn->isVisible() && board_.settings().tool == Tool::Text) commitTextBox();
+    // A word still being composed is dropped, as a new box drops it.
+    if (etIn->isVisible() && board_.settings().tool == Tool::Text) {
+        const QString typed = etIn->text(); // without the composition
+        hideTextBox();
+        board_.commitText(typed);
+    }
     if (board_.press(at)) openTextBox(at);
     repaintChanges();
 }

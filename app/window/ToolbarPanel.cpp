@@ -51,11 +51,10 @@ TToolbarPanel::TToolbarPanel(const DrawingSettings& settings, const Commands& co
 }
 
 QToolButton* TToolbarPanel::addBarButton(QWidget* bar, QButtonGroup* group, QAction* action,
-                                         const ButtonLook& look, bool showHint,
+                                         const ButtonLook& look, const QString& hint,
                                          const QString& key) {
     action->setIcon(barIcon(look.icon));
-    action->setToolTip(showHint ? QStringLiteral("%1 (%2)").arg(QString::fromUtf8(look.hint), key)
-                                : key);
+    action->setToolTip(QStringLiteral("%1 (%2)").arg(hint, key));
     auto* b = new QToolButton(bar);
     b->setObjectName(QString::fromLatin1(look.objectName));
     b->setGeometry(formLayout::barButtonAt(look.tag)); // the tag is the button's position
@@ -99,18 +98,19 @@ void TToolbarPanel::buildControls(const DrawingSettings& settings, const Command
     tools_ = new QButtonGroup(this);
     ToolBar1 = buttonBar(formLayout::ToolBar1, tools_);
     for (const ButtonLook& t : toolLooks)
-        addBarButton(ToolBar1, tools_, commands.tool(static_cast<Tool>(t.tag)), t, true,
-                     boardKeyText({BoardKey::Tool, t.tag}));
+        addBarButton(ToolBar1, tools_, commands.tool(static_cast<Tool>(t.tag)), t,
+                     QString::fromUtf8(t.hint), boardKeyText({BoardKey::Tool, t.tag}));
 
     btnClose = new QPushButton(QStringLiteral("关"), this);
     btnClose->setGeometry(formLayout::btnClose);
     btnClose->setToolTip(QStringLiteral("关闭软件"));
 
-    // The thickness buttons' hints are set but not shown; their keys are.
+    // The thickness buttons' hints give the line's width (in the window's pixels) and the key.
     thicknesses_ = new QButtonGroup(this);
     ToolBar2 = buttonBar(formLayout::ToolBar2, thicknesses_);
     for (const ButtonLook& t : thicknessLooks)
-        addBarButton(ToolBar2, thicknesses_, commands.thickness(t.tag), t, false,
+        addBarButton(ToolBar2, thicknesses_, commands.thickness(t.tag), t,
+                     QStringLiteral("线宽 %1 像素").arg(PenWidths[static_cast<std::size_t>(t.tag)]),
                      boardKeyText({BoardKey::Thickness, t.tag}));
 
     btnSave = new QPushButton(QStringLiteral("存"), this);
@@ -147,6 +147,11 @@ void TToolbarPanel::buildControls(const DrawingSettings& settings, const Command
 
 QWidget* TToolbarPanel::firstInTabOrder() const {
     return btnStart;
+}
+
+void TToolbarPanel::showShortcut(const QString& key) {
+    const QString hint = QStringLiteral("开始或结束白板模式");
+    btnStart->setToolTip(key.isEmpty() ? hint : QStringLiteral("%1 (%2)").arg(hint, key));
 }
 
 void TToolbarPanel::showLabelFont(const TFont& font) {
@@ -251,6 +256,10 @@ bool TToolbarPanel::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == lbFont) { // no pointer handler: over the label the pointer stays as it was
+        if (type == QEvent::ContextMenu) {
+            emit menuRequested(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
         if (type != QEvent::MouseButtonRelease) return false;
         const auto* m = static_cast<QMouseEvent*>(event);
         if (m->button() == Qt::LeftButton && lbFont->rect().contains(m->position().toPoint()))
@@ -259,11 +268,16 @@ bool TToolbarPanel::eventFilter(QObject* watched, QEvent* event) {
     }
     // What is left: the toolbars, their buttons, "开始", "存" and "关".
     if (type == QEvent::MouseMove) ToolBar1MouseMove();
+    if (type == QEvent::ContextMenu) {
+        emit menuRequested(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
     return false;
 }
 
-// Only the bare surface: a right click on a control that passes it up opens nothing.
+// Wherever the right button means nothing else: the bare surface, the bars and their buttons,
+// "开始", "存", "关" and "字". The palette takes the right button's press as a pick.
 void TToolbarPanel::contextMenuEvent(QContextMenuEvent* event) {
-    if (childAt(event->pos())) return;
+    if (childAt(event->pos()) == imgColor) return;
     emit menuRequested(event->globalPos());
 }

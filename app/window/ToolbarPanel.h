@@ -34,6 +34,9 @@ public:
     QButtonGroup* thicknessButtons() const { return thicknesses_; }
     QLabel* fontLabel() const { return lbFont; }
 
+    // The start button's hint: what it does, and the global shortcut that does the same (key,
+    // when one works).
+    void showShortcut(const QString& key);
     // The label "字" in the drawing colour and the text font, its right edge kept in place.
     void showLabelFont(const TFont& font);
     // The first button of the keyboard's tab order: "开始".
@@ -66,9 +69,9 @@ private:
     void buildControls(const DrawingSettings& settings, const Commands& commands);
     QWidget* buttonBar(const QRect& geometry, QButtonGroup* group);
     // A bar's button for the action, which takes the button's look: its picture, and as its
-    // hint the button's (where shown) and the key of whiteboard mode that does the same.
+    // tooltip the hint and the key of whiteboard mode that does the same.
     QToolButton* addBarButton(QWidget* bar, QButtonGroup* group, QAction* action,
-                              const ButtonLook& look, bool showHint, const QString& key);
+                              const ButtonLook& look, const QString& hint, const QString& key);
 
     // A press on the bare surface moves the window: by the window system where it can,
     // otherwise by following the pointer until the release.

@@ -74,6 +74,7 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
     connect(commands_, &Commands::labelFontChanged, Panel1, &TToolbarPanel::showLabelFont);
     connect(commands_, &Commands::endRequested, this, &TfrmMain::toggleWhiteboardMode);
     connect(optionsMenu_, &OptionsMenu::shortcutTrouble, Panel1, &QWidget::setToolTip);
+    connect(optionsMenu_, &OptionsMenu::shortcutInUse, Panel1, &TToolbarPanel::showShortcut);
     Panel1->firstInTabOrder()->setFocus();
     FormCreate();
 }

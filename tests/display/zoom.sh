@@ -34,6 +34,7 @@ choose_tool 3; drag 500 600 900 600                       # a line while zoomed
 save_picture "$work/img/0001.bmp"
 xdotool mousemove 1890 1070; sleep 0.1
 xdotool key 0; sleep 0.3; wait_for_stable_screen           # back to 1x
+wait_for_no_note                                          # "存"'s note: on the screen only
 screenshot "$work/unzoomed.png"
 
 /usr/bin/python3 - "$work" "$sw" <<'PY'
