@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 
 namespace {
 // The window system maps a window well within this time, and confirms an activation within
@@ -39,12 +40,13 @@ void whenOnScreen(QWidget& window, std::function<void()> then) {
     poll->setInterval(10);
     QElapsedTimer waited;
     waited.start();
-    QObject::connect(poll, &QTimer::timeout, &window, [poll, waited, &window, then] {
-        const QWindow* w = window.windowHandle();
-        if ((!w || !w->isExposed()) && waited.elapsed() < exposedWithinMs) return;
-        poll->stop();
-        poll->deleteLater();
-        then();
-    });
+    QObject::connect(poll, &QTimer::timeout, &window,
+                     [poll, waited, &window, then = std::move(then)] {
+                         const QWindow* w = window.windowHandle();
+                         if ((!w || !w->isExposed()) && waited.elapsed() < exposedWithinMs) return;
+                         poll->stop();
+                         poll->deleteLater();
+                         then();
+                     });
     poll->start();
 }
