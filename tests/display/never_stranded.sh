@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # As a user would, with openbox and without a window manager: dragging the toolbar's bare
-# surface toward and past every screen edge, at rest and in whiteboard mode, never leaves the
-# panel (its bare surface and its buttons) off the screen; "退出" stays clickable.
+# surface toward and past every screen edge, at rest (the window moves) and in whiteboard mode
+# (the panel moves over the picture), never leaves the panel (its bare surface and its buttons)
+# off the screen; "退出" stays clickable where the panel went.
 set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
@@ -52,7 +53,11 @@ for wm in openbox none; do
     read -r name tx ty <<< "$edge"
     drag_bare "$tx" "$ty"
     window_geometry
-    PX=$((X + PRIMARY_W - 468)); PY=$Y
+    [ "$X,$Y,$WIDTH" = "0,0,$PRIMARY_W" ] || fail "the drag moved the window in whiteboard mode"
+    # The panel itself follows the pointer over the picture, held on the screen.
+    PX=$((tx - 300)); PY=$((ty - 75))
+    PX=$((PX < 0 ? 0 : PX > PRIMARY_W - 468 ? PRIMARY_W - 468 : PX))
+    PY=$((PY < 0 ? 0 : PY > PRIMARY_H - 84 ? PRIMARY_H - 84 : PY))
     panel_on_screen "whiteboard mode, past the $name edge"
   done
   end_whiteboard "$restX" "$restY"
