@@ -24,7 +24,7 @@ struct Engine4K {
         edit.SetPicture(capture);
         edit.Canvas().Pen.SetWidth(3);
     }
-    void press(const ToolSpec& tool, QPoint at) {
+    void press(const ToolRow& tool, QPoint at) {
         TFont font;
         font.Color = rgbColor(0x20, 0x60, 0xF0);
         engine.MouseDown(tool, at, font, 18);
@@ -111,7 +111,7 @@ BENCHMARK(BM_StrokeFullScreenFilledRectangle4K)->Unit(benchmark::kMillisecond);
 
 void BM_Floor_StrokeFullScreenFilledRectangleWithoutHistory4K(benchmark::State& state) {
     Engine4K e;
-    const ToolSpec& tool = toolSpec(Tool::FilledRectangle);
+    const ToolRow& tool = toolRow(Tool::FilledRectangle);
     for (auto _ : state) {
         e.press(tool, {0, 0});
         e.engine.MouseMove(tool, {screen4K.width(), screen4K.height()}, 18);
@@ -139,7 +139,7 @@ void hundredPenStrokes(Press&& press, Move&& move, Release&& release) {
 }
 
 void BM_Floor_100PenStrokesWithoutHistory4K(benchmark::State& state) {
-    const ToolSpec& pen = toolSpec(Tool::Pen);
+    const ToolRow& pen = toolRow(Tool::Pen);
     for (auto _ : state) {
         state.PauseTiming();
         Engine4K e;

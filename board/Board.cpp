@@ -83,7 +83,7 @@ Board::ToolChoice Board::chooseTool(Tool tool, int parkX) {
         return {true, false};
     }
     marker_.hide();
-    const bool closeText = toolSpec(tool).closesTextBox;
+    const bool closeText = toolRow(tool).closesTextBox;
     if (closeText) engine_.CloseText();
     return {false, closeText};
 }

@@ -124,7 +124,7 @@ public:
     int penWidth() const { return scaled(settings_.penWidth()); }
 
 private:
-    const ToolSpec& tool() const { return toolSpec(settings_.tool); }
+    const ToolRow& tool() const { return toolRow(settings_.tool); }
     // Takes the layers' and the marker's changes into dirty_, and the edit layer's into the
     // stroke being recorded.
     void collectChanges();

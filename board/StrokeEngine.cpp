@@ -10,7 +10,7 @@ int truncated(double v) {
 }
 } // namespace
 
-bool StrokeEngine::MouseDown(const ToolSpec& tool, QPoint at, const TFont& labelFont,
+bool StrokeEngine::MouseDown(const ToolRow& tool, QPoint at, const TFont& labelFont,
                              int eraserSize) {
     startPt_ = at;
     lastPt_ = at;
@@ -38,7 +38,7 @@ bool StrokeEngine::MouseDown(const ToolSpec& tool, QPoint at, const TFont& label
     return false;
 }
 
-void StrokeEngine::MouseMove(const ToolSpec& tool, QPoint at, int eraserSize) {
+void StrokeEngine::MouseMove(const ToolRow& tool, QPoint at, int eraserSize) {
     if (!drawing_) return;
     const QPoint prev = lastPt_;
     lastPt_ = at;
@@ -50,7 +50,7 @@ void StrokeEngine::MouseMove(const ToolSpec& tool, QPoint at, int eraserSize) {
         rubberBand(tool, prev);
 }
 
-void StrokeEngine::MouseUp(const ToolSpec& tool, QPoint at, int eraserSize) {
+void StrokeEngine::MouseUp(const ToolRow& tool, QPoint at, int eraserSize) {
     if (!drawing_) return;
     drawing_ = false;
     if (tool.kind == StrokeKind::Erase)
@@ -76,7 +76,7 @@ void StrokeEngine::figure(StrokeKind kind, QPoint end) {
 // painted: both in pmNotXor, which mixed twice gives back every pixel, so that each figure,
 // the first too, goes without a trace. On the first move no figure is there to remove. No
 // arrowheads while the button is held.
-void StrokeEngine::rubberBand(const ToolSpec& tool, QPoint prev) {
+void StrokeEngine::rubberBand(const ToolRow& tool, QPoint prev) {
     edit_.Canvas().Pen.SetMode(TPenMode::pmNotXor);
     figure(tool.kind, lastPt_);
     if (bandShown_) figure(tool.kind, prev);
@@ -88,7 +88,7 @@ void StrokeEngine::rubberBand(const ToolSpec& tool, QPoint prev) {
 // on the frozen screen and pmCopy on the blank pages. Over the band's pmNotXor figure both
 // give what they give over the page: pmCopy paints the same pixels, and pen AND NOT(pen XOR
 // d) is pen AND d.
-void StrokeEngine::commitFigure(const ToolSpec& tool) {
+void StrokeEngine::commitFigure(const ToolRow& tool) {
     TCanvas& c = edit_.Canvas();
     if (tool.kind == StrokeKind::Line) {
         DrawLine(startPt_.x(), startPt_.y(), lastPt_.x(), lastPt_.y(), modeFor(tool));
@@ -169,8 +169,8 @@ void StrokeEngine::CommitText(const QString& text) {
     c.Font = textFont_;
     // On a clear background, as the text tool's press set it; a press of another tool while
     // the box was open (the eraser) may have changed the brush since.
-    c.Brush.SetStyle(toolSpec(Tool::Text).brush == PressBrush::Clear ? TBrushStyle::bsClear
-                                                                     : TBrushStyle::bsSolid);
+    c.Brush.SetStyle(toolRow(Tool::Text).brush == PressBrush::Clear ? TBrushStyle::bsClear
+                                                                    : TBrushStyle::bsSolid);
     c.TextOut(textPt_.x(), textPt_.y(), text);
     c.Font = font;
     c.Brush = brush;

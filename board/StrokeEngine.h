@@ -24,9 +24,9 @@ public:
 
     // The press: sets the edit layer's font, pen colour and brush; true when the text box is
     // to open at the press point.
-    bool MouseDown(const ToolSpec& tool, QPoint at, const TFont& labelFont, int eraserSize);
-    void MouseMove(const ToolSpec& tool, QPoint at, int eraserSize);
-    void MouseUp(const ToolSpec& tool, QPoint at, int eraserSize);
+    bool MouseDown(const ToolRow& tool, QPoint at, const TFont& labelFont, int eraserSize);
+    void MouseMove(const ToolRow& tool, QPoint at, int eraserSize);
+    void MouseUp(const ToolRow& tool, QPoint at, int eraserSize);
     // Paints the text of the text box where the text tool's press opened it, in that press's
     // font, on a clear background; nothing when no box is open. The box closes.
     void CommitText(const QString& text);
@@ -59,9 +59,9 @@ public:
 private:
     // The figure of a rubber band or a commit, from the press point to end.
     void figure(StrokeKind kind, QPoint end);
-    void rubberBand(const ToolSpec& tool, QPoint prev);
-    void commitFigure(const ToolSpec& tool);
-    TPenMode modeFor(const ToolSpec& tool) const {
+    void rubberBand(const ToolRow& tool, QPoint prev);
+    void commitFigure(const ToolRow& tool);
+    TPenMode modeFor(const ToolRow& tool) const {
         return blankPage_ ? tool.blankPageMode : tool.commitMode;
     }
 

@@ -35,7 +35,7 @@ enum class StrokeKind {
 // colour.
 enum class PressBrush { Clear, PenColour };
 
-struct ToolSpec {
+struct ToolRow {
     Tool tag;
     StrokeKind kind;
     PressBrush brush;
@@ -49,7 +49,7 @@ struct ToolSpec {
     bool closesTextBox; // choosing the tool drops the text being typed
 };
 
-inline constexpr std::array<ToolSpec, 10> toolTable = {{
+inline constexpr std::array<ToolRow, 10> toolTable = {{
     // clang-format off
     // Rectangles and ellipses filter the frozen screen (pmMask: text under a yellow filled
     // rectangle stays readable); on the blank pages they paint in their colour, as on black
@@ -68,7 +68,7 @@ inline constexpr std::array<ToolSpec, 10> toolTable = {{
     // clang-format on
 }};
 
-constexpr const ToolSpec& toolSpec(Tool tool) {
+constexpr const ToolRow& toolRow(Tool tool) {
     return toolTable[static_cast<std::size_t>(tool) - 1];
 }
 

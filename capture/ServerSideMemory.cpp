@@ -55,10 +55,10 @@ std::vector<std::uint32_t> programSegments(xcb_connection_t* c) {
     const xcb_atom_t segment = existingAtom(c, "ShmSeg");
     for (auto it = xcb_res_query_resource_bytes_sizes_iterator(reply); it.rem;
          xcb_res_resource_size_value_next(&it)) {
-        const xcb_res_resource_id_spec_t& spec = it.data->size.spec;
-        if (segment != XCB_ATOM_NONE && spec.type == segment &&
-            (spec.resource & ~setup->resource_id_mask) == setup->resource_id_base)
-            found.push_back(spec.resource);
+        const xcb_res_resource_id_spec_t& id = it.data->size.spec;
+        if (segment != XCB_ATOM_NONE && id.type == segment &&
+            (id.resource & ~setup->resource_id_mask) == setup->resource_id_base)
+            found.push_back(id.resource);
     }
     std::free(reply);
     return found;

@@ -53,20 +53,20 @@ struct Figure {
     }
 };
 Figure figureOf(Tool tool, QPoint a, QPoint b, bool heads) {
-    const ToolSpec& spec = toolSpec(tool);
+    const ToolRow& entry = toolRow(tool);
     auto shape = [&](TCanvas& c) {
-        if (spec.kind == StrokeKind::Rectangle)
+        if (entry.kind == StrokeKind::Rectangle)
             c.Rectangle(a.x(), a.y(), b.x(), b.y());
-        else if (spec.kind == StrokeKind::Ellipse)
+        else if (entry.kind == StrokeKind::Ellipse)
             c.Ellipse(a.x(), a.y(), b.x(), b.y());
     };
     Figure f;
-    if (spec.kind != StrokeKind::Line) {
+    if (entry.kind != StrokeKind::Line) {
         f.outline = coveredBy([&](TCanvas& c) {
             c.Brush.SetStyle(TBrushStyle::bsClear);
             shape(c);
         });
-        if (spec.filled)
+        if (entry.filled)
             f.fill = coveredBy([&](TCanvas& c) {
                 c.Pen.SetStyle(TPenStyle::psClear);
                 shape(c);
@@ -83,8 +83,8 @@ Figure figureOf(Tool tool, QPoint a, QPoint b, bool heads) {
                 c.LineTo(end.x(), end.y());
             }
         };
-        if (heads && spec.arrowHeads >= 1) head(a, b);
-        if (heads && spec.arrowHeads >= 2) head(b, a);
+        if (heads && entry.arrowHeads >= 1) head(a, b);
+        if (heads && entry.arrowHeads >= 2) head(b, a);
     });
     return f;
 }
@@ -601,7 +601,7 @@ void BoardTest::rubberBandLeavesOnlyTheFinalFigure_data() {
 void BoardTest::rubberBandLeavesOnlyTheFinalFigure() {
     QFETCH(Tool, before);
     QFETCH(Tool, tool);
-    const ToolSpec& spec = toolSpec(tool);
+    const ToolRow& entry = toolRow(tool);
     Whiteboard w;
     if (before != Tool::Pen) {
         w.use(before, 1, 0x2040C0);
@@ -615,7 +615,7 @@ void BoardTest::rubberBandLeavesOnlyTheFinalFigure() {
            release(e.x(), e.y())});
     int painted = 0;
     const QString wrong = onlyFigureOver(w.image(), layerBefore, figureOf(tool, a, e, true), pen,
-                                         spec.commitMode, &painted);
+                                         entry.commitMode, &painted);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QVERIFY(painted > 20);
 }
@@ -628,7 +628,7 @@ void BoardTest::commitPaintsTheFigureToTheLastMove_data() {
 
 void BoardTest::commitPaintsTheFigureToTheLastMove() {
     QFETCH(Tool, tool);
-    const ToolSpec& spec = toolSpec(tool);
+    const ToolRow& entry = toolRow(tool);
     Whiteboard w;
     const std::uint32_t pen = 0x00FF00;
     w.use(tool, 1, pen);
@@ -636,11 +636,11 @@ void BoardTest::commitPaintsTheFigureToTheLastMove() {
     const QPoint a(30, 8), b(31, 9), c(44, 30), release_(8, 36);
     w.run({press(a.x(), a.y()), move(b.x(), b.y()), move(c.x(), c.y()),
            release(release_.x(), release_.y())});
-    QCOMPARE(w.penMode(), spec.commitMode);
+    QCOMPARE(w.penMode(), entry.commitMode);
     // Lines and heads in plain pen colour; rectangles and ellipses filter (mask).
     int painted = 0;
     const QString wrong = onlyFigureOver(w.image(), w.capture, figureOf(tool, a, c, true), pen,
-                                         spec.commitMode, &painted);
+                                         entry.commitMode, &painted);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QVERIFY(painted > 20);
 }

@@ -73,7 +73,7 @@ private slots:
 void HistoryTest::undoAndRedoEveryTool_data() {
     QTest::addColumn<Tool>("tool");
     QTest::addColumn<int>("thickness");
-    for (const ToolSpec& tool : toolTable)
+    for (const ToolRow& tool : toolTable)
         for (int thickness : {1, 3})
             QTest::addRow("tool %d, thickness %d", int(tool.tag), thickness)
                 << tool.tag << thickness;

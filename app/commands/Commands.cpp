@@ -25,7 +25,7 @@ Commands::Commands(Board& board, TBoardView& view, QWidget& window,
                    std::function<const KeptOptions&()> options)
     : QObject(&window), board_(board), view_(view), window_(window), options_(std::move(options)) {
     auto* toolGroup = new QActionGroup(this);
-    for (const ToolSpec& t : toolTable) {
+    for (const ToolRow& t : toolTable) {
         const int tag = static_cast<int>(t.tag);
         QAction* a = make({}, {BoardKey::Tool, tag}, [this, tag] { StiftBtnClick(tag); });
         a->setCheckable(true);

@@ -67,7 +67,7 @@ template <typename ColourAt> void paintEveryPixel(Machine& m, ColourAt&& colourA
 
 // The commands. Argument patterns: one word per argument, 'i' an integer, 'c' a colour RRGGBB,
 // 'w' any word, '=x' the word x; several patterns are alternatives.
-struct CommandSpec {
+struct CommandRow {
     const char* name;
     std::vector<const char*> patterns;
     bool needsBitmap;
@@ -76,8 +76,8 @@ struct CommandSpec {
     QString (*run)(Machine&, const Command&);
 };
 
-const std::vector<CommandSpec>& commands() {
-    static const std::vector<CommandSpec> table = {
+const std::vector<CommandRow>& commands() {
+    static const std::vector<CommandRow> table = {
         {"fill",
          {"c"},
          false,
@@ -229,9 +229,9 @@ const std::vector<CommandSpec>& commands() {
     return table;
 }
 
-const CommandSpec* findCommand(const QString& name) {
-    for (const CommandSpec& spec : commands())
-        if (name == QLatin1String(spec.name)) return &spec;
+const CommandRow* findCommand(const QString& name) {
+    for (const CommandRow& entry : commands())
+        if (name == QLatin1String(entry.name)) return &entry;
     return nullptr;
 }
 
@@ -262,14 +262,14 @@ bool fits(const QStringList& args, const char* pattern, QString& problem) {
 }
 
 // Checks a command's arguments; returns an empty string when they are right.
-QString checkArgs(const CommandSpec* spec, const Command& c) {
-    if (!spec) return QStringLiteral("unknown command '%1'").arg(c.name);
+QString checkArgs(const CommandRow* entry, const Command& c) {
+    if (!entry) return QStringLiteral("unknown command '%1'").arg(c.name);
     QString problem;
-    for (const char* pattern : spec->patterns)
-        if (fits(c.args, pattern, problem)) return spec->check ? spec->check(c) : QString();
-    if (spec->patterns.size() == 1) return QStringLiteral("'%1' %2").arg(c.name, problem);
+    for (const char* pattern : entry->patterns)
+        if (fits(c.args, pattern, problem)) return entry->check ? entry->check(c) : QString();
+    if (entry->patterns.size() == 1) return QStringLiteral("'%1' %2").arg(c.name, problem);
     QStringList forms;
-    for (const char* pattern : spec->patterns)
+    for (const char* pattern : entry->patterns)
         forms << QString::fromLatin1(pattern).remove(QLatin1Char('='));
     return QStringLiteral("'%1' takes '%2'").arg(c.name, forms.join(QStringLiteral("' or '")));
 }
@@ -278,7 +278,7 @@ QString checkArgs(const CommandSpec* spec, const Command& c) {
 
 bool CanvasScript::run(const QString& fileName, const QString& text, const DumpSink& dump,
                        QStringList& errors) {
-    std::vector<std::pair<const CommandSpec*, Command>> program;
+    std::vector<std::pair<const CommandRow*, Command>> program;
     auto report = [&](int line, const QString& message) {
         errors << QStringLiteral("%1:%2: %3").arg(fileName).arg(line).arg(message);
     };
@@ -291,25 +291,25 @@ bool CanvasScript::run(const QString& fileName, const QString& text, const DumpS
         const QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (words.isEmpty()) continue;
         Command c{i + 1, words[0], words.mid(1)};
-        const CommandSpec* spec = findCommand(c.name);
-        const QString problem = checkArgs(spec, c);
+        const CommandRow* entry = findCommand(c.name);
+        const QString problem = checkArgs(entry, c);
         if (!problem.isEmpty()) {
             report(c.line, problem);
             wellFormed = false;
         }
-        program.emplace_back(spec, std::move(c));
+        program.emplace_back(entry, std::move(c));
     }
     if (!wellFormed) return false;
 
     Machine machine;
     machine.dump = &dump;
     bool ok = true;
-    for (const auto& [spec, c] : program) {
+    for (const auto& [entry, c] : program) {
         QString error;
-        if (spec->needsBitmap && !machine.bitmap)
+        if (entry->needsBitmap && !machine.bitmap)
             error = QStringLiteral("'%1' needs a bitmap: use 'size' first").arg(c.name);
         else
-            error = spec->run(machine, c);
+            error = entry->run(machine, c);
         if (!error.isEmpty()) {
             report(c.line, error);
             ok = false;
