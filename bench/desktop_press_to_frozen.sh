@@ -18,7 +18,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 # One desktop in a process of its own: each session script stops what it started on exit.
 measure() {
   local desktop="$1"
-  bash -euo pipefail -s "$build" "$rounds" "$desktop" "$root" <<'SCRIPT'
+  # A desktop that stops answering is reported as failed after 5 minutes, never waited for.
+  timeout -k 10 300 bash -euo pipefail -s "$build" "$rounds" "$desktop" "$root" <<'SCRIPT'
 build="$1"; rounds="$2"; desktop="$3"; root="$4"
 source "$root/scripts/display-driver.sh"
 convert -size 1920x1080 gradient:'#e8f0ff'-'#8098b8' -depth 8 "$WORK/known.png"
@@ -73,6 +74,7 @@ echo "$desktop: press to frozen, first after launch ${times[0]} ms; later ($roun
 SCRIPT
   local status=$?
   [ $status = 77 ] && echo "$desktop: skipped"
+  [ $status = 124 ] && echo "$desktop: no answer within 5 minutes"
   [ $status = 0 ] || [ $status = 77 ] || echo "$desktop: failed (status $status)"
 }
 

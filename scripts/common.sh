@@ -56,11 +56,25 @@ build() {
   cmake --build "$dir" -- -j"$(nproc)"
 }
 
+# stop_pids PID...: asks the processes to end, gives them 5 s, then kills what is left, so that
+# a process stuck in its shutdown never holds up a test run.
+stop_pids() {
+  local pid left
+  [ $# -gt 0 ] || return 0
+  kill "$@" 2>/dev/null || true
+  for _ in $(seq 50); do
+    left=""
+    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && left=1; done
+    [ -n "$left" ] || break
+    sleep 0.1
+  done
+  [ -z "$left" ] || kill -9 "$@" 2>/dev/null || true
+  for pid in "$@"; do wait "$pid" 2>/dev/null || true; done
+}
+
 STARTED_PIDS=()
 stop_started() {
-  local pid
-  for pid in "${STARTED_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${STARTED_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  stop_pids "${STARTED_PIDS[@]}"
   STARTED_PIDS=()
 }
 

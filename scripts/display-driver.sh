@@ -18,16 +18,18 @@ APP=""
 PROGRAM_RUNNER=() # what the program is started with (the session's user, in a Wayland session)
 DRIVER_PIDS=()
 driver_cleanup() {
-  if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; wait "$APP" 2>/dev/null || true; fi
-  local pid
-  for pid in "${DRIVER_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${DRIVER_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  [ -z "$APP" ] || stop_pids "$APP"
+  stop_pids "${DRIVER_PIDS[@]}"
   DRIVER_PIDS=()
   rm -rf "$WORK"
 }
 trap driver_cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
+
+# xdotool, never waiting for ever: a pointer the server does not move (a warp a desktop refuses)
+# fails the step instead of holding up the run.
+xdotool() { timeout -k 5 30 xdotool "$@"; }
 
 # ---- The screen: its size, the primary monitor (device pixels) and the scale factor.
 
@@ -61,11 +63,9 @@ own_display() {
 
 # stop_own_display: ends the program and the display own_display started.
 stop_own_display() {
-  if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; wait "$APP" 2>/dev/null || true; fi
+  [ -z "$APP" ] || stop_pids "$APP"
   APP=""
-  local pid
-  for pid in "${DRIVER_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${DRIVER_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  stop_pids "${DRIVER_PIDS[@]}"
   DRIVER_PIDS=()
 }
 
