@@ -1,5 +1,7 @@
 #include "Board.h"
 
+#include "LiveInk.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -50,6 +52,7 @@ void Board::setDisplayFormat(const PixelFormat& format) {
 
 void Board::start(const QImage& capture, const PixelFormat& format) {
     dropPages();
+    live_ = false;
     format_ = format;
     history_.clear();
     unsaved_ = false;
@@ -65,8 +68,17 @@ void Board::start(const QImage& capture, const PixelFormat& format) {
     c.Pen.SetStyle(TPenStyle::psSolid);
 }
 
+void Board::startLive(QSize size) {
+    QImage key(size, QImage::Format_RGB32);
+    key.fill(liveKey);
+    start(key, PixelFormat::trueColour());
+    live_ = true;
+    engine_.setOnBlankPage(true);
+}
+
 void Board::end() {
     dropPages();
+    live_ = false;
     history_.clear();
     strokeChanges_ = std::vector<QRect>(); // as many areas as one repaint of a stroke had
     unsaved_ = false;
@@ -201,7 +213,7 @@ CompositeScene Board::scene() const {
 }
 
 bool Board::togglePage(Page blank) {
-    if (engine_.isDrawing() || !edit_.HasPicture() || !back_.HasPicture()) return false;
+    if (live_ || engine_.isDrawing() || !edit_.HasPicture() || !back_.HasPicture()) return false;
     showPage(page_ == Page::Screen ? blank : Page::Screen);
     return true;
 }

@@ -55,6 +55,13 @@ public:
     // Both layers drop their pictures, and the history goes with the drawing.
     void end();
 
+    // ---- Live mode (LiveInk.h)
+    // Both layers take a picture of the given size in the live key: ink over the running screen.
+    // The history starts empty and there are no blank pages; every tool paints in its colour,
+    // with the blank pages' modes, as there is no picture below to mix with.
+    void startLive(QSize size);
+    bool isLive() const { return live_; }
+
     // ---- Settings
     struct ToolChoice {
         bool hidePointer = false;  // the eraser hides the pointer at once
@@ -96,7 +103,8 @@ public:
     // page's colour. Saving and copying take the page shown.
     enum class Page { Screen, White, Black };
     // A blank page's key: that page is shown; again (or the other one's), the screen again.
-    // False while a stroke is being drawn (nothing changes then) or outside whiteboard mode.
+    // False while a stroke is being drawn (nothing changes then), outside whiteboard mode and in
+    // live mode.
     bool togglePage(Page blank);
     Page page() const { return page_; }
 
@@ -142,6 +150,7 @@ private:
     std::vector<QRect> dirty_;
     std::vector<QRect> strokeChanges_;
     bool unsaved_ = false; // of the page shown
+    bool live_ = false;
 
     // The pages not shown: their pictures, history and whether they hold unsaved drawing.
     struct StoredPage {

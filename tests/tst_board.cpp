@@ -4,6 +4,7 @@
 
 #include "BoardDriver.h"
 #include "FormLayout.h"
+#include "LiveInk.h"
 
 #include <QSet>
 #include <QTest>
@@ -197,6 +198,12 @@ private slots:
     // What the screen shows is what is saved
     void seenIsSaved_data();
     void seenIsSaved();
+
+    // Live mode
+    void liveInkIsEveryToolInItsColour_data();
+    void liveInkIsEveryToolInItsColour();
+    void liveEraserAndUndoGiveTheKeyBack();
+    void liveKeyShowsTransparent();
 };
 
 // ---------------------------------------------------------------------------------------
@@ -1287,4 +1294,87 @@ void BoardTest::seenIsSaved() {
 }
 
 QTEST_MAIN(BoardTest)
+// ---------------------------------------------------------------------------------------
+// Live mode
+
+namespace {
+// A board in live mode after a rectangle on a frozen screen (pmMask in force), as a user who
+// drew there first and then started live mode would have it.
+struct LiveBoard : Whiteboard {
+    LiveBoard() {
+        use(Tool::Rectangle, 1, 0x2040C0);
+        run({press(2, 2), move(10, 10), release(10, 10)});
+        board.end();
+        board.startLive(boardSize);
+    }
+};
+} // namespace
+
+void BoardTest::liveInkIsEveryToolInItsColour_data() {
+    QTest::addColumn<Tool>("tool");
+    for (int t = 2; t <= 10; ++t) QTest::addRow("tool %d", t) << static_cast<Tool>(t);
+}
+
+// Every pixel is the key (no ink) or the pen's colour: nothing mixes with the key, and a
+// rubber band dragged in three steps leaves only its final figure.
+void BoardTest::liveInkIsEveryToolInItsColour() {
+    QFETCH(Tool, tool);
+    const std::uint32_t pen = 0xC08020;
+    const std::uint32_t key = liveKey & 0xFFFFFF;
+    LiveBoard w;
+    QVERIFY(w.board.isLive());
+    QVERIFY(!w.board.togglePage(Board::Page::White)); // no blank pages live
+    QVERIFY(plain(w.image(), key));
+    w.use(tool, 1, pen);
+    if (tool == Tool::Text) {
+        QVERIFY(w.board.press({6, 6}));
+        w.board.commitText(QStringLiteral("Hi"));
+    } else {
+        w.run({press(6, 6), move(20, 14), move(40, 28), release(40, 28)});
+    }
+    int painted = 0;
+    for (int y = 0; y < boardSize.height(); ++y)
+        for (int x = 0; x < boardSize.width(); ++x) {
+            if (w.at(x, y) == key) continue;
+            QVERIFY2(w.at(x, y) == pen,
+                     qPrintable(where(x, y) + QStringLiteral(" %1").arg(w.at(x, y), 6, 16)));
+            ++painted;
+        }
+    QVERIFY(painted > 0);
+    QVERIFY(w.board.hasUnsavedDrawing());
+}
+
+void BoardTest::liveEraserAndUndoGiveTheKeyBack() {
+    const std::uint32_t key = liveKey & 0xFFFFFF;
+    LiveBoard w;
+    w.use(Tool::Pen, 2, 0x00FF00);
+    w.run({press(5, 20), move(50, 20), release(50, 20)});
+    w.use(Tool::Eraser, 1);
+    w.run({press(33, 23), move(45, 23), release(45, 23)});
+    QCOMPARE(w.at(35, 20), key);      // erased: no ink
+    QCOMPARE(w.at(10, 20), 0x00FF00u); // beside the eraser's way
+    QVERIFY(w.board.undo());
+    QCOMPARE(w.at(35, 20), 0x00FF00u);
+    QVERIFY(w.board.undo());
+    QVERIFY(plain(w.image(), key));
+    w.board.end();
+    QVERIFY(!w.board.isLive());
+}
+
+// The key table of LiveInk.h, on a rectangle that lies partly outside the layer.
+void BoardTest::liveKeyShowsTransparent() {
+    QImage layer(4, 2, QImage::Format_RGB32);
+    layer.fill(liveKey);
+    layer.setPixel(1, 0, 0xFF000000); // black ink
+    layer.setPixel(2, 1, 0xFFFFFFFF); // white ink
+    layer.setPixel(3, 1, 0xFF010204); // one bit from the key: ink
+    QImage out;
+    keyOutLive(layer, QRect(1, 0, 10, 2), out);
+    QCOMPARE(out.size(), QSize(3, 2));
+    QCOMPARE(out.format(), QImage::Format_ARGB32_Premultiplied);
+    const std::uint32_t expected[2][3] = {{0xFF000000, 0, 0}, {0, 0xFFFFFFFF, 0xFF010204}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) QCOMPARE(out.pixel(x, y), expected[y][x]);
+}
+
 #include "tst_board.moc"

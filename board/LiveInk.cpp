@@ -1,0 +1,15 @@
+#include "LiveInk.h"
+
+void keyOutLive(const QImage& layer, const QRect& area, QImage& out) {
+    const QRect r = area & layer.rect();
+    if (out.size() != r.size() || out.format() != QImage::Format_ARGB32_Premultiplied)
+        out = QImage(r.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < r.height(); ++y) {
+        const auto* from = reinterpret_cast<const Pixel*>(layer.constScanLine(r.y() + y)) + r.x();
+        auto* to = reinterpret_cast<Pixel*>(out.scanLine(y));
+        for (int x = 0; x < r.width(); ++x) {
+            const Pixel p = from[x] | opaqueBit;
+            to[x] = p == liveKey ? 0 : p;
+        }
+    }
+}
