@@ -93,6 +93,9 @@ int main(int argc, char** argv) {
     GlobalShortcut shortcut;
     QObject::connect(&shortcut, &GlobalShortcut::activated, &frmMain,
                      &TfrmMain::toggleWhiteboardMode);
+    GlobalShortcut liveShortcut;
+    QObject::connect(&liveShortcut, &GlobalShortcut::activated, &frmMain,
+                     &TfrmMain::toggleLiveMode);
     // A later start's options hold for this run from now on, as they would on a first start;
     // they were checked there, and are checked again here.
     auto takeOptions = [&](const QStringList& args) {
@@ -111,6 +114,8 @@ int main(int argc, char** argv) {
                          QTimer::singleShot(0, &frmMain, [&frmMain, command] {
                              if (command == InstanceCommand::Toggle)
                                  frmMain.toggleWhiteboardMode();
+                             else if (command == InstanceCommand::Live)
+                                 frmMain.toggleLiveMode();
                              else if (command == InstanceCommand::Quit)
                                  frmMain.close();
                              else
@@ -118,8 +123,11 @@ int main(int argc, char** argv) {
                          });
                      });
     frmMain.useShortcut(&shortcut);
+    frmMain.useLiveShortcut(&liveShortcut);
     if (options.command == InstanceCommand::Toggle)
         whenOnScreen(frmMain, [&frmMain] { frmMain.toggleWhiteboardMode(); });
+    if (options.command == InstanceCommand::Live)
+        whenOnScreen(frmMain, [&frmMain] { frmMain.toggleLiveMode(); });
 
     // The toolbar then rests, for hours maybe: the memory that starting up used and freed goes
     // back to the system once the window is up.

@@ -8,7 +8,7 @@ BUILD="$ROOT/build"
 # Debian packages the program, its build, its tests and its demonstration need.
 PACKAGES=(
   cmake ninja-build g++ pkg-config clang-format
-  qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev libxcb1-dev libxcb-shm0-dev libxcb-res0-dev libxcb-xtest0-dev
+  qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev libxcb1-dev libxcb-shm0-dev libxcb-res0-dev libxcb-xtest0-dev libxcb-shape0-dev
   libbenchmark-dev
   dpkg-dev file desktop-file-utils appstream
   clang libclang-rt-14-dev clang-tidy
@@ -16,7 +16,7 @@ PACKAGES=(
   xvfb xauth openbox xdotool x11-utils x11-xserver-utils
   dbus-daemon libglib2.0-bin imagemagick python3-pil xclip
   sway xwayland pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk grim
-  kwin-wayland
+  kwin-wayland picom gromit-mpx
   gnome-shell xdg-desktop-portal-gnome wmctrl python3-gi
   fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
 )

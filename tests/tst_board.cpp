@@ -1312,7 +1312,8 @@ struct LiveBoard : Whiteboard {
 
 void BoardTest::liveInkIsEveryToolInItsColour_data() {
     QTest::addColumn<Tool>("tool");
-    for (int t = 2; t <= 10; ++t) QTest::addRow("tool %d", t) << static_cast<Tool>(t);
+    for (int t = 2; t <= 10; ++t)
+        QTest::addRow("tool %d", t) << static_cast<Tool>(t);
 }
 
 // Every pixel is the key (no ink) or the pen's colour: nothing mixes with the key, and a
@@ -1351,7 +1352,7 @@ void BoardTest::liveEraserAndUndoGiveTheKeyBack() {
     w.run({press(5, 20), move(50, 20), release(50, 20)});
     w.use(Tool::Eraser, 1);
     w.run({press(33, 23), move(45, 23), release(45, 23)});
-    QCOMPARE(w.at(35, 20), key);      // erased: no ink
+    QCOMPARE(w.at(35, 20), key);       // erased: no ink
     QCOMPARE(w.at(10, 20), 0x00FF00u); // beside the eraser's way
     QVERIFY(w.board.undo());
     QCOMPARE(w.at(35, 20), 0x00FF00u);
@@ -1374,7 +1375,8 @@ void BoardTest::liveKeyShowsTransparent() {
     QCOMPARE(out.format(), QImage::Format_ARGB32_Premultiplied);
     const std::uint32_t expected[2][3] = {{0xFF000000, 0, 0}, {0, 0xFFFFFFFF, 0xFF010204}};
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) QCOMPARE(out.pixel(x, y), expected[y][x]);
+        for (int x = 0; x < 3; ++x)
+            QCOMPARE(out.pixel(x, y), expected[y][x]);
 }
 
 #include "tst_board.moc"

@@ -57,6 +57,11 @@ public:
         add("error");
         error = text;
     }
+    QString unavailable; // what liveUnavailable() answers
+    QString liveUnavailable() override { return unavailable; }
+    void showLive(QScreen*) override { add("live"); }
+    void passThrough(bool passing) override { add(passing ? "passing" : "drawing"); }
+    void hidePanel(bool hidden) override { add(hidden ? "panel hidden" : "panel shown"); }
 };
 
 struct Session {
@@ -94,6 +99,9 @@ private slots:
     void toggleNeverDropsUnsavedDrawingOnOnePress();
     void closeNeedsASecondPressOverUnsavedDrawing();
     void keyboardGoesBackWhereItCameFrom();
+    void liveModeSwitchesAndEndsByTheRule();
+    void liveModeRefusedWithoutCompositor();
+    void liveScreenIsTakenWithoutThePanel();
 };
 
 // Out of view, the wait of at least 200 ms, the capture, shown over the screen, then the
@@ -236,4 +244,77 @@ void SessionTest::keyboardGoesBackWhereItCameFrom() {
 }
 
 QTEST_MAIN(SessionTest)
+// Rest → drawing → passing → drawing → rest: the window is asked in that order, the board
+// holds live ink, whiteboard mode's keys change nothing there, and the ends keep the rule of
+// the toggle (Esc, "退出", --toggle) whether drawing or passing through.
+void SessionTest::liveModeSwitchesAndEndsByTheRule() {
+    Session s;
+    s.session->live();
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Live);
+    QVERIFY(s.board.isLive());
+    QVERIFY(!s.session->passingThrough());
+    QCOMPARE(s.window.asked, (QStringList{"keyboard noted", "mode whiteboard", "live"}));
+    QVERIFY(!s.window.asked.contains("grab")); // nothing frozen
+    s.session->live();
+    QVERIFY(s.session->passingThrough());
+    s.session->live();
+    QVERIFY(!s.session->passingThrough());
+    QCOMPARE(s.window.asked.mid(3), (QStringList{"passing", "drawing"}));
+
+    s.session->toggle(); // nothing drawn: ends at once
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Rest);
+    QVERIFY(!s.board.isLive());
+    QCOMPARE(s.window.asked.last(), QStringLiteral("ended, keyboard back"));
+
+    // Ink, then passing through: "退出" and --toggle need a second press, drawing or not.
+    s.session->live();
+    s.board.chooseTool(Tool::Pen, 10000);
+    s.board.press({5, 5});
+    s.session->live(); // a button held: no switch
+    QVERIFY(!s.session->passingThrough());
+    s.board.release({30, 20});
+    QVERIFY(s.board.hasUnsavedDrawing());
+    s.session->live();
+    QVERIFY(s.session->passingThrough());
+    s.session->startOrEnd();
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Live);
+    QVERIFY(s.window.note.contains("end"));
+    s.session->toggle(); // the same end again within the time
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Rest);
+    QVERIFY(!s.board.hasUnsavedDrawing());
+
+    // Whiteboard mode's own: the live key does nothing there.
+    s.session->startOrEnd();
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
+    s.session->live();
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
+    QVERIFY(!s.board.isLive());
+}
+
+void SessionTest::liveModeRefusedWithoutCompositor() {
+    Session s;
+    s.window.unavailable = QStringLiteral("no compositing manager");
+    s.session->live();
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Rest);
+    QCOMPARE(s.window.asked, QStringList{"error"});
+    QCOMPARE(s.window.error, s.window.unavailable);
+    QVERIFY(!s.board.isLive());
+}
+
+// The panel leaves the screen for the wait and the grab of the monitor, and comes back also
+// when the grab fails.
+void SessionTest::liveScreenIsTakenWithoutThePanel() {
+    Session s;
+    s.session->live();
+    s.window.asked.clear();
+    const QImage shot = s.session->liveScreen();
+    QCOMPARE(shot, s.screen);
+    QCOMPARE(s.window.asked, (QStringList{"panel hidden", "grab", "panel shown"}));
+    s.capture->failNext = true;
+    s.window.asked.clear();
+    QVERIFY_THROWS_EXCEPTION(CaptureError, s.session->liveScreen());
+    QCOMPARE(s.window.asked.first(), QStringLiteral("panel hidden"));
+    QCOMPARE(s.window.asked.last(), QStringLiteral("panel shown"));
+}
+
 #include "tst_session.moc"

@@ -207,10 +207,6 @@ Tavrel白板 文件夹。
         <translation>请尝试 &quot;%1 --help&quot;。</translation>
     </message>
     <message>
-        <source>--toggle and --quit exclude each other</source>
-        <translation>--toggle 和 --quit 不能同时使用</translation>
-    </message>
-    <message>
         <source>unknown argument &quot;%1&quot;</source>
         <translation>未知参数 &quot;%1&quot;</translation>
     </message>
@@ -225,6 +221,23 @@ Tavrel白板 文件夹。
     <message>
         <source>an empty folder name</source>
         <translation>文件夹名为空</translation>
+    </message>
+    <message>
+        <source>  --live           draw over the running screen in the running copy (starting a copy
+                   when none runs); again: the pointer and keys pass through to the
+                   windows below, the ink stays; again: drawing. Its global shortcut is
+                   Ctrl+Alt+H (chosen in the menu). It needs a compositing manager on
+                   X11; Esc, &quot;退出&quot; or --toggle ends it (unsaved ink: press twice)
+</source>
+        <translation>  --live           在正在运行的实例中直接在运行中的屏幕上画（没有运行的实例时先启动一个）；
+                   再一次：鼠标和按键穿透到下面的窗口，笔迹保留；再一次：继续画。
+                   它的全局快捷键是 Ctrl+Alt+H（可在菜单中更改）。在 X11 上需要合成管理器；
+                   Esc、“退出”或 --toggle 结束它（笔迹未保存时：按两次）
+</translation>
+    </message>
+    <message>
+        <source>--toggle, --live and --quit exclude each other</source>
+        <translation>--toggle、--live 和 --quit 不能同时使用</translation>
     </message>
 </context>
 <context>
@@ -438,6 +451,18 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
         <source>No key</source>
         <translation>没有按键</translation>
     </message>
+    <message>
+        <source>The live mode shortcut %1 is not available (%2): use &quot;tavrel-whiteboard --live&quot; or another key.</source>
+        <translation>实时画笔的快捷键 %1 不可用（%2）：请使用 “tavrel-whiteboard --live” 或换一个按键。</translation>
+    </message>
+    <message>
+        <source>Draw on the live screen</source>
+        <translation>实时画笔</translation>
+    </message>
+    <message>
+        <source>Live mode shortcut…</source>
+        <translation>实时画笔快捷键…</translation>
+    </message>
 </context>
 <context>
     <name>PortalScreenCapture</name>
@@ -518,6 +543,10 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
     <message>
         <source>No screen to capture</source>
         <translation>没有可截取的屏幕</translation>
+    </message>
+    <message>
+        <source>Live mode needs a compositing manager to show the ink over the running screen, and none runs on this desktop. Start one (for example picom) or use whiteboard mode (&quot;开始&quot;).</source>
+        <translation>实时画笔需要合成管理器才能把笔迹显示在运行中的屏幕上，而这个桌面上没有运行合成管理器。请启动一个（例如 picom），或使用白板模式（“开始”）。</translation>
     </message>
 </context>
 <context>

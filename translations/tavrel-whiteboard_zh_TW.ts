@@ -207,10 +207,6 @@ Tavrel白板 資料夾。
         <translation>請嘗試 &quot;%1 --help&quot;。</translation>
     </message>
     <message>
-        <source>--toggle and --quit exclude each other</source>
-        <translation>--toggle 和 --quit 不能同時使用</translation>
-    </message>
-    <message>
         <source>unknown argument &quot;%1&quot;</source>
         <translation>未知引數 &quot;%1&quot;</translation>
     </message>
@@ -225,6 +221,23 @@ Tavrel白板 資料夾。
     <message>
         <source>an empty folder name</source>
         <translation>資料夾名為空</translation>
+    </message>
+    <message>
+        <source>  --live           draw over the running screen in the running copy (starting a copy
+                   when none runs); again: the pointer and keys pass through to the
+                   windows below, the ink stays; again: drawing. Its global shortcut is
+                   Ctrl+Alt+H (chosen in the menu). It needs a compositing manager on
+                   X11; Esc, &quot;退出&quot; or --toggle ends it (unsaved ink: press twice)
+</source>
+        <translation>  --live           在正在執行的實例中直接在執行中的螢幕上畫（沒有執行的實例時先啟動一個）；
+                   再一次：滑鼠和按鍵穿透到下面的視窗，筆跡保留；再一次：繼續畫。
+                   它的全域快速鍵是 Ctrl+Alt+H（可在選單中變更）。在 X11 上需要合成管理器；
+                   Esc、“退出”或 --toggle 結束它（筆跡未儲存時：按兩次）
+</translation>
+    </message>
+    <message>
+        <source>--toggle, --live and --quit exclude each other</source>
+        <translation>--toggle、--live 和 --quit 不能同時使用</translation>
     </message>
 </context>
 <context>
@@ -438,6 +451,18 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
         <source>No key</source>
         <translation>沒有按鍵</translation>
     </message>
+    <message>
+        <source>The live mode shortcut %1 is not available (%2): use &quot;tavrel-whiteboard --live&quot; or another key.</source>
+        <translation>即時畫筆的快速鍵 %1 無法使用（%2）：請使用 “tavrel-whiteboard --live” 或換一個按鍵。</translation>
+    </message>
+    <message>
+        <source>Draw on the live screen</source>
+        <translation>即時畫筆</translation>
+    </message>
+    <message>
+        <source>Live mode shortcut…</source>
+        <translation>即時畫筆快速鍵…</translation>
+    </message>
 </context>
 <context>
     <name>PortalScreenCapture</name>
@@ -518,6 +543,10 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
     <message>
         <source>No screen to capture</source>
         <translation>沒有可擷取的螢幕</translation>
+    </message>
+    <message>
+        <source>Live mode needs a compositing manager to show the ink over the running screen, and none runs on this desktop. Start one (for example picom) or use whiteboard mode (&quot;开始&quot;).</source>
+        <translation>即時畫筆需要合成管理器才能把筆跡顯示在執行中的螢幕上，而這個桌面上沒有執行合成管理器。請啟動一個（例如 picom），或使用白板模式（“开始”）。</translation>
     </message>
 </context>
 <context>

@@ -144,12 +144,33 @@ void Commands::lbFontClick() {
     }
 }
 
+bool Commands::pictureToSave(QImage& picture, PixelFormat& format) {
+    format = PixelFormat::trueColour(); // live ink needs a compositor: 24 bits and more
+    if (board_.isLive() && liveScreen_) {
+        try {
+            picture = liveScreen_();
+        } catch (const std::exception& e) {
+            showErrorBox(QString::fromUtf8(e.what()));
+            return false;
+        }
+        return true;
+    }
+    if (const TBitmap* page = board_.picture()) {
+        picture = page->Image();
+        format = page->Format();
+    }
+    return true;
+}
+
 void Commands::btnSaveClick() {
-    const TBitmap* picture = board_.picture();
+    // While a stroke is drawn in live mode (a key while a button is held) nothing is taken.
+    if (board_.isLive() && board_.strokes().isDrawing()) return;
+    QImage picture;
+    PixelFormat format;
+    if (!pictureToSave(picture, format)) return;
     const KeptOptions& o = options_();
     const SaveResult result = saveNextPicture(
-        pictureFolder(o.folder), picture ? &picture->Image() : nullptr,
-        picture ? picture->Format() : PixelFormat::trueColour(),
+        pictureFolder(o.folder), picture.isNull() ? nullptr : &picture, format,
         o.format == QLatin1String("png") ? PictureFileFormat::Png : PictureFileFormat::Bmp);
     if (result.status == SaveResult::Failed)
         showErrorBox(result.message);
@@ -181,10 +202,12 @@ void Commands::choosePage(int page, bool shown) {
 
 // The clipboard keeps its own copy of the picture, after "退出" too.
 void Commands::copyPicture() {
-    const TBitmap* picture = board_.picture();
     // While a stroke is being drawn (a button held) the key does nothing, as undo and redo.
-    if (!picture || board_.strokes().isDrawing()) return;
-    QGuiApplication::clipboard()->setImage(pictureAsSaved(picture->Image(), picture->Format()));
+    if (!board_.picture() || board_.strokes().isDrawing()) return;
+    QImage picture;
+    PixelFormat format;
+    if (!pictureToSave(picture, format)) return;
+    QGuiApplication::clipboard()->setImage(pictureAsSaved(picture, format));
 }
 
 void Commands::undoOrRedo(bool undo) {

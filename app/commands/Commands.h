@@ -9,8 +9,10 @@
 #include "BoardKeys.h"
 #include "Color.h"
 #include "Font.h"
+#include "PixelFormat.h"
 #include "Tools.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <array>
@@ -49,6 +51,9 @@ public:
     void showBoard();
     // The pages' actions work in whiteboard mode only.
     void setWhiteboardMode(bool on);
+    // In live mode "存", Ctrl+S and Ctrl+C take the screen as it looks (the session's
+    // liveScreen(), which throws CaptureError when it cannot be had).
+    void takeLiveScreenBy(std::function<QImage()> take) { liveScreen_ = std::move(take); }
 
     // The design's handlers.
     void StiftBtnClick(int tag);
@@ -69,11 +74,15 @@ private:
     void choosePage(int page, bool shown);
     void copyPicture();
     void undoOrRedo(bool undo);
+    // What "存" and Ctrl+C take: the page shown, or in live mode the screen; false (the error
+    // shown) when the screen cannot be had.
+    bool pictureToSave(QImage& picture, PixelFormat& format);
 
     Board& board_;
     TBoardView& view_;
     QWidget& window_;
     std::function<const KeptOptions&()> options_;
+    std::function<QImage()> liveScreen_;
     std::array<QAction*, 10> tools_{};
     std::array<QAction*, 4> thicknesses_{};
     QAction* save_ = nullptr;

@@ -15,6 +15,7 @@ constexpr char formatKey[] = "format";
 constexpr char folderKey[] = "folder";
 constexpr char stayOnTopKey[] = "stayOnTop";
 constexpr char shortcutKey[] = "shortcut";
+constexpr char liveShortcutKey[] = "liveShortcut";
 constexpr char toolbarKey[] = "toolbar";
 } // namespace
 
@@ -98,6 +99,7 @@ LoadedOptions loadKeptOptions(const QString& path) {
     text(formatKey, o.format, checkFormatOption);
     text(folderKey, o.folder, nullptr);
     text(shortcutKey, o.shortcut, nullptr);
+    text(liveShortcutKey, o.liveShortcut, nullptr);
     if (file.contains(QLatin1String(stayOnTopKey))) {
         const QString v = file.value(QLatin1String(stayOnTopKey)).toString();
         if (v == QLatin1String("true") || v == QLatin1String("false"))
@@ -133,6 +135,8 @@ bool saveKeptOptions(const QString& path, const KeptOptions& o) {
     if (!o.folder.isEmpty()) file.setValue(QLatin1String(folderKey), o.folder);
     if (o.stayOnTop) file.setValue(QLatin1String(stayOnTopKey), true);
     if (o.shortcut != defaults.shortcut) file.setValue(QLatin1String(shortcutKey), o.shortcut);
+    if (o.liveShortcut != defaults.liveShortcut)
+        file.setValue(QLatin1String(liveShortcutKey), o.liveShortcut);
     if (o.toolbarPlace) file.setValue(QLatin1String(toolbarKey), *o.toolbarPlace);
     file.sync();
     return file.status() == QSettings::NoError;

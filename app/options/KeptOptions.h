@@ -1,7 +1,7 @@
 #pragma once
 // The options kept between runs, in the user's configuration folder
 // (~/.config/tavrel/tavrel-whiteboard.conf): which monitor "开始" freezes, the picture
-// format and folder, whether the toolbar stays on top, the global shortcut and where the
+// format and folder, whether the toolbar stays on top, the global shortcuts and where the
 // toolbar was left. The drawing settings are not among them: each start begins with the
 // program's own. An option given on the command line holds for that run only.
 
@@ -15,8 +15,9 @@ struct KeptOptions {
     QString format = QStringLiteral("bmp");     // bmp or png
     QString folder;                             // empty: img beside the program, or Pictures
     bool stayOnTop = false;
-    QString shortcut = QStringLiteral("Ctrl+Alt+B"); // or none
-    std::optional<QPoint> toolbarPlace;              // where the user left the toolbar
+    QString shortcut = QStringLiteral("Ctrl+Alt+B");     // or none
+    QString liveShortcut = QStringLiteral("Ctrl+Alt+H"); // live mode's (H for 画), or none
+    std::optional<QPoint> toolbarPlace;                  // where the user left the toolbar
 
     bool operator==(const KeptOptions&) const = default;
 };

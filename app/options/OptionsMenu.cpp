@@ -74,6 +74,38 @@ void OptionsMenu::grabShortcut() {
     emit shortcutTrouble(text);
 }
 
+void OptionsMenu::useLiveShortcut(GlobalShortcut* shortcut) {
+    liveShortcut_ = shortcut;
+    grabLiveShortcut();
+}
+
+// Live mode's key: where it cannot be had, a line on standard error (the menu entry still starts
+// live mode, and --live does).
+void OptionsMenu::grabLiveShortcut() {
+    if (!liveShortcut_) return;
+    const QString key = options().liveShortcut;
+    if (key == QLatin1String("none")) {
+        liveShortcut_->release();
+        return;
+    }
+    const auto combination = GlobalShortcut::parse(key);
+    if ((combination && liveShortcut_->grab(*combination)) || isWaylandSession()) return;
+    const QString text =
+        QCoreApplication::translate("OptionsMenu",
+                                    "The live mode shortcut %1 is not available (%2): use "
+                                    "\"tavrel-whiteboard --live\" or another key.")
+            .arg(key, combination ? liveShortcut_->error()
+                                  : QCoreApplication::translate("OptionsMenu", "not a key"));
+    std::fprintf(stderr, "tavrel-whiteboard: %s\n", text.toLocal8Bit().constData());
+}
+
+void OptionsMenu::chooseLiveShortcut() {
+    const QString chosen = askForShortcut(&window_, options().liveShortcut);
+    if (chosen.isEmpty()) return;
+    changeOptions([chosen](KeptOptions& o) { o.liveShortcut = chosen; });
+    grabLiveShortcut();
+}
+
 void OptionsMenu::show(QPoint global) {
     QMenu menu(&window_);
     fill(menu);
@@ -135,8 +167,12 @@ void OptionsMenu::fill(QMenu& menu) {
         window_.setWindowFlag(Qt::WindowStaysOnTopHint, on);
         if (shown) window_.show();
     });
+    connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Draw on the live screen")),
+            &QAction::triggered, this, &OptionsMenu::liveRequested);
     connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Shortcut…")),
             &QAction::triggered, this, &OptionsMenu::chooseShortcut);
+    connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Live mode shortcut…")),
+            &QAction::triggered, this, &OptionsMenu::chooseLiveShortcut);
     connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "About")),
             &QAction::triggered, this, &OptionsMenu::showAbout);
 }

@@ -28,11 +28,15 @@ public:
     OptionsKeeper* keeper() const { return keeper_; }
     // The global shortcut, grabbed and changed as the options say.
     void useShortcut(GlobalShortcut* shortcut);
+    // Live mode's global shortcut, the same way.
+    void useLiveShortcut(GlobalShortcut* shortcut);
 
     void fill(QMenu& menu);
     void show(QPoint global);
 
 signals:
+    // The menu's entry for live mode.
+    void liveRequested();
     // Why the shortcut could not be had, for the toolbar's tooltip; empty when it was.
     void shortcutTrouble(const QString& text);
     // The global shortcut that works now ("Ctrl+Alt+B"), or empty: none, or not had.
@@ -40,6 +44,8 @@ signals:
 
 private:
     void grabShortcut();
+    void grabLiveShortcut();
+    void chooseLiveShortcut();
     void changeOptions(const std::function<void(KeptOptions&)>& change);
     void chooseFolder();
     void openPictureFolder();
@@ -50,4 +56,5 @@ private:
     Commands& commands_;
     OptionsKeeper* keeper_ = nullptr;
     GlobalShortcut* shortcut_ = nullptr;
+    GlobalShortcut* liveShortcut_ = nullptr;
 };

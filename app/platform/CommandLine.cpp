@@ -15,52 +15,64 @@ constexpr char programName[] = "tavrel-whiteboard";
 
 // The help: the usage in the user's language, then the keys of whiteboard mode.
 QString helpText() {
-    return QCoreApplication::translate(
-               "CommandLine",
-               "Usage: tavrel-whiteboard [OPTION]\n"
-               "Tavrel白板: a screen-annotation whiteboard. \"开始\" freezes the primary screen "
-               "and lets\n"
-               "you draw over it with the mouse; \"存\" saves the picture as the next free "
-               "numbered BMP\n"
-               "file, 0001.bmp to 1000.bmp.\n"
-               "\n"
-               "Pictures go into the folder img beside the program when that folder can be made "
-               "and\n"
-               "written, otherwise into the user's pictures folder, under Tavrel白板.\n"
-               "\n"
-               "One copy runs at a time: a second start hands over to the running one and exits.\n"
-               "\n"
-               "Options:\n"
-               "  --toggle         start whiteboard mode in the running copy, or end it (starting "
-               "a copy\n"
-               "                   when none runs); when the drawing is not saved, the first "
-               "--toggle\n"
-               "                   shows a note and a second within 3 seconds ends it\n"
-               "  --quit           close the running copy\n"
-               "  --shortcut KEY   the global shortcut that does what --toggle does (default "
-               "Ctrl+Alt+B;\n"
-               "                   a letter or digit with Ctrl, Alt or Meta, or F1-F24); none: no "
-               "shortcut.\n"
-               "                   It works on X11. On Wayland no program may grab keys: bind\n"
-               "                   \"tavrel-whiteboard --toggle\" to a key in the desktop's "
-               "keyboard\n"
-               "                   settings (custom shortcuts) instead\n"
-               "  --screen WHICH   the monitor \"开始\" freezes: primary (the default), pointer "
-               "(the one\n"
-               "                   under the pointer) or a monitor's number, 1, 2, …\n"
-               "  --format FORMAT  bmp (the default) or png: the format of the numbered pictures\n"
-               "  --folder DIR     where pictures go (made when missing)\n"
-               "These are kept between runs when chosen in the toolbar's menu (a right click on "
-               "its\n"
-               "bare surface), in ~/.config/tavrel/tavrel-whiteboard.conf; given here, they hold "
-               "for\n"
-               "this run only.\n"
-               "  -h, --help       show this help and exit\n"
-               "  -v, --version    show the version and exit\n"
-               "Qt's own options (-platform NAME, -display DISPLAY, …) are taken as well.\n"
-               "\n"
-               "Keys in whiteboard mode (while the text box is closed):\n") +
-           boardKeyList();
+    QString help =
+        QCoreApplication::translate(
+            "CommandLine",
+            "Usage: tavrel-whiteboard [OPTION]\n"
+            "Tavrel白板: a screen-annotation whiteboard. \"开始\" freezes the primary screen "
+            "and lets\n"
+            "you draw over it with the mouse; \"存\" saves the picture as the next free "
+            "numbered BMP\n"
+            "file, 0001.bmp to 1000.bmp.\n"
+            "\n"
+            "Pictures go into the folder img beside the program when that folder can be made "
+            "and\n"
+            "written, otherwise into the user's pictures folder, under Tavrel白板.\n"
+            "\n"
+            "One copy runs at a time: a second start hands over to the running one and exits.\n"
+            "\n"
+            "Options:\n"
+            "  --toggle         start whiteboard mode in the running copy, or end it (starting "
+            "a copy\n"
+            "                   when none runs); when the drawing is not saved, the first "
+            "--toggle\n"
+            "                   shows a note and a second within 3 seconds ends it\n"
+            "  --quit           close the running copy\n"
+            "  --shortcut KEY   the global shortcut that does what --toggle does (default "
+            "Ctrl+Alt+B;\n"
+            "                   a letter or digit with Ctrl, Alt or Meta, or F1-F24); none: no "
+            "shortcut.\n"
+            "                   It works on X11. On Wayland no program may grab keys: bind\n"
+            "                   \"tavrel-whiteboard --toggle\" to a key in the desktop's "
+            "keyboard\n"
+            "                   settings (custom shortcuts) instead\n"
+            "  --screen WHICH   the monitor \"开始\" freezes: primary (the default), pointer "
+            "(the one\n"
+            "                   under the pointer) or a monitor's number, 1, 2, …\n"
+            "  --format FORMAT  bmp (the default) or png: the format of the numbered pictures\n"
+            "  --folder DIR     where pictures go (made when missing)\n"
+            "These are kept between runs when chosen in the toolbar's menu (a right click on "
+            "its\n"
+            "bare surface), in ~/.config/tavrel/tavrel-whiteboard.conf; given here, they hold "
+            "for\n"
+            "this run only.\n"
+            "  -h, --help       show this help and exit\n"
+            "  -v, --version    show the version and exit\n"
+            "Qt's own options (-platform NAME, -display DISPLAY, …) are taken as well.\n"
+            "\n"
+            "Keys in whiteboard mode (while the text box is closed):\n") +
+        boardKeyList();
+    // Live mode's option, a text of its own, goes before --quit (in every language's text).
+    const QString live = QCoreApplication::translate(
+        "CommandLine",
+        "  --live           draw over the running screen in the running copy (starting a copy\n"
+        "                   when none runs); again: the pointer and keys pass through to the\n"
+        "                   windows below, the ink stays; again: drawing. Its global shortcut is\n"
+        "                   Ctrl+Alt+H (chosen in the menu). It needs a compositing manager on\n"
+        "                   X11; Esc, \"退出\" or --toggle ends it (unsaved ink: press twice)\n");
+    const qsizetype quit = help.indexOf(QLatin1String("  --quit"));
+    help.insert(quit < 0 ? help.size() : quit, live);
+    return help;
 }
 
 std::optional<int> answerInformationalOptions(int argc, char** argv, std::FILE* out) {
@@ -98,13 +110,15 @@ std::variant<ProgramOptions, int> readProgramOptions(const QStringList& argument
     };
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
-        if (a == QLatin1String("--toggle") || a == QLatin1String("--quit")) {
+        if (a == QLatin1String("--toggle") || a == QLatin1String("--quit") ||
+            a == QLatin1String("--live")) {
             if (commandGiven)
                 return refuse(QCoreApplication::translate(
-                    "CommandLine", "--toggle and --quit exclude each other"));
+                    "CommandLine", "--toggle, --live and --quit exclude each other"));
             commandGiven = true;
-            options.command =
-                a == QLatin1String("--toggle") ? InstanceCommand::Toggle : InstanceCommand::Quit;
+            options.command = a == QLatin1String("--toggle") ? InstanceCommand::Toggle
+                              : a == QLatin1String("--live") ? InstanceCommand::Live
+                                                             : InstanceCommand::Quit;
             continue;
         }
         // The options with a value: "--name value" or "--name=value".

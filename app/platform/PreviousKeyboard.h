@@ -15,6 +15,13 @@ public:
     // Gives the keyboard back to the noted window, if it is still on the screen; forgets it.
     void giveBack();
     void forget() { window_ = 0; }
+    // Gives the keyboard back and keeps the window noted: live mode passes through to it as
+    // often as the user switches.
+    void lend() {
+        const std::uint32_t noted = window_;
+        giveBack();
+        window_ = noted;
+    }
     bool remembers() const { return window_ != 0; }
 
 private:

@@ -49,13 +49,15 @@ QByteArray instanceCommandWord(InstanceCommand command) {
         return "toggle";
     case InstanceCommand::Quit:
         return "quit";
+    case InstanceCommand::Live:
+        return "live";
     }
     return {};
 }
 
 std::optional<InstanceCommand> instanceCommandOf(const QByteArray& word) {
-    for (InstanceCommand c :
-         {InstanceCommand::Show, InstanceCommand::Toggle, InstanceCommand::Quit})
+    for (InstanceCommand c : {InstanceCommand::Show, InstanceCommand::Toggle, InstanceCommand::Quit,
+                              InstanceCommand::Live})
         if (word == instanceCommandWord(c)) return c;
     return std::nullopt;
 }

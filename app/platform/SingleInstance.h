@@ -13,7 +13,7 @@
 #include <QStringList>
 #include <optional>
 
-enum class InstanceCommand { Show, Toggle, Quit };
+enum class InstanceCommand { Show, Toggle, Quit, Live };
 
 class SingleInstance : public QObject {
     Q_OBJECT

@@ -33,10 +33,24 @@ public:
     // Whiteboard mode is starting from another program (a key, --toggle): the window that has
     // the keyboard now is noted, for showEnded to give it back.
     virtual void rememberKeyboard() = 0;
-    // Whiteboard mode has ended: the text box gone, the keyboard on "开始", or with keyboardBack
-    // given back to the window noted at the start.
+    // Whiteboard or live mode has ended (an ink window is the toolbar again): the text box gone,
+    // the keyboard on "开始", or with keyboardBack given back to the window noted at the start.
     virtual void showEnded(bool keyboardBack) = 0;
     // The note in the bottom-left corner (never in the picture); empty takes it away.
     virtual void showNote(const QString& text) = 0;
     virtual void showError(const QString& text) = 0;
+
+    // ---- Live mode
+    // Why live mode cannot be shown here (no compositing manager to blend the ink over the
+    // screen), or empty.
+    virtual QString liveUnavailable() = 0;
+    // Over the monitor as transparent ink, the panel in its top-right corner, taking the
+    // pointer and the keyboard.
+    virtual void showLive(QScreen* screen) = 0;
+    // Passing through: the pointer reaches the windows below everywhere but on the panel, and
+    // the keyboard goes back to the window noted by rememberKeyboard; or the ink window takes
+    // both again.
+    virtual void passThrough(bool passing) = 0;
+    // The panel out of the picture for a capture of the screen, or back.
+    virtual void hidePanel(bool hidden) = 0;
 };

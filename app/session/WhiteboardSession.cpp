@@ -28,17 +28,73 @@ WhiteboardSession::WhiteboardSession(Board& board, std::unique_ptr<ScreenCapture
 
 void WhiteboardSession::setMode(Mode mode) {
     mode_ = mode;
+    passing_ = false;
     armed_ = Dropping::Nothing; // a note about ending belongs to the mode it was shown in
-    window_.showMode(mode == Mode::Whiteboard);
+    window_.showMode(mode != Mode::Rest);
 }
 
 void WhiteboardSession::startOrEnd() {
     if (mode_ == Mode::Rest) {
         startedElsewhere_ = false; // a click on "开始": the keyboard stays here
         start();
+    } else if (mode_ == Mode::Live) {
+        // Live ink has no frozen picture to go back to: "退出" keeps the rule of Esc.
+        if (!board_.strokes().isDrawing() && pressedTwice(Dropping::End)) end();
     } else {
         end();
     }
+}
+
+void WhiteboardSession::live() {
+    if (mode_ == Mode::Rest)
+        startLive();
+    else if (mode_ == Mode::Live && !board_.strokes().isDrawing())
+        setPassing(!passing_);
+}
+
+// The ink covers the monitor whiteboard mode would freeze; the screen below runs on.
+void WhiteboardSession::startLive() {
+    QScreen* screen = screenToFreeze_();
+    if (!screen) {
+        window_.showError(QCoreApplication::translate("WhiteboardMode", "No screen to capture"));
+        return;
+    }
+    const QString unavailable = window_.liveUnavailable();
+    if (!unavailable.isEmpty()) {
+        window_.showError(unavailable);
+        return;
+    }
+    startedElsewhere_ = true; // whatever started it, passing through gives the keyboard back
+    window_.rememberKeyboard();
+    frozenDevice_ = deviceGeometry(screen);
+    board_.setScale(screen->devicePixelRatio());
+    board_.setLayerSize(frozenDevice_.size());
+    board_.startLive(frozenDevice_.size());
+    setMode(Mode::Live);
+    window_.showLive(screen);
+}
+
+void WhiteboardSession::setPassing(bool passing) {
+    passing_ = passing;
+    armed_ = Dropping::Nothing;
+    window_.showNote({});
+    window_.passThrough(passing);
+}
+
+QImage WhiteboardSession::liveScreen() {
+    window_.hidePanel(true);
+    QCoreApplication::processEvents();
+    capture_->waitForWindowSystem();
+    QThread::msleep(waitBeforeCaptureMs); // the compositor shows the screen without the panel
+    QImage screen;
+    try {
+        screen = capture_->grab(frozenDevice_);
+    } catch (...) {
+        window_.hidePanel(false);
+        throw;
+    }
+    window_.hidePanel(false);
+    return screen;
 }
 
 void WhiteboardSession::toggle() {

@@ -1,10 +1,14 @@
 #pragma once
-// A whiteboard session: the mode (at rest, or whiteboard mode over a frozen screen) and the way
-// between them. "开始" hides the window, waits, captures the screen into the Board and shows the
-// window over it; "退出" puts everything back. Esc, the global shortcut and --toggle never drop
-// an unsaved drawing on one press: the first shows a note, a second within 3 s ends. The
-// session reaches its window only through SessionWindow, so that it runs with the fixed-picture
-// capture and no window at all.
+// A whiteboard session: the mode (at rest, whiteboard mode over a frozen screen, or live mode:
+// ink over the running screen) and the way between them. "开始" hides the window, waits, captures
+// the screen into the Board and shows the window over it; "退出" puts everything back. Esc, the
+// global shortcut and --toggle never drop an unsaved drawing on one press: the first shows a note,
+// a second within 3 s ends. The session reaches its window only through SessionWindow, so that it
+// runs with the fixed-picture capture and no window at all.
+//
+// Live mode: --live, its global shortcut and its menu entry go from rest to drawing, from
+// drawing to passing through (the ink stays, the pointer and the keyboard reach the windows
+// below) and back to drawing. "退出", Esc and --toggle end it with the rule above.
 
 #include "Board.h"
 #include "ScreenCapture.h"
@@ -22,13 +26,15 @@ class WhiteboardSession : public QObject {
     Q_OBJECT
 public:
     // The mode flag; the design keeps it in the start button's Tag (btnStartTag).
-    enum class Mode { Rest, Whiteboard };
+    enum class Mode { Rest, Whiteboard, Live };
 
     // screenToFreeze: the monitor "开始" freezes now (nullptr: none to be had).
     WhiteboardSession(Board& board, std::unique_ptr<ScreenCapture> capture, SessionWindow& window,
                       std::function<QScreen*()> screenToFreeze, QObject* parent = nullptr);
 
     Mode mode() const { return mode_; }
+    // In live mode: the pointer and the keyboard pass through to the windows below.
+    bool passingThrough() const { return passing_; }
     // The screen's pixel format, as the capture reads it.
     PixelFormat pixelFormat() const { return capture_->pixelFormat(); }
 
@@ -40,6 +46,12 @@ public:
     // "关": whether the program may close now. In whiteboard mode with a drawing not saved the
     // first press only shows the note, and a second within 3 s closes (the rule of toggle()).
     bool mayClose();
+    // --live, its shortcut, its menu entry: at rest, live mode, drawing; in live mode, from
+    // drawing to passing through and back. In whiteboard mode nothing.
+    void live();
+    // "存", Ctrl+S and Ctrl+C in live mode: the screen as it looks, the ink over what runs
+    // below, without the toolbar. Throws CaptureError when it cannot be had.
+    QImage liveScreen();
 
     // How long the window stays out of view before the screen is read: the window system and
     // compositors take it away (fading it, on some) within this time.
@@ -50,6 +62,8 @@ public:
 private:
     void start();
     void end();
+    void startLive();
+    void setPassing(bool passing);
     void setMode(Mode mode);
     // The capture into the Board; cover() shows the window over the screen as soon as the
     // capture allows.
@@ -66,6 +80,7 @@ private:
     SessionWindow& window_;
     std::function<QScreen*()> screenToFreeze_;
     Mode mode_ = Mode::Rest;
+    bool passing_ = false;
     bool startedElsewhere_ = false;      // by a key or --toggle: the keyboard goes back at the end
     QRect frozenDevice_;                 // the monitor whiteboard mode covers, in device pixels
     Dropping armed_ = Dropping::Nothing; // the note is up: the same press again goes ahead

@@ -4,6 +4,7 @@
 #include "DevicePixels.h"
 #include "FormLayout.h"
 #include "KeyCharacter.h"
+#include "LiveInk.h"
 #include "ScreenCursor.h"
 #include "TextBox.h"
 
@@ -40,6 +41,7 @@ void TBoardView::setWhiteboardMode(bool on) {
     if (!on) { // the composers' screen-wide buffers are not kept at rest
         bands_.release();
         zoomed_.release();
+        liveBand_ = QImage();
     }
     zoom_.reset(); // each start at 1x
     panning_ = false;
@@ -74,7 +76,7 @@ void TBoardView::repaintChanges() {
 // Zoom
 
 void TBoardView::zoomAround(QPointF logical, int steps) {
-    if (!whiteboardMode_) return;
+    if (!whiteboardMode_ || board_.isLive()) return; // zoom belongs to the frozen picture
     if (!zoom_.isZoomed()) zoom_.setPictureSize(board_.layerSize()); // the frozen screen's
     if (zoom_.zoomAround(toDevicePixel(logical, board_.scale()), steps)) viewMoved();
 }
@@ -124,6 +126,10 @@ void TBoardView::paintEvent(QPaintEvent* event) {
     const QRect view = deviceCover(rect(), s);
     const CompositeScene scene = board_.scene();
     QPainter painter(this);
+    if (board_.isLive()) {
+        paintLive(painter, event->region(), scene);
+        return;
+    }
     if (const QImage* picture = zoom_.isZoomed() ? nullptr : pictureShownAsIs(scene, view.size())) {
         for (const QRect& r : event->region()) {
             const QRect d = deviceCover(r, s) & view;
@@ -144,6 +150,19 @@ void TBoardView::paintEvent(QPaintEvent* event) {
     for (const QRect& r : event->region())
         bands_.compose(deviceCover(r, s) & view, scene, [&](const QRect& part, const QImage& band) {
             painter.drawImage(logicalRect(part, s), band, QRect(QPoint(0, 0), part.size()));
+        });
+}
+
+// Live ink: the composed pixels with the key made transparent (LiveInk.h), written over the
+// window's pixels as they are (the compositor blends them over the screen below).
+void TBoardView::paintLive(QPainter& painter, const QRegion& region, const CompositeScene& scene) {
+    const qreal s = board_.scale();
+    const QRect view = deviceCover(rect(), s);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : region)
+        bands_.compose(deviceCover(r, s) & view, scene, [&](const QRect& part, const QImage& band) {
+            keyOutLive(band, QRect(QPoint(0, 0), part.size()), liveBand_);
+            painter.drawImage(logicalRect(part, s), liveBand_);
         });
 }
 

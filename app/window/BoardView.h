@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class QKeyEvent;
+class QPainter;
 class QLabel;
 class QTimer;
 class QMouseEvent;
@@ -61,6 +62,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void paintLive(QPainter& painter, const QRegion& region, const CompositeScene& scene);
     // Paints the box's text (as Enter does) and closes the box.
     void commitTextBox();
     void fitTextBox();
@@ -90,6 +92,7 @@ private:
     Board::Target pressed_ = Board::Target::Surface;
     BandComposer bands_; // every repaint at 1x is composed through it
     ZoomedComposer zoomed_;
+    QImage liveBand_; // a band of live ink, the key made transparent
     ViewZoom zoom_;
     int wheelAngle_ = 0;
     bool panning_ = false;

@@ -5,8 +5,10 @@
 
 #include "BoardView.h"
 #include "Commands.h"
+#include "DevicePixels.h"
 #include "ErrorBox.h"
 #include "FormLayout.h"
+#include "LiveSurface.h"
 #include "OptionsMenu.h"
 #include "ScreenGeometry.h"
 #include "ScreenToFreeze.h"
@@ -17,6 +19,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -62,6 +65,7 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
     session_ = new WhiteboardSession(
         board_, std::move(capture), *this, [this] { return screenToFreeze(options().screen); },
         this);
+    commands_->takeLiveScreenBy([this] { return session_->liveScreen(); });
 
     connect(Panel1, &TToolbarPanel::colourPressed, commands_, &Commands::imgColorMouseDown);
     connect(Panel1, &TToolbarPanel::fontLabelClicked, commands_, &Commands::lbFontClick);
@@ -73,6 +77,7 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
     connect(view_, &TBoardView::boardKey, commands_, &Commands::runKey);
     connect(commands_, &Commands::labelFontChanged, Panel1, &TToolbarPanel::showLabelFont);
     connect(commands_, &Commands::endRequested, this, &TfrmMain::toggleWhiteboardMode);
+    connect(optionsMenu_, &OptionsMenu::liveRequested, this, &TfrmMain::toggleLiveMode);
     connect(optionsMenu_, &OptionsMenu::shortcutTrouble, Panel1, &QWidget::setToolTip);
     connect(optionsMenu_, &OptionsMenu::shortcutInUse, Panel1, &TToolbarPanel::showShortcut);
     Panel1->firstInTabOrder()->setFocus();
@@ -124,6 +129,10 @@ void TfrmMain::toggleWhiteboardMode() {
     session_->toggle();
 }
 
+void TfrmMain::toggleLiveMode() {
+    session_->live();
+}
+
 void TfrmMain::comeForward() {
     show();
     raise();
@@ -137,6 +146,10 @@ void TfrmMain::useOptions(OptionsKeeper* keeper) {
 
 void TfrmMain::useShortcut(GlobalShortcut* shortcut) {
     optionsMenu_->useShortcut(shortcut);
+}
+
+void TfrmMain::useLiveShortcut(GlobalShortcut* shortcut) {
+    optionsMenu_->useLiveShortcut(shortcut);
 }
 
 const KeptOptions& TfrmMain::options() const {
@@ -186,7 +199,7 @@ void TfrmMain::showMode(bool whiteboard) {
     view_->setWhiteboardMode(whiteboard);
     Panel1->setWhiteboardMode(whiteboard);
     view_->showNote({});
-    commands_->setWhiteboardMode(whiteboard);
+    commands_->setWhiteboardMode(whiteboard && !board_.isLive()); // no pages over live ink
 }
 
 void TfrmMain::goOutOfView() {
@@ -246,7 +259,11 @@ void TfrmMain::rememberKeyboard() {
 }
 
 void TfrmMain::showEnded(bool keyboardBack) {
+    const bool wasInk = testAttribute(Qt::WA_TranslucentBackground);
+    if (wasInk) becomeInkWindow(false);
+    Panel1->show();
     placeAtRest();
+    if (wasInk) show();
     view_->hideTextBox();
     startButton()->setFocus(Qt::OtherFocusReason); // Space or Enter starts again
     repaintView();
@@ -262,6 +279,61 @@ void TfrmMain::showNote(const QString& text) {
 
 void TfrmMain::showError(const QString& text) {
     showErrorBox(text);
+}
+
+QString TfrmMain::liveUnavailable() {
+    if (liveInkCanBeShown()) return {};
+    return QCoreApplication::translate(
+        "WhiteboardMode", "Live mode needs a compositing manager to show the ink over the running "
+                          "screen, and none runs on this desktop. Start one (for example picom) or "
+                          "use whiteboard mode (\"开始\").");
+}
+
+void TfrmMain::becomeInkWindow(bool ink) {
+    hide();
+    setWindowFlag(Qt::X11BypassWindowManagerHint, ink);
+    setAttribute(Qt::WA_TranslucentBackground, ink);
+    destroy(); // the next show makes the native window with (or without) its alpha channel
+}
+
+void TfrmMain::showLive(QScreen* screen) {
+    view_->hideTextBox(); // a box opened at rest goes, its text unpainted
+    savedLeft = x();
+    savedTop = y();
+    becomeInkWindow(true);
+    const QRect g = screen->geometry(); // logical size, device top-left
+    setWindowSize(g.size());
+    move(g.topLeft());
+    Panel1->move(g.width() - Panel1->width(), 0);
+    create();
+    if (QWindow* w = windowHandle()) w->setScreen(screen);
+    show();
+    raise();
+    passThrough(false);
+    repaintView();
+}
+
+void TfrmMain::passThrough(bool passing) {
+    const QWindow* w = windowHandle();
+    if (!w) return;
+    const qreal s = devicePixelRatioF();
+    setInputRegion(*w, passing ? QRegion(deviceCover(Panel1->geometry(), s))
+                               : QRegion(deviceCover(rect(), s)));
+    if (passing) {
+        view_->hideTextBox();
+        previousKeyboard_.lend();
+    } else {
+        showActivated(*this);
+        view_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TfrmMain::hidePanel(bool hidden) {
+    Panel1->setVisible(!hidden);
+    if (hidden) {
+        view_->showNote({});
+        repaint(); // on the screen before the capture's wait begins
+    }
 }
 
 void TfrmMain::repaintView() {

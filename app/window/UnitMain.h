@@ -53,6 +53,9 @@ public:
 
     // Esc, the global shortcut, --toggle: the session's toggle (WhiteboardSession.h).
     void toggleWhiteboardMode();
+    // --live, its shortcut, its menu entry: live mode, drawing or passing through.
+    void toggleLiveMode();
+    bool passingThrough() const { return session_->passingThrough(); }
     // Another start of the program asked for the toolbar: shown, raised and active.
     void comeForward();
     // The options of this run (kept ones and the command line's): the window follows them
@@ -60,6 +63,7 @@ public:
     void useOptions(OptionsKeeper* keeper);
     // The global shortcut the window grabs and changes as the options say.
     void useShortcut(GlobalShortcut* shortcut);
+    void useLiveShortcut(GlobalShortcut* shortcut);
     const KeptOptions& options() const;
     // The entries of the options menu a right click on the toolbar's bare surface opens.
     void fillOptionsMenu(QMenu& menu);
@@ -83,6 +87,15 @@ private:
     void showEnded(bool keyboardBack) override;
     void showNote(const QString& text) override;
     void showError(const QString& text) override;
+    QString liveUnavailable() override;
+    void showLive(QScreen* screen) override;
+    void passThrough(bool passing) override;
+    void hidePanel(bool hidden) override;
+
+    // The window as live mode's ink (an alpha channel, above every window, the window manager
+    // bypassed: no frame of its own takes the pointer where the ink lets it through) or as the
+    // toolbar again: a new native window either way, hidden.
+    void becomeInkWindow(bool ink);
 
     // The window's size is fixed in either mode (equal minimum and maximum), so that no window
     // manager stretches or trims it.

@@ -1,0 +1,19 @@
+#pragma once
+// What the live mode's ink window needs of the window system. The ink is a window with an alpha
+// channel over the whole monitor: a compositing manager blends it over what runs below (on
+// Wayland desktops the compositor always does). Where the pointer reaches it is its input
+// region (X11's input shape): the whole window while drawing, only the toolbar while passing
+// through, so that every click, drag and scroll elsewhere reaches the windows below.
+
+#include <QRegion>
+
+class QWindow;
+
+// Whether something blends windows with an alpha channel over the screen: on X11 the owner of
+// the _NET_WM_CM_Sn selection (a compositing manager, or XWayland's window manager); true
+// where the program does not run on X11 (there the platform blends, or nothing is shown).
+bool liveInkCanBeShown();
+
+// The window's input region, in its own device pixels; nothing where the program does not run
+// on X11.
+void setInputRegion(const QWindow& window, const QRegion& devicePixels);
