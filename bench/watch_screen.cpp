@@ -5,11 +5,16 @@
 //   watch-screen key KEYSYM X Y W H [TIMEOUT_MS]
 //   watch-screen click CX CY X Y W H [TIMEOUT_MS]
 //   watch-screen click-window CX CY WINDOW RX RY X Y W H [TIMEOUT_MS]
+//   watch-screen drag X0 Y0 X1 Y1 X Y W H [TIMEOUT_MS]
 //
 // click-window watches one window instead of the root (under XWayland the root holds no
 // picture of the desktop): it waits until the window's region at X, Y shows what its region at
 // RX, RY (same size) showed before the click, as the toolbar's panel moves from its place at
 // rest to the top right of the whiteboard.
+//
+// drag presses the left button at X0, Y0, waits 100 ms (the program under the pointer begins a
+// stroke), then times one pointer move to X1, Y1 until the region changes (the ink of the
+// segment reached the screen), and lets the button go.
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -74,6 +79,7 @@ void fake(xcb_connection_t* c, xcb_window_t root, std::uint8_t type, std::uint8_
 
 int usage() {
     std::fprintf(stderr, "usage: watch-screen key KEYSYM X Y W H [TIMEOUT_MS]\n"
+                         "       watch-screen drag X0 Y0 X1 Y1 X Y W H [TIMEOUT_MS]\n"
                          "       watch-screen click CX CY X Y W H [TIMEOUT_MS]\n"
                          "       watch-screen click-window CX CY WINDOW RX RY X Y W H "
                          "[TIMEOUT_MS]\n");
@@ -87,8 +93,9 @@ int main(int argc, char** argv) {
     const std::string what = argv[1];
     const bool inWindow = what == "click-window";
     const bool click = what == "click" || inWindow;
-    if (!click && what != "key") return usage();
-    const int first = inWindow ? 7 : click ? 4 : 3;
+    const bool drag = what == "drag";
+    if (!click && !drag && what != "key") return usage();
+    const int first = drag ? 6 : inWindow ? 7 : click ? 4 : 3;
     if (argc < first + 4) return usage();
     const Region r{std::atoi(argv[first]), std::atoi(argv[first + 1]), std::atoi(argv[first + 2]),
                    std::atoi(argv[first + 3])};
@@ -120,6 +127,31 @@ int main(int argc, char** argv) {
     }
 
     Clock::time_point start;
+    if (drag) {
+        fake(c, root, XCB_MOTION_NOTIFY, 0, std::atoi(argv[2]), std::atoi(argv[3]));
+        fake(c, root, XCB_BUTTON_PRESS, 1);
+        xcb_flush(c);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::vector<std::uint8_t> held = grab(c, root, r);
+        start = Clock::now();
+        fake(c, root, XCB_MOTION_NOTIFY, 0, std::atoi(argv[4]), std::atoi(argv[5]));
+        xcb_flush(c);
+        int status = 1;
+        while (Clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
+            if (grab(c, root, r) != held) {
+                std::printf(
+                    "%.1f\n",
+                    std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+                status = 0;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        fake(c, root, XCB_BUTTON_RELEASE, 1);
+        xcb_flush(c);
+        if (status != 0) std::fprintf(stderr, "watch-screen: no change within %d ms\n", timeoutMs);
+        return status;
+    }
     if (click) {
         start = Clock::now();
         fake(c, root, XCB_BUTTON_PRESS, 1);

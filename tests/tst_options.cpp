@@ -110,6 +110,7 @@ void OptionsTest::onlyChoicesAreWrittenAndComeBack() {
     chosen.folder = dir.filePath("白板 pictures");
     chosen.stayOnTop = true;
     chosen.shortcut = "F9";
+    chosen.liveShortcut = "Ctrl+Alt+F9";
     chosen.toolbarPlace = QPoint(-120, 455);
     QVERIFY(saveKeptOptions(path, chosen));
     const LoadedOptions back = loadKeptOptions(path);
@@ -165,6 +166,13 @@ void OptionsTest::commandLine_data() {
     QTest::newRow("toggle and quit") << QStringList{"--toggle", "--quit"} << 2 << ""
                                      << ""
                                      << "";
+    QTest::newRow("live and toggle") << QStringList{"--live", "--toggle"} << 2 << ""
+                                     << ""
+                                     << "";
+    QTest::newRow("live with an option")
+        << QStringList{"--live", "--screen=pointer"} << -1 << "pointer"
+        << ""
+        << "";
     QTest::newRow("a letter alone as the shortcut") << QStringList{"--shortcut", "b"} << 2 << ""
                                                     << ""
                                                     << "";

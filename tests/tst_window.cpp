@@ -123,6 +123,7 @@ private slots:
     void escapeEndsOnceNothingIsLost();
     void strokeZoomedEqualsTheStrokeBetweenTheMappedPoints_data();
     void strokeZoomedEqualsTheStrokeBetweenTheMappedPoints();
+    void liveModeInkAndBackToTheToolbar();
 };
 
 void WindowTest::placeAndSize() {
@@ -1023,6 +1024,64 @@ void WindowTest::strokeZoomedEqualsTheStrokeBetweenTheMappedPoints() {
     const QImage atOne = plain.form->board().picture()->Image();
     QVERIFY(viaZoom != beforeStroke); // the stroke drew something
     QVERIFY(viaZoom == atOne);
+}
+
+// Live mode in the window: translucent over the screen, the panel at the top right saying
+// "退出"; the pen draws ink (painted opaque, the rest transparent); the page and zoom keys
+// change nothing; "存" saves the screen the capture gives; Esc over unsaved ink needs a second
+// press, and the window is the opaque toolbar at its place again.
+void WindowTest::liveModeInkAndBackToTheToolbar() {
+    QTemporaryDir dir;
+    KeptOptions options;
+    options.folder = dir.path();
+    OptionsKeeper keeper({}, options, options);
+    Window w;
+    w.form->useOptions(&keeper);
+    const QPoint rest = w.form->pos();
+    w.form->toggleLiveMode();
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Live);
+    QVERIFY(w.form->testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(w.form->isVisible());
+    QCOMPARE(w.form->geometry(), QGuiApplication::primaryScreen()->geometry());
+    QCOMPARE(w.form->panel()->pos(), QPoint(w.form->width() - w.form->panel()->width(), 0));
+    QCOMPARE(w.form->startButton()->text(), QStringLiteral("退出"));
+
+    QTest::mousePress(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
+    QTest::mouseMove(w.view(), QPoint(180, 300));
+    QTest::mouseRelease(w.view(), Qt::LeftButton, {}, QPoint(250, 300));
+    // What the window paints, alpha included, as a compositor receives it.
+    auto painted = [&w] {
+        QImage out(w.form->size(), QImage::Format_ARGB32_Premultiplied);
+        out.fill(0x80808080); // what is not painted shows as this, neither ink nor clear
+        w.form->render(&out, {}, {}, QWidget::DrawChildren);
+        return out.convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage shown = painted();
+    QCOMPARE(shown.pixel(150, 300), 0xFFFF0000u); // the red pen, opaque
+    QCOMPARE(qAlpha(shown.pixel(150, 400)), 0);   // no ink: transparent
+    const QImage ink = w.form->board().picture()->Image().copy();
+    QTest::keyClick(w.view(), Qt::Key_W);                         // no blank page over live ink
+    QTest::keyClick(w.view(), Qt::Key_Plus, Qt::ControlModifier); // nor zoom
+    QCOMPARE(w.form->board().page(), Board::Page::Screen);
+    QCOMPARE(w.form->board().picture()->Image(), ink);
+    QCOMPARE(painted().pixel(150, 300), 0xFFFF0000u);
+
+    QTest::mouseClick(w.form->findChild<QPushButton*>("btnSave"), Qt::LeftButton);
+    QImage saved(dir.filePath("0001.bmp"));
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), knownScreen()); // the capture's screen
+    QVERIFY(w.form->panel()->isVisible());                                // back after the grab
+
+    QTest::mousePress(w.view(), Qt::LeftButton, {}, QPoint(100, 500));
+    QTest::mouseRelease(w.view(), Qt::LeftButton, {}, QPoint(250, 500));
+    QTest::keyClick(w.view(), Qt::Key_Escape);
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Live);
+    QTest::keyClick(w.view(), Qt::Key_Escape);
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
+    QVERIFY(!w.form->testAttribute(Qt::WA_TranslucentBackground));
+    QVERIFY(w.form->isVisible());
+    QCOMPARE(w.form->pos(), rest);
+    QCOMPARE(w.form->startButton()->text(), QStringLiteral("开始"));
+    QVERIFY(!w.form->board().isLive());
 }
 
 QTEST_MAIN(WindowTest)

@@ -1,5 +1,6 @@
 #include "LiveSurface.h"
 
+#include "ScreenGeometry.h"
 #include "X11Connection.h"
 
 #include <QByteArray>
@@ -11,7 +12,7 @@
 
 bool liveInkCanBeShown() {
     xcb_connection_t* c = x11Connection();
-    if (!c) return true;
+    if (!c || isWaylandSession()) return true; // a Wayland compositor blends every window
     int screen = 0;
     if (const char* display = std::getenv("DISPLAY")) {
         const QByteArray d(display);

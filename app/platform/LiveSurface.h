@@ -10,8 +10,8 @@
 class QWindow;
 
 // Whether something blends windows with an alpha channel over the screen: on X11 the owner of
-// the _NET_WM_CM_Sn selection (a compositing manager, or XWayland's window manager); true
-// where the program does not run on X11 (there the platform blends, or nothing is shown).
+// the _NET_WM_CM_Sn selection (a compositing manager); true in a Wayland session (its
+// compositor blends XWayland's windows too) and where the program does not run on X11.
 bool liveInkCanBeShown();
 
 // The window's input region, in its own device pixels; nothing where the program does not run

@@ -81,6 +81,7 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
     connect(optionsMenu_, &OptionsMenu::shortcutTrouble, Panel1, &QWidget::setToolTip);
     connect(optionsMenu_, &OptionsMenu::shortcutInUse, Panel1, &TToolbarPanel::showShortcut);
     Panel1->firstInTabOrder()->setFocus();
+    Panel1->installEventFilter(this);
     FormCreate();
 }
 
@@ -313,12 +314,24 @@ void TfrmMain::showLive(QScreen* screen) {
     repaintView();
 }
 
-void TfrmMain::passThrough(bool passing) {
+void TfrmMain::takeInputOn(bool panelOnly) {
     const QWindow* w = windowHandle();
     if (!w) return;
     const qreal s = devicePixelRatioF();
-    setInputRegion(*w, passing ? QRegion(deviceCover(Panel1->geometry(), s))
-                               : QRegion(deviceCover(rect(), s)));
+    setInputRegion(*w, panelOnly ? QRegion(deviceCover(Panel1->geometry(), s))
+                                 : QRegion(deviceCover(rect(), s)));
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // The panel dragged while passing through: the pointer still reaches it where it is now.
+    if (watched == Panel1 && event->type() == QEvent::Move && mode() == Mode::Live &&
+        passingThrough())
+        takeInputOn(true);
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmMain::passThrough(bool passing) {
+    takeInputOn(passing);
     if (passing) {
         view_->hideTextBox();
         previousKeyboard_.lend();

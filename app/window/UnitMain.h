@@ -72,6 +72,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What the session asks of the window (SessionWindow.h).
@@ -91,6 +92,8 @@ private:
     void showLive(QScreen* screen) override;
     void passThrough(bool passing) override;
     void hidePanel(bool hidden) override;
+    // The ink window's input region: the panel only (passing through), or all of it.
+    void takeInputOn(bool panelOnly);
 
     // The window as live mode's ink (an alpha channel, above every window, the window manager
     // bypassed: no frame of its own takes the pointer where the ink lets it through) or as the
