@@ -15,6 +15,11 @@ find_window() {
     [ -n "$WID" ] && window_geometry && [ "$WIDTH" = "$1" ] && return 0
     sleep 0.1
   done
+  local w
+  for w in $(xdotool search --pid "$APP" 2>/dev/null); do
+    echo "window $w: $(xdotool getwindowgeometry "$w" | tr '\n' ' ')"
+  done
+  echo "keyboard with: $(xdotool getwindowfocus 2>/dev/null)"
   fail "no window $1 pixels wide"
 }
 presses() { grep -c '^press' "$WORK/client.log" || true; }

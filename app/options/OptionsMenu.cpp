@@ -169,10 +169,10 @@ void OptionsMenu::fill(QMenu& menu) {
     });
     connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Draw on the live screen")),
             &QAction::triggered, this, &OptionsMenu::liveRequested);
-    connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Shortcut…")),
-            &QAction::triggered, this, &OptionsMenu::chooseShortcut);
     connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Live mode shortcut…")),
             &QAction::triggered, this, &OptionsMenu::chooseLiveShortcut);
+    connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Shortcut…")),
+            &QAction::triggered, this, &OptionsMenu::chooseShortcut);
     connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "About")),
             &QAction::triggered, this, &OptionsMenu::showAbout);
 }

@@ -292,7 +292,10 @@ QString TfrmMain::liveUnavailable() {
 
 void TfrmMain::becomeInkWindow(bool ink) {
     hide();
-    setWindowFlag(Qt::X11BypassWindowManagerHint, ink);
+    // A Wayland desktop's window manager gives the keyboard only to windows it manages, and
+    // passes the pointer through by the input region: there the ink is a managed full-screen
+    // window.
+    setWindowFlag(Qt::X11BypassWindowManagerHint, ink && !isWaylandSession());
     setAttribute(Qt::WA_TranslucentBackground, ink);
     destroy(); // the next show makes the native window with (or without) its alpha channel
 }
