@@ -3,7 +3,8 @@
 # reference) on the same Xvfb display with the compositing manager picom, at each size:
 #  - the processor time per pen move (moves 4 ms apart, the button held), each program's own;
 #  - the time from one pointer move to its ink on the screen (read from the root window, which
-#    holds picom's frame): the first segment drawn, and the median of the later ones;
+#    holds picom's frame): a stroke's first move (the very first after a start apart) and a
+#    move within a stroke, medians of several segments;
 #  - the program's resident size at rest, in live mode after the pen stroke, and at rest again
 #    after the end.
 # A window of one colour lies under the ink for both (live-client).
@@ -19,16 +20,17 @@ source "$(dirname "$0")/../scripts/display-driver.sh"
 source "$(dirname "$0")/measure.sh"
 command -v picom >/dev/null || { echo "no picom: skipped"; exit 77; }
 
-# to_screen: milliseconds from a pointer move to the segment's ink on the screen, for segments
-# one under the other across the screen's upper half: "FIRST LATER", the first segment and the
-# median of the others (the program's first strokes after a start meet fresh memory: each
-# stroke's first change copies the layer, which the undo history keeps).
+# to_screen MODE: milliseconds from a pointer move to the segment's ink on the screen, for
+# segments one under the other across the screen's upper half: "FIRST LATER", the first segment
+# and the median of the others. MODE drag times each stroke's first move (in the program it
+# also copies the layer for the undo history: its first change); drag-on a move within a
+# stroke.
 to_screen() {
   local times=() i y
   for ((i = 1; i <= segments; i++)); do
-    y=$((150 + i * 25))
+    y=$((150 + i * 25 + ${2:-0}))
     # A segment whose ink never showed counts as the 2000 ms waited for it.
-    times+=("$("$build/watch-screen" drag 300 "$y" 700 "$y" 498 $((y - 1)) 4 3 2000 2>/dev/null ||
+    times+=("$("$build/watch-screen" "$1" 300 "$y" 700 "$y" 498 $((y - 1)) 4 3 2000 2>/dev/null ||
       echo 2000)")
     sleep 0.2
   done
@@ -58,7 +60,8 @@ for size in "${sizes[@]}"; do
   ours_ms=$(per_move $(( $(cpu_ticks "$APP") - t )) "$moves")
   settle
   live_rss=$(rss_mb "$APP")
-  read -r ours_first ours_later < <(to_screen)
+  read -r ours_first ours_later < <(to_screen drag)
+  read -r _ ours_within < <(to_screen drag-on 400)
   xdotool mousemove 10 1000 key Escape; sleep 0.3; xdotool key Escape
   sleep 4 # memory goes back within 3 s of the end
   after_rss=$(rss_mb "$APP")
@@ -73,13 +76,14 @@ for size in "${sizes[@]}"; do
     sleep 2
     t=$(cpu_ticks "$gromit"); pen_path "$moves"; sleep 0.3
     peer_ms=$(per_move $(( $(cpu_ticks "$gromit") - t )) "$moves")
-    read -r peer_first peer_later < <(to_screen)
-    peer="CPU per move $peer_ms ms; move to screen: first $peer_first ms, later $peer_later ms"
+    read -r peer_first peer_later < <(to_screen drag)
+    read -r _ peer_within < <(to_screen drag-on 400)
+    peer="CPU per move $peer_ms ms; move to screen: a stroke's first move $peer_later ms (the very first $peer_first ms), a move within a stroke $peer_within ms"
     stop_pids "$gromit"
   fi
   buffer_mb=$(awk -v s="$size" 'BEGIN {split(s, a, "x"); printf "%.1f", a[1] * a[2] * 4 / 1048576}')
   echo "== $size (one screen buffer: $buffer_mb MB)"
-  echo "program:    CPU per move $ours_ms ms; move to screen: first $ours_first ms, later $ours_later ms"
+  echo "program:    CPU per move $ours_ms ms; move to screen: a stroke's first move $ours_later ms (the very first $ours_first ms), a move within a stroke $ours_within ms"
   echo "gromit-mpx: $peer"
   echo "resident, MB: at rest $rest_rss; live mode after the stroke $live_rss; at rest after the end $after_rss"
   stop_own_display

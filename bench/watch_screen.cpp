@@ -6,6 +6,7 @@
 //   watch-screen click CX CY X Y W H [TIMEOUT_MS]
 //   watch-screen click-window CX CY WINDOW RX RY X Y W H [TIMEOUT_MS]
 //   watch-screen drag X0 Y0 X1 Y1 X Y W H [TIMEOUT_MS]
+//   watch-screen drag-on X0 Y0 X1 Y1 X Y W H [TIMEOUT_MS]
 //
 // click-window watches one window instead of the root (under XWayland the root holds no
 // picture of the desktop): it waits until the window's region at X, Y shows what its region at
@@ -14,7 +15,8 @@
 //
 // drag presses the left button at X0, Y0, waits 100 ms (the program under the pointer begins a
 // stroke), then times one pointer move to X1, Y1 until the region changes (the ink of the
-// segment reached the screen), and lets the button go.
+// segment reached the screen), and lets the button go. drag-on first moves 20 pixels towards
+// X1 (untimed): the move timed is then one within a stroke, not the stroke's first.
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -79,7 +81,7 @@ void fake(xcb_connection_t* c, xcb_window_t root, std::uint8_t type, std::uint8_
 
 int usage() {
     std::fprintf(stderr, "usage: watch-screen key KEYSYM X Y W H [TIMEOUT_MS]\n"
-                         "       watch-screen drag X0 Y0 X1 Y1 X Y W H [TIMEOUT_MS]\n"
+                         "       watch-screen drag[-on] X0 Y0 X1 Y1 X Y W H [TIMEOUT_MS]\n"
                          "       watch-screen click CX CY X Y W H [TIMEOUT_MS]\n"
                          "       watch-screen click-window CX CY WINDOW RX RY X Y W H "
                          "[TIMEOUT_MS]\n");
@@ -93,7 +95,8 @@ int main(int argc, char** argv) {
     const std::string what = argv[1];
     const bool inWindow = what == "click-window";
     const bool click = what == "click" || inWindow;
-    const bool drag = what == "drag";
+    const bool within = what == "drag-on";
+    const bool drag = what == "drag" || within;
     if (!click && !drag && what != "key") return usage();
     const int first = drag ? 6 : inWindow ? 7 : click ? 4 : 3;
     if (argc < first + 4) return usage();
@@ -130,6 +133,12 @@ int main(int argc, char** argv) {
     if (drag) {
         fake(c, root, XCB_MOTION_NOTIFY, 0, std::atoi(argv[2]), std::atoi(argv[3]));
         fake(c, root, XCB_BUTTON_PRESS, 1);
+        if (within) {
+            xcb_flush(c);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const int x0 = std::atoi(argv[2]), x1 = std::atoi(argv[4]);
+            fake(c, root, XCB_MOTION_NOTIFY, 0, x0 + (x1 > x0 ? 20 : -20), std::atoi(argv[3]));
+        }
         xcb_flush(c);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const std::vector<std::uint8_t> held = grab(c, root, r);

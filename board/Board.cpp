@@ -53,6 +53,8 @@ void Board::setDisplayFormat(const PixelFormat& format) {
 void Board::start(const QImage& capture, const PixelFormat& format) {
     dropPages();
     live_ = false;
+    engine_.setEraseSource(nullptr);
+    liveEraser_.reset();
     format_ = format;
     history_.clear();
     unsaved_ = false;
@@ -68,10 +70,18 @@ void Board::start(const QImage& capture, const PixelFormat& format) {
     c.Pen.SetStyle(TPenStyle::psSolid);
 }
 
+// The ink layer is the only screen-sized picture: no background is kept, and the eraser takes
+// the key from a square of it as large as the largest eraser.
 void Board::startLive(QSize size) {
     QImage key(size, QImage::Format_RGB32);
     key.fill(liveKey);
     start(key, PixelFormat::trueColour());
+    back_.Clear();
+    const int largest = scaled(eraserSizeFor(PenWidths.back())) + 1;
+    QImage plain(largest, largest, QImage::Format_RGB32);
+    plain.fill(liveKey);
+    liveEraser_ = std::make_unique<TBitmap>(plain);
+    engine_.setEraseSource(liveEraser_.get());
     live_ = true;
     engine_.setOnBlankPage(true);
 }
@@ -79,6 +89,8 @@ void Board::startLive(QSize size) {
 void Board::end() {
     dropPages();
     live_ = false;
+    engine_.setEraseSource(nullptr);
+    liveEraser_.reset();
     history_.clear();
     strokeChanges_ = std::vector<QRect>(); // as many areas as one repaint of a stroke had
     unsaved_ = false;

@@ -56,7 +56,8 @@ public:
     void end();
 
     // ---- Live mode (LiveInk.h)
-    // Both layers take a picture of the given size in the live key: ink over the running screen.
+    // The edit layer takes a picture of the given size in the live key: ink over the running
+    // screen (the background holds none: nothing is below to restore).
     // The history starts empty and there are no blank pages; every tool paints in its colour,
     // with the blank pages' modes, as there is no picture below to mix with.
     void startLive(QSize size);
@@ -151,6 +152,7 @@ private:
     std::vector<QRect> strokeChanges_;
     bool unsaved_ = false; // of the page shown
     bool live_ = false;
+    std::unique_ptr<TBitmap> liveEraser_; // live mode: the key, for the eraser
 
     // The pages not shown: their pictures, history and whether they hold unsaved drawing.
     struct StoredPage {

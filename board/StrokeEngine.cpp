@@ -107,6 +107,11 @@ void StrokeEngine::EraseAt(int x, int y, int size) {
     TRect r{x - size, y - size, x, y};
     r.Left = std::max(r.Left, 0);
     r.Top = std::max(r.Top, 0);
+    if (eraseSource_) { // its top-left corner, the square's size: pixels of one colour
+        const TRect from{0, 0, r.Right - r.Left, r.Bottom - r.Top};
+        edit_.Canvas().CopyRect(r, eraseSource_->Canvas(), from);
+        return;
+    }
     TCanvas& source = back_.Canvas();
     edit_.Canvas().CopyRect(r, source, r);
 }

@@ -55,6 +55,10 @@ public:
     // Whether the page drawn on is a blank one (white or black): figures paint in the tool's
     // mode for blank pages there.
     void setOnBlankPage(bool blank) { blankPage_ = blank; }
+    // Where the eraser takes its pixels from: the background layer (nullptr), or a picture of
+    // one colour at least as large as the eraser's square (live mode's key, with no background
+    // picture of the screen's size to keep).
+    void setEraseSource(const TBitmap* plain) { eraseSource_ = plain; }
 
 private:
     // The figure of a rubber band or a commit, from the press point to end.
@@ -71,6 +75,7 @@ private:
     bool drawing_ = false;
     bool bandShown_ = false; // a rubber-band figure of this stroke is on the layer
     bool blankPage_ = false;
+    const TBitmap* eraseSource_ = nullptr;
     QPoint startPt_; // the press point
     QPoint lastPt_;  // the latest move's point (a figure's other corner)
     // The text tool's press that opened the box: its point and font. A press of another tool

@@ -1324,6 +1324,7 @@ void BoardTest::liveInkIsEveryToolInItsColour() {
     const std::uint32_t key = liveKey & 0xFFFFFF;
     LiveBoard w;
     QVERIFY(w.board.isLive());
+    QVERIFY(!w.board.background().HasPicture());      // one screen-sized picture, the ink's
     QVERIFY(!w.board.togglePage(Board::Page::White)); // no blank pages live
     QVERIFY(plain(w.image(), key));
     w.use(tool, 1, pen);
@@ -1354,7 +1355,16 @@ void BoardTest::liveEraserAndUndoGiveTheKeyBack() {
     w.run({press(33, 23), move(45, 23), release(45, 23)});
     QCOMPARE(w.at(35, 20), key);       // erased: no ink
     QCOMPARE(w.at(10, 20), 0x00FF00u); // beside the eraser's way
-    QVERIFY(w.board.undo());
+    // The largest square, cut at the layer's corner: (0, 0) to (2, 2).
+    w.use(Tool::Pen, 2, 0x00FF00);
+    w.run({press(0, 1), move(40, 1), release(40, 1)});
+    QCOMPARE(w.at(1, 1), 0x00FF00u);
+    w.use(Tool::Eraser, 4);
+    w.run({press(3, 3), release(3, 3)});
+    QCOMPARE(w.at(1, 1), key);
+    QCOMPARE(w.at(4, 1), 0x00FF00u);
+    for (int step = 0; step < 3; ++step)
+        QVERIFY(w.board.undo());
     QCOMPARE(w.at(35, 20), 0x00FF00u);
     QVERIFY(w.board.undo());
     QVERIFY(plain(w.image(), key));
