@@ -95,9 +95,9 @@ private:
     // The ink window's input region: the panel only (passing through), or all of it.
     void takeInputOn(bool panelOnly);
 
-    // The window as live mode's ink (an alpha channel, above every window, the window manager
-    // bypassed: no frame of its own takes the pointer where the ink lets it through) or as the
-    // toolbar again: a new native window either way, hidden.
+    // The window as live mode's ink (an alpha channel, above every window; on X11 the window
+    // manager bypassed, so that no frame of its own takes the pointer where the ink lets it
+    // through) or as the toolbar again: a new native window either way, hidden.
     void becomeInkWindow(bool ink);
 
     // The window's size is fixed in either mode (equal minimum and maximum), so that no window
