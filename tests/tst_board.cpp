@@ -1062,6 +1062,28 @@ bool plain(const QImage& img, std::uint32_t rrggbb, const QRect& except = {}) {
             if (!except.contains(x, y) && rgb(img, x, y) != rrggbb) return false;
     return true;
 }
+
+// The tool's stroke over the page (a text for the text tool), then every pixel of the page is
+// its paper or the pen: the first other pixel, or empty; painted counts the pen's.
+QString strokeInPenOnly(Whiteboard& w, Tool tool, std::uint32_t paper, std::uint32_t pen,
+                        int* painted) {
+    w.use(tool, 1, pen);
+    if (tool == Tool::Text) {
+        if (!w.board.press({6, 6})) return QStringLiteral("no text box");
+        w.board.commitText(QStringLiteral("Hi"));
+    } else {
+        w.run({press(6, 6), move(20, 14), move(40, 28), release(40, 28)});
+    }
+    *painted = 0;
+    for (int y = 0; y < boardSize.height(); ++y)
+        for (int x = 0; x < boardSize.width(); ++x) {
+            if (w.at(x, y) == paper) continue;
+            if (w.at(x, y) != pen)
+                return where(x, y) + QStringLiteral(" %1").arg(w.at(x, y), 6, 16);
+            ++*painted;
+        }
+    return {};
+}
 } // namespace
 
 void BoardTest::pagesKeepTheirOwnDrawingAndHistory() {
@@ -1150,21 +1172,9 @@ void BoardTest::everyToolShowsOnTheBlankPages() {
         QCOMPARE(w.at(10, 20), pen);   // the pen's line beside the eraser's way
         return;
     }
-    w.use(tool, 1, pen);
-    if (tool == Tool::Text) {
-        QVERIFY(w.board.press({6, 6}));
-        w.board.commitText(QStringLiteral("Hi"));
-    } else {
-        w.run({press(6, 6), move(20, 14), move(40, 28), release(40, 28)});
-    }
     int painted = 0;
-    for (int y = 0; y < boardSize.height(); ++y)
-        for (int x = 0; x < boardSize.width(); ++x) {
-            if (w.at(x, y) == paper) continue;
-            QVERIFY2(w.at(x, y) == pen,
-                     qPrintable(where(x, y) + QStringLiteral(" %1").arg(w.at(x, y), 6, 16)));
-            ++painted;
-        }
+    const QString wrong = strokeInPenOnly(w, tool, paper, pen, &painted);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QVERIFY2(painted > 10, qPrintable(QString::number(painted)));
 }
 
@@ -1327,21 +1337,9 @@ void BoardTest::liveInkIsEveryToolInItsColour() {
     QVERIFY(!w.board.background().HasPicture());      // one screen-sized picture, the ink's
     QVERIFY(!w.board.togglePage(Board::Page::White)); // no blank pages live
     QVERIFY(plain(w.image(), key));
-    w.use(tool, 1, pen);
-    if (tool == Tool::Text) {
-        QVERIFY(w.board.press({6, 6}));
-        w.board.commitText(QStringLiteral("Hi"));
-    } else {
-        w.run({press(6, 6), move(20, 14), move(40, 28), release(40, 28)});
-    }
     int painted = 0;
-    for (int y = 0; y < boardSize.height(); ++y)
-        for (int x = 0; x < boardSize.width(); ++x) {
-            if (w.at(x, y) == key) continue;
-            QVERIFY2(w.at(x, y) == pen,
-                     qPrintable(where(x, y) + QStringLiteral(" %1").arg(w.at(x, y), 6, 16)));
-            ++painted;
-        }
+    const QString wrong = strokeInPenOnly(w, tool, key, pen, &painted);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QVERIFY(painted > 0);
     QVERIFY(w.board.hasUnsavedDrawing());
 }

@@ -70,6 +70,21 @@ struct Window {
     QWidget* view() const { return form->boardView(); }
 };
 
+// A window whose "存" saves into a folder of the test's own.
+struct SavingWindow : Window {
+    QTemporaryDir dir;
+    KeptOptions options;
+    OptionsKeeper keeper;
+    SavingWindow() : options(inFolder(dir.path())), keeper({}, options, options) {
+        form->useOptions(&keeper);
+    }
+    static KeptOptions inFolder(const QString& folder) {
+        KeptOptions o;
+        o.folder = folder;
+        return o;
+    }
+};
+
 // The pointer shape the user sees: the screen cursor while one is set, else the own cursor of
 // the control under the pointer.
 Qt::CursorShape shownAt(QWidget* top, QPoint at) {
@@ -614,12 +629,8 @@ void WindowTest::textBoxWidensWithItsText() {
 
 // "存" says that it saved, and which file, for a moment, over the picture and never in it.
 void WindowTest::saveShowsTheFileForAMoment() {
-    QTemporaryDir dir;
-    KeptOptions options;
-    options.folder = dir.path();
-    OptionsKeeper keeper({}, options, options);
-    Window w;
-    w.form->useOptions(&keeper);
+    SavingWindow w;
+    const QTemporaryDir& dir = w.dir;
     w.form->startButton()->click();
     QTest::mouseClick(w.form->findChild<QPushButton*>("btnSave"), Qt::LeftButton);
     QVERIFY(QFile::exists(dir.filePath("0001.bmp")));
@@ -1031,12 +1042,8 @@ void WindowTest::strokeZoomedEqualsTheStrokeBetweenTheMappedPoints() {
 // change nothing; "存" saves the screen the capture gives; Esc over unsaved ink needs a second
 // press, and the window is the opaque toolbar at its place again.
 void WindowTest::liveModeInkAndBackToTheToolbar() {
-    QTemporaryDir dir;
-    KeptOptions options;
-    options.folder = dir.path();
-    OptionsKeeper keeper({}, options, options);
-    Window w;
-    w.form->useOptions(&keeper);
+    SavingWindow w;
+    const QTemporaryDir& dir = w.dir;
     const QPoint rest = w.form->pos();
     w.form->toggleLiveMode();
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Live);

@@ -47,6 +47,28 @@ void OptionsMenu::useShortcut(GlobalShortcut* shortcut) {
     grabShortcut();
 }
 
+namespace {
+// Grabs key ("none": lets go). Whether it was had; where it could not be, and not on a Wayland
+// desktop (where --help and the README say how to bind a key), why, in the words of unavailable
+// (%1 the key, %2 the reason).
+struct Grabbed {
+    bool had = false;
+    QString trouble;
+};
+Grabbed grabKey(GlobalShortcut& shortcut, const QString& key, const QString& unavailable) {
+    if (key == QLatin1String("none")) {
+        shortcut.release();
+        return {};
+    }
+    const auto combination = GlobalShortcut::parse(key);
+    if (combination && shortcut.grab(*combination)) return {true, {}};
+    if (isWaylandSession()) return {};
+    return {false, unavailable.arg(
+                       key, combination ? shortcut.error()
+                                        : QCoreApplication::translate("OptionsMenu", "not a key"))};
+}
+} // namespace
+
 // Grabs the options' key; where it cannot be had, says so once (on standard error and in the
 // toolbar's tooltip) and goes on without it.
 void OptionsMenu::grabShortcut() {
@@ -54,24 +76,15 @@ void OptionsMenu::grabShortcut() {
     const QString key = options().shortcut;
     emit shortcutTrouble({});
     emit shortcutInUse({});
-    if (key == QLatin1String("none")) {
-        shortcut_->release();
-        return;
-    }
-    const auto combination = GlobalShortcut::parse(key);
-    if (combination && shortcut_->grab(*combination)) {
-        emit shortcutInUse(key);
-        return;
-    }
-    if (isWaylandSession()) return; // --help and the README say how to bind --toggle there
-    const QString text =
-        QCoreApplication::translate("OptionsMenu",
-                                    "The shortcut %1 is not available (%2): use "
-                                    "\"tavrel-whiteboard --toggle\" or another key (--shortcut).")
-            .arg(key, combination ? shortcut_->error()
-                                  : QCoreApplication::translate("OptionsMenu", "not a key"));
-    std::fprintf(stderr, "tavrel-whiteboard: %s\n", text.toLocal8Bit().constData());
-    emit shortcutTrouble(text);
+    const Grabbed grabbed =
+        grabKey(*shortcut_, key,
+                QCoreApplication::translate(
+                    "OptionsMenu", "The shortcut %1 is not available (%2): use "
+                                   "\"tavrel-whiteboard --toggle\" or another key (--shortcut)."));
+    if (grabbed.had) emit shortcutInUse(key);
+    if (grabbed.trouble.isEmpty()) return;
+    std::fprintf(stderr, "tavrel-whiteboard: %s\n", grabbed.trouble.toLocal8Bit().constData());
+    emit shortcutTrouble(grabbed.trouble);
 }
 
 void OptionsMenu::useLiveShortcut(GlobalShortcut* shortcut) {
@@ -83,20 +96,13 @@ void OptionsMenu::useLiveShortcut(GlobalShortcut* shortcut) {
 // live mode, and --live does).
 void OptionsMenu::grabLiveShortcut() {
     if (!liveShortcut_) return;
-    const QString key = options().liveShortcut;
-    if (key == QLatin1String("none")) {
-        liveShortcut_->release();
-        return;
-    }
-    const auto combination = GlobalShortcut::parse(key);
-    if ((combination && liveShortcut_->grab(*combination)) || isWaylandSession()) return;
-    const QString text =
-        QCoreApplication::translate("OptionsMenu",
-                                    "The live mode shortcut %1 is not available (%2): use "
-                                    "\"tavrel-whiteboard --live\" or another key.")
-            .arg(key, combination ? liveShortcut_->error()
-                                  : QCoreApplication::translate("OptionsMenu", "not a key"));
-    std::fprintf(stderr, "tavrel-whiteboard: %s\n", text.toLocal8Bit().constData());
+    const Grabbed grabbed =
+        grabKey(*liveShortcut_, options().liveShortcut,
+                QCoreApplication::translate("OptionsMenu",
+                                            "The live mode shortcut %1 is not available (%2): use "
+                                            "\"tavrel-whiteboard --live\" or another key."));
+    if (!grabbed.trouble.isEmpty())
+        std::fprintf(stderr, "tavrel-whiteboard: %s\n", grabbed.trouble.toLocal8Bit().constData());
 }
 
 void OptionsMenu::chooseLiveShortcut() {

@@ -5,7 +5,8 @@
 # and not the client, a click passing through to the client while the ink stays, the toolbar
 # clickable both ways, "存" writing the screen with the ink and without the toolbar, Esc twice
 # ending with the client alone on the screen. Without a compositing manager live mode is
-# refused with an error box and nothing changes.
+# refused with an error box and nothing changes. The checks run under openbox and again with
+# no window manager (focus and stacking are then the program's own).
 set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
@@ -31,5 +32,16 @@ ok "without a compositing manager: an error box, nothing changed"
 picom --backend xrender >/dev/null 2>&1 &
 DRIVER_PIDS+=($!)
 sleep 1.5 # picom has taken the screen over
+live_checks "$program" "$WORK/img"
+
+echo "-- again with no window manager"
+stop_own_display
+mv "$WORK/img" "$WORK/img-openbox" # the next round's pictures are numbered from 0001 again
+own_display 1920x1080x24 "" none
+start_live_client
+picom --backend xrender >/dev/null 2>&1 &
+DRIVER_PIDS+=($!)
+sleep 1.5
+start_program "$program"
 live_checks "$program" "$WORK/img"
 echo "$PASSED passed, 0 failed"
