@@ -1,6 +1,7 @@
 #include "Board.h"
 
 #include "LiveInk.h"
+#include "Straight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +84,7 @@ void Board::startLive(QSize size) {
     liveEraser_ = std::make_unique<TBitmap>(plain);
     engine_.setEraseSource(liveEraser_.get());
     live_ = true;
-    engine_.setOnBlankPage(true);
+    engine_.setSurface(Surface::LiveInk);
 }
 
 void Board::end() {
@@ -109,7 +110,7 @@ Board::ToolChoice Board::chooseTool(Tool tool, int parkX) {
     marker_.hide();
     const bool closeText = toolRow(tool).closesTextBox;
     if (closeText) engine_.CloseText();
-    return {false, closeText};
+    return {hidesPointer(toolRow(tool).kind), closeText};
 }
 
 void Board::chooseThickness(int thickness) {
@@ -139,18 +140,25 @@ bool Board::press(QPoint at) {
     // The text is painted at the scale's height (a height of 0 stands for 13 pixels).
     TFont font = settings_.labelFont;
     font.Height = font.Height == 0 ? -scaled(13) : scaled(font.Height);
-    if (tool().kind != StrokeKind::Text) beginStroke(); // the text's step is its commit
+    const StrokeKind kind = tool().kind;
+    if (live_) // the highlighter's colour is tagged translucent, every other one kept out of it
+        font.Color = kind == StrokeKind::Highlight ? liveTranslucent(font.Color)
+                                                   : liveOpaque(font.Color);
+    if (isRecorded(kind)) beginStroke();
+    engine_.setHighlighterWidth(scaled(highlighterWidthFor(settings_.penWidth())));
+    engine_.setNextMark(history_.marks() + 1, scaled(markDiameterFor(settings_.penWidth())));
     const bool opensText = engine_.MouseDown(tool(), at, font, marker_.size());
+    if (kind == StrokeKind::Mark && history_.recording()) history_.setMarks(history_.marks() + 1);
     collectChanges();
     return opensText;
 }
 
-PointerShape Board::move(QPoint at) {
+PointerShape Board::move(QPoint at, bool straight) {
     PointerShape shape = PointerShape::Cross;
-    if (settings_.tool == Tool::Eraser) {
-        marker_.follow(at);
-        shape = PointerShape::Hidden;
-    }
+    if (settings_.tool == Tool::Eraser) marker_.follow(at);
+    if (hidesPointer(tool().kind)) shape = PointerShape::Hidden;
+    if (straight && engine_.isDrawing() && isFigure(tool().kind))
+        at = straightened(tool().kind, engine_.pressPoint(), at);
     engine_.MouseMove(tool(), at, marker_.size());
     collectChanges();
     return shape;
@@ -182,6 +190,28 @@ void Board::finishStroke() {
     if (!history_.recording()) return;
     collectChanges();
     history_.finish(edit_.Picture()->Image(), edit_.Canvas().Pen.Mode());
+}
+
+bool Board::clearPage() {
+    if (engine_.isDrawing() || !edit_.HasPicture()) return false;
+    engine_.CloseText();
+    beginStroke();
+    TCanvas& c = edit_.Canvas();
+    const TRect whole{0, 0, c.Width(), c.Height()};
+    if (back_.HasPicture()) {
+        c.CopyRect(whole, back_.Canvas(), whole);
+    } else { // live: the key, square by square from the eraser's
+        const int side = liveEraser_->Width();
+        for (int y = 0; y < c.Height(); y += side)
+            for (int x = 0; x < c.Width(); x += side) {
+                const TRect to{x, y, std::min(x + side, c.Width()), std::min(y + side, c.Height())};
+                c.CopyRect(to, liveEraser_->Canvas(), {0, 0, to.Right - x, to.Bottom - y});
+            }
+    }
+    history_.setMarks(0);
+    collectChanges();
+    finishStroke();
+    return true;
 }
 
 bool Board::undo() {
@@ -256,12 +286,25 @@ void Board::showPage(Page page) {
     history_ = std::move(coming.history);
     unsaved_ = coming.unsaved;
     page_ = page;
-    engine_.setOnBlankPage(page_ != Page::Screen);
+    engine_.setSurface(surface());
+}
+
+Surface Board::surface() const {
+    if (live_) return Surface::LiveInk;
+    switch (page_) {
+    case Page::White:
+        return Surface::WhitePage;
+    case Page::Black:
+        return Surface::BlackPage;
+    case Page::Screen:
+        break;
+    }
+    return Surface::Screen;
 }
 
 void Board::dropPages() {
     page_ = Page::Screen;
-    engine_.setOnBlankPage(false);
+    engine_.setSurface(Surface::Screen);
     for (StoredPage& p : stored_)
         p = StoredPage();
 }

@@ -84,12 +84,19 @@ public:
     Target targetAt(QPoint p) const;
     // A press on the edit layer; true when the text box opens at the press point.
     bool press(QPoint at);
-    // A move over the edit layer (or held for it); the pointer shape it asks for.
-    PointerShape move(QPoint at);
+    // A move over the edit layer (or held for it); the pointer shape it asks for. straight:
+    // Shift is held, and a figure being drawn snaps (Straight.h).
+    PointerShape move(QPoint at, bool straight = false);
     void release(QPoint at);
     // Enter in the text box: its text where the text tool's press opened it (nothing when no
     // box is open: "开始" and "退出" close it, as a tool that closes it does).
     void commitText(const QString& text);
+
+    // ---- Clearing the page
+    // Delete: every stroke of the page shown goes at once, as one undo step; the frozen
+    // picture (or the blank page's colour, or the live key) comes back and the numbered marks
+    // count from 1 again. False while a stroke is being drawn and when nothing is drawn.
+    bool clearPage();
 
     // ---- Undo and redo of finished strokes (see History.h)
     // False when there is nothing to undo or redo, and while a stroke is being drawn (a button
@@ -139,6 +146,8 @@ private:
     void collectChanges();
     void beginStroke();
     void finishStroke();
+    // What strokes are drawn on now, for the engine.
+    Surface surface() const;
 
     qreal scale_;
     DrawingSettings settings_;

@@ -30,6 +30,7 @@ void StrokeHistory::clear() {
     steps_ = std::deque<Step>();
     applied_ = 0;
     bytes_ = 0;
+    marks_ = 0;
     recording_ = false;
     before_ = QImage();
     changed_ = std::vector<QRect>();
@@ -43,6 +44,7 @@ void StrokeHistory::begin(const QImage& before, TPenMode mode) {
     recording_ = true;
     before_ = before; // shared until the canvas changes a pixel
     modeBefore_ = mode;
+    marksBefore_ = marks_;
     changed_.clear();
 }
 
@@ -56,6 +58,8 @@ void StrokeHistory::finish(const QImage& after, TPenMode mode) {
     Step step;
     step.modeBefore = modeBefore_;
     step.modeAfter = mode;
+    step.marksBefore = marksBefore_;
+    step.marksAfter = marks_;
     runs_.clear();
     if (!before_.isNull() && before_.size() == after.size()) {
         region_.reset(0, 0, after.width(), after.height());
@@ -72,6 +76,7 @@ void StrokeHistory::finish(const QImage& after, TPenMode mode) {
     before_ = QImage(); // the picture from before the stroke is let go (or kept by the step)
     changed_.clear();
     const bool pixelsChanged = pixelCount > 0;
+    if (!pixelsChanged) marks_ = marksBefore_; // nothing shows a new mark
     if (!pixelsChanged && mode == modeBefore_) return; // nothing to undo
     // Whatever the stroke changed, what was undone can no longer be redone.
     while (steps_.size() > applied_) {
@@ -179,6 +184,7 @@ bool StrokeHistory::undo(TCanvas& canvas) {
     Step& step = steps_[applied_ - 1];
     swap(step, canvas);
     canvas.Pen.SetMode(step.modeBefore);
+    marks_ = step.marksBefore;
     --applied_;
     return true;
 }
@@ -188,6 +194,7 @@ bool StrokeHistory::redo(TCanvas& canvas) {
     Step& step = steps_[applied_];
     swap(step, canvas);
     canvas.Pen.SetMode(step.modeAfter);
+    marks_ = step.marksAfter;
     ++applied_;
     return true;
 }

@@ -48,6 +48,12 @@ public:
     // The same for the step undone last, with the pen mode from after the stroke.
     bool redo(TCanvas& canvas);
 
+    // The numbered marks the page shows: the next one is marks() + 1. A stroke sets it while
+    // recorded (a mark counts one up, clearing the page starts again at 0); its step keeps the
+    // count from before and after, so that undo and redo bring the count back with the pixels.
+    int marks() const { return marks_; }
+    void setMarks(int count) { marks_ = count; }
+
     std::size_t undoSteps() const { return applied_; }
     std::size_t redoSteps() const { return steps_.size() - applied_; }
     // What the steps take now, in bytes.
@@ -65,6 +71,8 @@ private:
         QImage picture;            // or a whole picture that holds them where they lie
         TPenMode modeBefore = TPenMode::pmCopy;
         TPenMode modeAfter = TPenMode::pmCopy;
+        int marksBefore = 0;
+        int marksAfter = 0;
         std::size_t bytes() const;
     };
 
@@ -84,6 +92,8 @@ private:
     bool recording_ = false;
     QImage before_;
     TPenMode modeBefore_ = TPenMode::pmCopy;
+    int marks_ = 0;
+    int marksBefore_ = 0;
     std::vector<QRect> changed_;
     SpanRegion region_; // the changed areas, merged; kept for its row memory
     std::vector<Run> runs_;

@@ -3,9 +3,14 @@
 // picture, so that every tool draws there by the same pixel rules as on the frozen screen; what
 // is not ink holds one key colour, which the window shows as transparent.
 //
-//   layer pixel          shown as (premultiplied ARGB)
-//   liveKey              0x00000000: the screen below shows through
-//   anything else, RGB   0xFF RGB: the ink, opaque
+//   layer pixel                               shown as (premultiplied ARGB)
+//   liveKey                                   0x00000000: the screen below shows through
+//   RGB with RGB AND 0x030303 = 0x010101      0x66 RGB*0x66/255: the highlighter, translucent
+//   anything else, RGB                        0xFF RGB: the ink, opaque
+//
+// The highlighter paints its colour tagged that way (the two lowest bits of each channel set
+// to 01); every other tool's colour is kept out of the tag by clearing the lowest bit of its
+// lowest byte where it has it, a difference no eye sees.
 //
 // The key is a colour no control offers (neither the palette nor the font dialog's list): a
 // pixel never holds it unless nothing was drawn there, or a rubber band's NOT-XOR figure was
@@ -15,9 +20,24 @@
 #include "Color.h"
 
 #include <QImage>
+#include <cstdint>
 #include <QRect>
 
 inline constexpr Pixel liveKey = 0xFF010203;
+// The highlighter's opacity over the running screen, of 255.
+inline constexpr int liveHighlightAlpha = 0x66;
+
+constexpr bool isLiveHighlight(Pixel p) {
+    return (p & 0x030303u) == 0x010101u;
+}
+// A colour (TColor or Pixel alike: the rule is the same for each channel) as the highlighter
+// paints it over the live screen, and as every other tool does.
+constexpr std::uint32_t liveTranslucent(std::uint32_t colour) {
+    return (colour & ~0x030303u) | 0x010101u;
+}
+constexpr std::uint32_t liveOpaque(std::uint32_t colour) {
+    return isLiveHighlight(colour) ? colour & ~1u : colour;
+}
 
 // The layer's pixels of the rectangle as the live window shows them (the table above), in a
 // Format_ARGB32_Premultiplied picture of the rectangle's size, reusing out's memory when it

@@ -1,5 +1,6 @@
 #include "StrokeEngine.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -33,6 +34,12 @@ bool StrokeEngine::MouseDown(const ToolRow& tool, QPoint at, const TFont& labelF
     if (tool.kind == StrokeKind::Erase) EraseAt(at.x(), at.y(), eraserSize);
     // The pen draws in its colour, whatever the stroke before left in force.
     if (tool.kind == StrokeKind::Freehand) c.Pen.SetMode(modeFor(tool));
+    if (tool.kind == StrokeKind::Highlight) {
+        penBefore_ = c.Pen;
+        c.Pen.SetMode(modeFor(tool));
+        c.Pen.SetWidth(highlighterWidth_);
+    }
+    if (tool.kind == StrokeKind::Mark) DrawMark(at, markNumber_, markDiameter_, labelFont.Color);
     bandShown_ = false;
     drawing_ = true;
     return false;
@@ -44,7 +51,7 @@ void StrokeEngine::MouseMove(const ToolRow& tool, QPoint at, int eraserSize) {
     lastPt_ = at;
     if (tool.kind == StrokeKind::Erase)
         EraseAlong(prev, at, eraserSize);
-    else if (tool.kind == StrokeKind::Freehand)
+    else if (tool.kind == StrokeKind::Freehand || tool.kind == StrokeKind::Highlight)
         edit_.Canvas().LineTo(at.x(), at.y());
     else if (isFigure(tool.kind))
         rubberBand(tool, prev);
@@ -57,8 +64,44 @@ void StrokeEngine::MouseUp(const ToolRow& tool, QPoint at, int eraserSize) {
         EraseAlong(lastPt_, at, eraserSize);
     else if (tool.kind == StrokeKind::Freehand)
         edit_.Canvas().LineTo(at.x(), at.y());
-    else if (isFigure(tool.kind))
+    else if (tool.kind == StrokeKind::Highlight) {
+        edit_.Canvas().LineTo(at.x(), at.y());
+        edit_.Canvas().Pen = penBefore_;
+    } else if (isFigure(tool.kind))
         commitFigure(tool); // ends at lastPt_, not at the release point
+}
+
+// The circle's box is diameter pixels wide from centre - diameter / 2; the digits are bold,
+// 0.55 of the diameter high, centred by their advance and cell height. Black digits on a
+// colour whose luma (0.299 R + 0.587 G + 0.114 B) is above 140, white ones on darker colours.
+void StrokeEngine::DrawMark(QPoint centre, int number, int diameter, TColor colour) {
+    TCanvas& c = edit_.Canvas();
+    const TPen pen = c.Pen;
+    const TBrush brush = c.Brush;
+    const TFont font = c.Font;
+    c.Pen.SetMode(TPenMode::pmCopy);
+    c.Pen.SetStyle(TPenStyle::psSolid);
+    c.Pen.SetWidth(1);
+    c.Pen.SetColor(colour);
+    c.Brush.SetStyle(TBrushStyle::bsSolid);
+    c.Brush.SetColor(colour);
+    const int left = centre.x() - diameter / 2, top = centre.y() - diameter / 2;
+    c.Ellipse(left, top, left + diameter, top + diameter);
+    const Pixel p = pixelFromColor(colour);
+    const int luma = (299 * int(qRed(p)) + 587 * int(qGreen(p)) + 114 * int(qBlue(p))) / 1000;
+    TFont digits;
+    digits.Bold = true;
+    digits.Height = -std::max(1, diameter * 55 / 100);
+    digits.Color = luma > 140 ? clBlack : clWhite;
+    c.Font = digits;
+    c.Brush.SetStyle(TBrushStyle::bsClear);
+    const QString text = QString::number(number);
+    const QFontMetrics metrics(toQFont(digits));
+    c.TextOut(centre.x() - metrics.horizontalAdvance(text) / 2, centre.y() - metrics.height() / 2,
+              text);
+    c.Pen = pen;
+    c.Brush = brush;
+    c.Font = font;
 }
 
 void StrokeEngine::figure(StrokeKind kind, QPoint end) {

@@ -4,7 +4,8 @@
 // stroke: pmCopy from the start of whiteboard mode and after a pen stroke, line, arrow or
 // double arrow; pmNotXor during a rubber band; pmMask after a rectangle or ellipse on the
 // frozen screen, pmCopy after one on a blank page. The pen draws in pmCopy and every
-// rubber-band figure in pmNotXor, whatever was in force.
+// rubber-band figure in pmNotXor, whatever was in force. The highlighter and the numbered
+// marks leave the pen as they found it.
 
 #include "Font.h"
 #include "Layer.h"
@@ -48,13 +49,25 @@ public:
 
     // Whether a button is held on the edit layer: a stroke is being drawn.
     bool isDrawing() const { return drawing_; }
+    // Where the stroke being drawn began.
+    QPoint pressPoint() const { return startPt_; }
     // Where the open text box's text goes.
     QPoint textPoint() const { return textPt_; }
     // How far the barbs reach back along the shaft (20 at 100 %, scaled with the screen).
     void setArrowLength(double length) { arrowLength_ = length; }
-    // Whether the page drawn on is a blank one (white or black): figures paint in the tool's
-    // mode for blank pages there.
-    void setOnBlankPage(bool blank) { blankPage_ = blank; }
+    // What the strokes are drawn on: each tool paints in its mode for it.
+    void setSurface(Surface surface) { surface_ = surface; }
+    Surface surface() const { return surface_; }
+    // The highlighter's breadth, for the next press.
+    void setHighlighterWidth(int width) { highlighterWidth_ = width; }
+    // The numbered mark the next press places: its number and its circle's diameter.
+    void setNextMark(int number, int diameter) {
+        markNumber_ = number;
+        markDiameter_ = diameter;
+    }
+    // A filled circle of the colour centred on centre, with the number in it in black or
+    // white, whichever stands out more; the canvas's pen, brush and font are put back after.
+    void DrawMark(QPoint centre, int number, int diameter, TColor colour);
     // Where the eraser takes its pixels from: the background layer (nullptr), or a picture of
     // one colour at least as large as the eraser's square (live mode's key, with no background
     // picture of the screen's size to keep).
@@ -65,16 +78,18 @@ private:
     void figure(StrokeKind kind, QPoint end);
     void rubberBand(const ToolRow& tool, QPoint prev);
     void commitFigure(const ToolRow& tool);
-    TPenMode modeFor(const ToolRow& tool) const {
-        return blankPage_ ? tool.blankPageMode : tool.commitMode;
-    }
+    TPenMode modeFor(const ToolRow& tool) const { return tool.modeOn(surface_); }
 
     TImageLayer& back_;
     TImageLayer& edit_;
     double arrowLength_ = 20;
     bool drawing_ = false;
     bool bandShown_ = false; // a rubber-band figure of this stroke is on the layer
-    bool blankPage_ = false;
+    Surface surface_ = Surface::Screen;
+    int highlighterWidth_ = 8;
+    int markNumber_ = 1;
+    int markDiameter_ = 28;
+    TPen penBefore_; // the pen as the highlighter's press found it
     const TBitmap* eraseSource_ = nullptr;
     QPoint startPt_; // the press point
     QPoint lastPt_;  // the latest move's point (a figure's other corner)

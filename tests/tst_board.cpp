@@ -622,7 +622,7 @@ void BoardTest::rubberBandLeavesOnlyTheFinalFigure() {
            release(e.x(), e.y())});
     int painted = 0;
     const QString wrong = onlyFigureOver(w.image(), layerBefore, figureOf(tool, a, e, true), pen,
-                                         entry.commitMode, &painted);
+                                         entry.modeOn(Surface::Screen), &painted);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QVERIFY(painted > 20);
 }
@@ -643,11 +643,11 @@ void BoardTest::commitPaintsTheFigureToTheLastMove() {
     const QPoint a(30, 8), b(31, 9), c(44, 30), release_(8, 36);
     w.run({press(a.x(), a.y()), move(b.x(), b.y()), move(c.x(), c.y()),
            release(release_.x(), release_.y())});
-    QCOMPARE(w.penMode(), entry.commitMode);
+    QCOMPARE(w.penMode(), entry.modeOn(Surface::Screen));
     // Lines and heads in plain pen colour; rectangles and ellipses filter (mask).
     int painted = 0;
     const QString wrong = onlyFigureOver(w.image(), w.capture, figureOf(tool, a, c, true), pen,
-                                         entry.commitMode, &painted);
+                                         entry.modeOn(Surface::Screen), &painted);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QVERIFY(painted > 20);
 }

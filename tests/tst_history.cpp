@@ -75,6 +75,7 @@ void HistoryTest::undoAndRedoEveryTool_data() {
     QTest::addColumn<int>("thickness");
     for (const ToolRow& tool : toolTable)
         for (int thickness : {1, 3})
+            if (tool.kind != StrokeKind::Pointer) // the laser draws nothing to undo
             QTest::addRow("tool %d, thickness %d", int(tool.tag), thickness)
                 << tool.tag << thickness;
 }

@@ -154,7 +154,13 @@ void RulesTest::boardKeys_data() {
         {"=", Qt::Key_Equal, none, {BoardKey::Zoom, 1}},
         {"- on the keypad", Qt::Key_Minus, keypad, {BoardKey::Zoom, -1}},
         {"0", Qt::Key_0, none, {BoardKey::Zoom, 0}},
-        {"S alone", Qt::Key_S, none, nothing},
+        {"S: the spotlight", Qt::Key_S, none, {BoardKey::Spotlight}},
+        {"Shift+S", Qt::Key_S, shift, nothing},
+        {"H: the highlighter", Qt::Key_H, none, tool(Tool::Highlighter)},
+        {"Shift+P: the laser", Qt::Key_P, shift, tool(Tool::Laser)},
+        {"N: numbered marks", Qt::Key_N, none, tool(Tool::NumberedMark)},
+        {"Delete: clear the page", Qt::Key_Delete, none, {BoardKey::ClearPage}},
+        {"Ctrl+Delete", Qt::Key_Delete, ctrl, nothing},
         {"Ctrl+S", Qt::Key_S, ctrl, {BoardKey::Save}},
         {"Ctrl+Shift+S", Qt::Key_S, ctrl | shift, nothing},
         {"Ctrl+Z", Qt::Key_Z, ctrl, {BoardKey::Undo}},
@@ -204,9 +210,10 @@ void RulesTest::keysAsWritten() {
 // meaning that action, and no key that is only how another is typed ("Shift++").
 void RulesTest::everyWrittenKeyMeansItsAction() {
     const QStringList lines = boardKeyList().split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 29 + 2); // the actions, then the wheel and the middle button
+    // the actions, then the wheel, the middle button and Shift held
+    QCOMPARE(lines.size(), 34 + 3);
     int keysWritten = 0;
-    for (const QString& line : lines.mid(0, 29)) {
+    for (const QString& line : lines.mid(0, 34)) {
         const QString keys = line.mid(2, 22).trimmed();
         QVERIFY2(!keys.isEmpty() && !keys.contains("Shift++"), qPrintable(line));
         BoardKeyAction first;
@@ -220,10 +227,11 @@ void RulesTest::everyWrittenKeyMeansItsAction() {
         }
         QCOMPARE(boardKeyText(first), keys.section(", ", 0, 0));
     }
-    QCOMPARE(keysWritten, 31); // every key of the table but Shift with +
+    QCOMPARE(keysWritten, 36); // every key of the table but Shift with +
     QVERIFY(lines.filter(QRegularExpression("^  \\+, =  +zoom in")).size() == 1);
     QVERIFY(lines.filter(QRegularExpression("^  Ctrl\\+Shift\\+Z, Ctrl\\+Y  +redo")).size() == 1);
-    QVERIFY(lines.at(29).startsWith("  wheel "));
+    QVERIFY(lines.at(34).startsWith("  wheel "));
+    QVERIFY(lines.at(36).startsWith("  Shift held "));
 }
 
 void RulesTest::carriageReturn_data() {

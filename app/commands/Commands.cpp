@@ -50,7 +50,14 @@ Commands::Commands(Board& board, TBoardView& view, QWidget& window,
     make({}, {BoardKey::Zoom, 1}, [this] { view_.zoomAroundPointer(1); });
     make({}, {BoardKey::Zoom, -1}, [this] { view_.zoomAroundPointer(-1); });
     make({}, {BoardKey::Zoom, 0}, [this] { view_.zoomReset(); });
-    make({}, {BoardKey::End}, [this] { emit endRequested(); });
+    // Esc turns the spotlight off first; only then does it end the mode.
+    make({}, {BoardKey::End}, [this] {
+        if (!view_.endSpotlight()) emit endRequested();
+    });
+    spotlight_ = make({}, {BoardKey::Spotlight}, [this] { view_.toggleSpotlight(); });
+    clearPage_ = make({}, {BoardKey::ClearPage}, [this] { clearThePage(); });
+    for (QAction* a : {spotlight_, clearPage_})
+        a->setEnabled(false); // in whiteboard and live mode only
     // The blank pages: checked while shown; unchecking one shows the frozen screen again.
     const int white = static_cast<int>(Board::Page::White);
     const int black = static_cast<int>(Board::Page::Black);
@@ -102,6 +109,11 @@ void Commands::setWhiteboardMode(bool on) {
     white_->setEnabled(on);
     black_->setEnabled(on);
     showBoard();
+}
+
+void Commands::setDrawing(bool on) {
+    spotlight_->setEnabled(on);
+    clearPage_->setEnabled(on);
 }
 
 void Commands::StiftBtnClick(int tag) {
@@ -208,6 +220,12 @@ void Commands::copyPicture() {
     PixelFormat format;
     if (!pictureToSave(picture, format)) return;
     QGuiApplication::clipboard()->setImage(pictureAsSaved(picture, format));
+}
+
+void Commands::clearThePage() {
+    view_.hideTextBox(); // its text goes with the page's strokes
+    board_.clearPage();
+    view_.repaintChanges();
 }
 
 void Commands::undoOrRedo(bool undo) {

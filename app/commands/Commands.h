@@ -40,6 +40,8 @@ public:
         return thicknesses_[static_cast<std::size_t>(thickness) - 1];
     }
     QAction* save() const { return save_; }
+    QAction* spotlight() const { return spotlight_; }
+    QAction* clearPage() const { return clearPage_; }
     QAction* page(int blankPage) const; // Board::Page::White or Black, as an int
     // The action a key of whiteboard mode stands for, or nullptr.
     QAction* forKey(BoardKeyAction key) const;
@@ -51,6 +53,8 @@ public:
     void showBoard();
     // The pages' actions work in whiteboard mode only.
     void setWhiteboardMode(bool on);
+    // The spotlight and clearing the page work in whiteboard and live mode.
+    void setDrawing(bool on);
     // In live mode "存", Ctrl+S and Ctrl+C take the screen as it looks (the session's
     // liveScreen(), which throws CaptureError when it cannot be had).
     void takeLiveScreenBy(std::function<QImage()> take) { liveScreen_ = std::move(take); }
@@ -74,6 +78,7 @@ private:
     void choosePage(int page, bool shown);
     void copyPicture();
     void undoOrRedo(bool undo);
+    void clearThePage();
     // What "存" and Ctrl+C take: the page shown, or in live mode the screen; false (the error
     // shown) when the screen cannot be had.
     bool pictureToSave(QImage& picture, PixelFormat& format);
@@ -83,9 +88,11 @@ private:
     QWidget& window_;
     std::function<const KeptOptions&()> options_;
     std::function<QImage()> liveScreen_;
-    std::array<QAction*, 10> tools_{};
+    std::array<QAction*, toolTable.size()> tools_{};
     std::array<QAction*, 4> thicknesses_{};
     QAction* save_ = nullptr;
+    QAction* spotlight_ = nullptr;
+    QAction* clearPage_ = nullptr;
     QAction* white_ = nullptr;
     QAction* black_ = nullptr;
     // Every action with its key, for the key dispatch.

@@ -173,6 +173,7 @@ void OptionsMenu::fill(QMenu& menu) {
         window_.setWindowFlag(Qt::WindowStaysOnTopHint, on);
         if (shown) window_.show();
     });
+    fillPresenterTools(*menu.addMenu(QCoreApplication::translate("OptionsMenu", "Presenter tools")));
     connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Draw on the live screen")),
             &QAction::triggered, this, &OptionsMenu::liveRequested);
     connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Live mode shortcut…")),
@@ -181,6 +182,47 @@ void OptionsMenu::fill(QMenu& menu) {
             &QAction::triggered, this, &OptionsMenu::chooseShortcut);
     connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "About")),
             &QAction::triggered, this, &OptionsMenu::showAbout);
+}
+
+// The presenter's tools have keys and these entries, no buttons: each entry names its key, and
+// its tooltip says what it does.
+void OptionsMenu::fillPresenterTools(QMenu& menu) {
+    menu.setToolTipsVisible(true);
+    struct Entry {
+        QAction* action;
+        BoardKeyAction key;
+        const char* name;
+        const char* hint;
+    };
+    auto tool = [this](Tool t) { return commands_.tool(t); };
+    const Entry entries[] = {
+        {tool(Tool::Highlighter), {BoardKey::Tool, int(Tool::Highlighter)},
+         QT_TRANSLATE_NOOP("OptionsMenu", "Highlighter"),
+         QT_TRANSLATE_NOOP("OptionsMenu", "A broad translucent marker: what is under it stays "
+                                          "readable")},
+        {tool(Tool::Laser), {BoardKey::Tool, int(Tool::Laser)},
+         QT_TRANSLATE_NOOP("OptionsMenu", "Laser pointer"),
+         QT_TRANSLATE_NOOP("OptionsMenu", "A bright dot with a fading trail; it leaves nothing "
+                                          "on the page")},
+        {tool(Tool::NumberedMark), {BoardKey::Tool, int(Tool::NumberedMark)},
+         QT_TRANSLATE_NOOP("OptionsMenu", "Numbered marks"),
+         QT_TRANSLATE_NOOP("OptionsMenu", "Each click places the next number; undo takes the "
+                                          "last")},
+        {commands_.spotlight(), {BoardKey::Spotlight},
+         QT_TRANSLATE_NOOP("OptionsMenu", "Spotlight"),
+         QT_TRANSLATE_NOOP("OptionsMenu", "Dims all but a circle around the pointer; the wheel "
+                                          "sizes it, Esc turns it off")},
+        {commands_.clearPage(), {BoardKey::ClearPage},
+         QT_TRANSLATE_NOOP("OptionsMenu", "Clear the page"),
+         QT_TRANSLATE_NOOP("OptionsMenu", "Every stroke of the page shown goes, as one undo "
+                                          "step")},
+    };
+    for (const Entry& e : entries) {
+        e.action->setText(QStringLiteral("%1 (%2)").arg(
+            QCoreApplication::translate("OptionsMenu", e.name), boardKeyText(e.key)));
+        e.action->setToolTip(QCoreApplication::translate("OptionsMenu", e.hint));
+        menu.addAction(e.action);
+    }
 }
 
 void OptionsMenu::changeOptions(const std::function<void(KeptOptions&)>& change) {

@@ -46,6 +46,7 @@ private:
     void grabShortcut();
     void grabLiveShortcut();
     void chooseLiveShortcut();
+    void fillPresenterTools(QMenu& menu);
     void changeOptions(const std::function<void(KeptOptions&)>& change);
     void chooseFolder();
     void openPictureFolder();

@@ -24,7 +24,7 @@ BoardKeyAction tool(Tool t) {
     return {BoardKey::Tool, static_cast<int>(t)};
 }
 
-const std::array<KeyEntry, 32> keyTable = {{
+const std::array<KeyEntry, 37> keyTable = {{
     // clang-format off
     {Qt::Key_E, none,  tool(Tool::Eraser),          QT_TRANSLATE_NOOP("BoardKeys", "eraser")},
     {Qt::Key_P, none,  tool(Tool::Pen),             QT_TRANSLATE_NOOP("BoardKeys", "pen")},
@@ -36,6 +36,9 @@ const std::array<KeyEntry, 32> keyTable = {{
     {Qt::Key_A, none,  tool(Tool::Arrow),           QT_TRANSLATE_NOOP("BoardKeys", "arrow")},
     {Qt::Key_A, shift, tool(Tool::DoubleArrow),     QT_TRANSLATE_NOOP("BoardKeys", "double arrow")},
     {Qt::Key_T, none,  tool(Tool::Text),            QT_TRANSLATE_NOOP("BoardKeys", "text")},
+    {Qt::Key_H, none,  tool(Tool::Highlighter),     QT_TRANSLATE_NOOP("BoardKeys", "highlighter")},
+    {Qt::Key_P, shift, tool(Tool::Laser),           QT_TRANSLATE_NOOP("BoardKeys", "laser pointer (leaves nothing)")},
+    {Qt::Key_N, none,  tool(Tool::NumberedMark),    QT_TRANSLATE_NOOP("BoardKeys", "numbered marks 1, 2, 3 …")},
     {Qt::Key_1, none,  {BoardKey::Thickness, 1},    QT_TRANSLATE_NOOP("BoardKeys", "thinnest line")},
     {Qt::Key_2, none,  {BoardKey::Thickness, 2},    QT_TRANSLATE_NOOP("BoardKeys", "second thickness")},
     {Qt::Key_3, none,  {BoardKey::Thickness, 3},    QT_TRANSLATE_NOOP("BoardKeys", "third thickness")},
@@ -52,12 +55,14 @@ const std::array<KeyEntry, 32> keyTable = {{
     {Qt::Key_Equal, none, {BoardKey::Zoom, 1},      QT_TRANSLATE_NOOP("BoardKeys", "zoom in around the pointer")},
     {Qt::Key_Minus, none, {BoardKey::Zoom, -1},     QT_TRANSLATE_NOOP("BoardKeys", "zoom out around the pointer")},
     {Qt::Key_0, none,  {BoardKey::Zoom, 0},         QT_TRANSLATE_NOOP("BoardKeys", "back to 1x")},
+    {Qt::Key_S, none,  {BoardKey::Spotlight},       QT_TRANSLATE_NOOP("BoardKeys", "spotlight on the pointer, on and off (wheel, + and - size it)")},
+    {Qt::Key_Delete, none, {BoardKey::ClearPage},   QT_TRANSLATE_NOOP("BoardKeys", "clear the page (one undo step)")},
     {Qt::Key_S, ctrl,  {BoardKey::Save},            QT_TRANSLATE_NOOP("BoardKeys", "save the picture, as \"存\"")},
     {Qt::Key_Z, ctrl,  {BoardKey::Undo},            QT_TRANSLATE_NOOP("BoardKeys", "undo the last stroke")},
     {Qt::Key_Z, ctrl | shift, {BoardKey::Redo},     QT_TRANSLATE_NOOP("BoardKeys", "redo it")},
     {Qt::Key_Y, ctrl,  {BoardKey::Redo},            QT_TRANSLATE_NOOP("BoardKeys", "redo it")},
     {Qt::Key_C, ctrl,  {BoardKey::Copy},            QT_TRANSLATE_NOOP("BoardKeys", "copy the picture to the clipboard")},
-    {Qt::Key_Escape, none, {BoardKey::End},         QT_TRANSLATE_NOOP("BoardKeys", "end whiteboard mode (press twice when the drawing is not saved)")},
+    {Qt::Key_Escape, none, {BoardKey::End},         QT_TRANSLATE_NOOP("BoardKeys", "end whiteboard mode (press twice when the drawing is not saved); the spotlight first")},
     // clang-format on
 }};
 
@@ -123,5 +128,9 @@ QString boardKeyList() {
                     QCoreApplication::translate(
                         "BoardKeys",
                         "drag the zoomed picture (also Space held with the left button)"));
+    out += QStringLiteral("  %1%2\n")
+               .arg(padded(QCoreApplication::translate("BoardKeys", "Shift held"), 22),
+                    QCoreApplication::translate(
+                        "BoardKeys", "lines and arrows in 15° steps, squares and circles"));
     return out;
 }

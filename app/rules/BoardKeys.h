@@ -1,7 +1,9 @@
 #pragma once
 // The keys of whiteboard mode as data. Each does what a click on its control does:
 //   tools        E eraser, P pen, L line, R rectangle, Shift+R filled rectangle, O ellipse,
-//                Shift+O filled ellipse, A arrow, Shift+A double arrow, T text
+//                Shift+O filled ellipse, A arrow, Shift+A double arrow, T text,
+//                H highlighter, Shift+P laser pointer, N numbered marks
+//   presenting   S spotlight (on and off), Delete clear the page
 //   thicknesses  1, 2, 3, 4
 //   colours      5 red, 6 yellow, 7 green, 8 cyan, 9 blue (the palette's first row)
 //   pages        W a white page, K a black page (again: back to the frozen screen)
@@ -16,7 +18,21 @@
 #include <Qt>
 #include <vector>
 
-enum class BoardKey { None, Undo, Redo, Copy, Save, Tool, Thickness, Colour, Page, Zoom, End };
+enum class BoardKey {
+    None,
+    Undo,
+    Redo,
+    Copy,
+    Save,
+    Tool,
+    Thickness,
+    Colour,
+    Page,
+    Zoom,
+    End,
+    Spotlight,
+    ClearPage,
+};
 
 struct BoardKeyAction {
     BoardKey kind = BoardKey::None;

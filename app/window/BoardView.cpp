@@ -9,6 +9,7 @@
 #include "TextBox.h"
 
 #include <QCursor>
+#include <chrono>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -38,6 +39,10 @@ void TBoardView::createTextBox() {
 
 void TBoardView::setWhiteboardMode(bool on) {
     whiteboardMode_ = on;
+    std::vector<QRect> gone; // the window is painted anew either way
+    laser_.clear(gone);
+    spotlight_.setOn(false, {}, rect(), gone);
+    if (frames_) frames_->stop();
     if (!on) { // the composers' screen-wide buffers are not kept at rest
         bands_.release();
         zoomed_.release();
@@ -69,7 +74,70 @@ void TBoardView::repaintChanges() {
     std::vector<QRect> areas = board_.takeDirty();
     for (QRect& r : areas)
         r = logicalCover(zoom_.toDevice(r), board_.scale());
-    update(unionOf(areas.data(), areas.size()));
+    if (board_.settings().tool != Tool::Laser) laser_.hideDot(areas); // another tool chosen
+    updateOverlays(areas);
+}
+
+// ---------------------------------------------------------------------------------------
+// The laser and the spotlight
+
+namespace {
+long long nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
+void TBoardView::updateOverlays(std::vector<QRect>& areas) {
+    if (!areas.empty()) update(unionOf(areas.data(), areas.size()));
+    const bool animate = laser_.fading() || spotlight_.isOn();
+    if (animate && !frames_) {
+        frames_ = new QTimer(this);
+        frames_->setInterval(16);
+        connect(frames_, &QTimer::timeout, this, &TBoardView::overlayFrame);
+    }
+    if (animate && !frames_->isActive()) frames_->start();
+}
+
+// The trail fades; the spotlight follows the pointer also where no move reaches the window
+// (live mode passing through).
+void TBoardView::overlayFrame() {
+    std::vector<QRect> areas;
+    const bool fading = laser_.advance(nowMs(), areas);
+    if (spotlight_.isOn()) spotlight_.moveTo(mapFromGlobal(QCursor::pos()), areas);
+    if (!fading && !spotlight_.isOn()) frames_->stop();
+    if (!areas.empty()) update(unionOf(areas.data(), areas.size()));
+}
+
+void TBoardView::toggleSpotlight() {
+    if (!whiteboardMode_) return;
+    std::vector<QRect> areas;
+    spotlight_.setOn(!spotlight_.isOn(), mapFromGlobal(QCursor::pos()), rect(), areas);
+    updateOverlays(areas);
+}
+
+bool TBoardView::endSpotlight() {
+    if (!spotlight_.isOn()) return false;
+    toggleSpotlight();
+    return true;
+}
+
+void TBoardView::leaveEvent(QEvent* event) {
+    std::vector<QRect> areas;
+    laser_.hideDot(areas);
+    updateOverlays(areas);
+    QWidget::leaveEvent(event);
+}
+
+void TBoardView::paintOverlays(QPainter& painter, const QRegion& region) {
+    if (!spotlight_.isOn() && !laser_.fading() && !laser_.dot()) return;
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const QRect& r : region)
+        spotlight_.paint(painter, r);
+    painter.setClipRegion(region);
+    laser_.paint(painter, nowMs());
+    painter.setClipping(false);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -82,6 +150,12 @@ void TBoardView::zoomAround(QPointF logical, int steps) {
 }
 
 void TBoardView::zoomAroundPointer(int steps) {
+    if (spotlight_.isOn()) {
+        std::vector<QRect> areas;
+        spotlight_.resize(steps, areas);
+        updateOverlays(areas);
+        return;
+    }
     zoomAround(mapFromGlobal(QCursor::pos()), steps);
 }
 
@@ -100,12 +174,19 @@ void TBoardView::wheelEvent(QWheelEvent* event) {
     wheelAngle_ += event->angleDelta().y();
     const int notches = wheelAngle_ / 120; // a notch is 120; touchpads send less at a time
     wheelAngle_ -= notches * 120;
-    if (notches != 0 && !board_.strokes().isDrawing()) zoomAround(event->position(), notches);
+    if (notches != 0 && spotlight_.isOn()) {
+        std::vector<QRect> areas;
+        spotlight_.resize(notches, areas);
+        updateOverlays(areas);
+    } else if (notches != 0 && !board_.strokes().isDrawing())
+        zoomAround(event->position(), notches);
     event->accept();
 }
 
 void TBoardView::keyReleaseEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) spaceHeld_ = false;
+    if (event->key() == Qt::Key_Shift && drawingFigure())
+        imgEditMouseMove(lastAt_, false); // free again at once
     QWidget::keyReleaseEvent(event);
 }
 
@@ -122,23 +203,28 @@ void TBoardView::paintEvent(QPaintEvent* event) {
         repaintAfterFirstPaint_ = false;
         QTimer::singleShot(0, window(), [w = window()] { w->repaint(); });
     }
+    QPainter painter(this);
+    paintPicture(painter, event->region());
+    paintOverlays(painter, event->region());
+}
+
+void TBoardView::paintPicture(QPainter& painter, const QRegion& region) {
     const qreal s = board_.scale();
     const QRect view = deviceCover(rect(), s);
     const CompositeScene scene = board_.scene();
-    QPainter painter(this);
     if (board_.isLive()) {
-        paintLive(painter, event->region(), scene);
+        paintLive(painter, region, scene);
         return;
     }
     if (const QImage* picture = zoom_.isZoomed() ? nullptr : pictureShownAsIs(scene, view.size())) {
-        for (const QRect& r : event->region()) {
+        for (const QRect& r : region) {
             const QRect d = deviceCover(r, s) & view;
             painter.drawImage(logicalRect(d, s), *picture, d);
         }
         return;
     }
     if (zoom_.isZoomed()) {
-        for (const QRect& r : event->region())
+        for (const QRect& r : region)
             zoomed_.compose(
                 deviceCover(r, s) & view, scene, zoom_, [&](const QRect& part, const QImage& band) {
                     painter.drawImage(logicalRect(part, s), band, QRect(QPoint(0, 0), part.size()));
@@ -147,7 +233,7 @@ void TBoardView::paintEvent(QPaintEvent* event) {
     }
     // Composed band by band through a buffer of a few rows: no screen-sized buffer of its own
     // (the backing store already is one).
-    for (const QRect& r : event->region())
+    for (const QRect& r : region)
         bands_.compose(deviceCover(r, s) & view, scene, [&](const QRect& part, const QImage& band) {
             painter.drawImage(logicalRect(part, s), band, QRect(QPoint(0, 0), part.size()));
         });
@@ -198,7 +284,14 @@ void TBoardView::mouseMoveEvent(QMouseEvent* event) {
         const Qt::CursorShape own = layer ? Qt::CrossCursor : Qt::ArrowCursor;
         if (cursor().shape() != own) setCursor(own);
     }
-    if (target == Board::Target::Edit) imgEditMouseMove(at);
+    if (target == Board::Target::Edit) imgEditMouseMove(at, event->modifiers() & Qt::ShiftModifier);
+    if (whiteboardMode_ && (board_.settings().tool == Tool::Laser || spotlight_.isOn())) {
+        std::vector<QRect> areas;
+        if (board_.settings().tool == Tool::Laser && target == Board::Target::Edit)
+            laser_.moveTo(event->position(), nowMs(), areas);
+        spotlight_.moveTo(event->position(), areas);
+        updateOverlays(areas);
+    }
 }
 
 void TBoardView::mouseReleaseEvent(QMouseEvent* event) {
@@ -224,8 +317,13 @@ void TBoardView::imgEditMouseDown(QPoint at) {
     repaintChanges();
 }
 
-void TBoardView::imgEditMouseMove(QPoint at) {
-    ScreenCursor::SetCursor(board_.move(at) == PointerShape::Hidden ? crNone : crCross);
+bool TBoardView::drawingFigure() const {
+    return board_.strokes().isDrawing() && isFigure(toolRow(board_.settings().tool).kind);
+}
+
+void TBoardView::imgEditMouseMove(QPoint at, bool straight) {
+    lastAt_ = at;
+    ScreenCursor::SetCursor(board_.move(at, straight) == PointerShape::Hidden ? crNone : crCross);
     repaintChanges();
 }
 
@@ -241,6 +339,10 @@ void TBoardView::imgEditMouseUp(QPoint at) {
 // (its undo, its copy), also those it leaves alone and that come up to the view. While a
 // button is held (a stroke being drawn) a key does nothing, and so does a held key's repeat.
 void TBoardView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Shift && drawingFigure()) {
+        imgEditMouseMove(lastAt_, true); // the figure snaps at once
+        return;
+    }
     if (event->key() == Qt::Key_Space && whiteboardMode_ && !etIn->isVisible()) {
         spaceHeld_ = true; // with the left button: a drag of the zoomed picture
         return;

@@ -8,6 +8,8 @@
 #include "Board.h"
 #include "BoardKeys.h"
 #include "Composite.h"
+#include "LaserTrail.h"
+#include "Spotlight.h"
 
 #include <QWidget>
 
@@ -42,9 +44,17 @@ public:
     // an empty text takes it away. With hideAfterMs it goes by itself after that time.
     void showNote(const QString& text, int hideAfterMs = 0);
 
-    // Zoom: steps levels in (or out) around the pointer; back to 1x.
+    // Zoom: steps levels in (or out) around the pointer; back to 1x. While the spotlight is on,
+    // the zoom keys and the wheel size its circle instead.
     void zoomAroundPointer(int steps);
     void zoomReset();
+
+    // The spotlight (S) on or off; off again by Esc, which then does nothing else: true when
+    // it was on.
+    void toggleSpotlight();
+    bool endSpotlight();
+    const Spotlight& spotlight() const { return spotlight_; }
+    const LaserTrail& laser() const { return laser_; }
 
 signals:
     // A key of whiteboard mode, while it means something (no text box open, no button held):
@@ -59,10 +69,18 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void paintPicture(QPainter& painter, const QRegion& region);
     void paintLive(QPainter& painter, const QRegion& region, const CompositeScene& scene);
+    // The laser and the spotlight, over the picture.
+    void paintOverlays(QPainter& painter, const QRegion& region);
+    // The overlays' areas (window coordinates) to repaint, and their frames: while the trail
+    // fades or the spotlight is on, a frame every 16 ms.
+    void updateOverlays(std::vector<QRect>& areas);
+    void overlayFrame();
     // Paints the box's text (as Enter does) and closes the box.
     void commitTextBox();
     void fitTextBox();
@@ -77,7 +95,8 @@ private:
     // The text box over its picture point, at the zoomed size.
     void placeTextBox();
     void imgEditMouseDown(QPoint at);
-    void imgEditMouseMove(QPoint at);
+    void imgEditMouseMove(QPoint at, bool straight);
+    bool drawingFigure() const;
     void imgEditMouseUp(QPoint at);
     void openTextBox(QPoint at);
     // A key typed in the text box; true when it was the Enter that paints the text.
@@ -101,4 +120,8 @@ private:
     QPoint textAt_; // the picture point the text box belongs to, and its font
     TFont boxFont_;
     bool repaintAfterFirstPaint_ = false;
+    LaserTrail laser_;
+    Spotlight spotlight_;
+    QTimer* frames_ = nullptr;
+    QPoint lastAt_; // the layer pixel of the latest move, for Shift pressed or let go mid-figure
 };

@@ -201,6 +201,7 @@ void TfrmMain::showMode(bool whiteboard) {
     Panel1->setWhiteboardMode(whiteboard);
     view_->showNote({});
     commands_->setWhiteboardMode(whiteboard && !board_.isLive()); // no pages over live ink
+    commands_->setDrawing(whiteboard);
 }
 
 void TfrmMain::goOutOfView() {
