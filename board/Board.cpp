@@ -142,8 +142,8 @@ bool Board::press(QPoint at) {
     font.Height = font.Height == 0 ? -scaled(13) : scaled(font.Height);
     const StrokeKind kind = tool().kind;
     if (live_) // the highlighter's colour is tagged translucent, every other one kept out of it
-        font.Color = kind == StrokeKind::Highlight ? liveTranslucent(font.Color)
-                                                   : liveOpaque(font.Color);
+        font.Color =
+            kind == StrokeKind::Highlight ? liveTranslucent(font.Color) : liveOpaque(font.Color);
     if (isRecorded(kind)) beginStroke();
     engine_.setHighlighterWidth(scaled(highlighterWidthFor(settings_.penWidth())));
     engine_.setNextMark(history_.marks() + 1, scaled(markDiameterFor(settings_.penWidth())));

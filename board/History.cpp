@@ -76,7 +76,7 @@ void StrokeHistory::finish(const QImage& after, TPenMode mode) {
     before_ = QImage(); // the picture from before the stroke is let go (or kept by the step)
     changed_.clear();
     const bool pixelsChanged = pixelCount > 0;
-    if (!pixelsChanged) marks_ = marksBefore_; // nothing shows a new mark
+    if (!pixelsChanged) marks_ = marksBefore_;         // nothing shows a new mark
     if (!pixelsChanged && mode == modeBefore_) return; // nothing to undo
     // Whatever the stroke changed, what was undone can no longer be redone.
     while (steps_.size() > applied_) {

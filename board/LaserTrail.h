@@ -17,10 +17,10 @@ class QPainter;
 
 class LaserTrail {
 public:
-    static constexpr int fadeMs = 900;      // a piece of trail is gone this long after it was drawn
-    static constexpr double dotRadius = 7;  // the dot, bright red with a white core
+    static constexpr int fadeMs = 900;     // a piece of trail is gone this long after it was drawn
+    static constexpr double dotRadius = 7; // the dot, bright red with a white core
     static constexpr double glowRadius = 13; // and a soft red glow around it
-    static constexpr double trailWidth = 8; // a fresh piece's width; it thins as it fades
+    static constexpr double trailWidth = 8;  // a fresh piece's width; it thins as it fades
 
     // The pointer is at `at`: the dot moves there and the trail grows by the piece to it.
     void moveTo(QPointF at, long long now, std::vector<QRect>& dirty);

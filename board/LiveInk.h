@@ -20,8 +20,8 @@
 #include "Color.h"
 
 #include <QImage>
-#include <cstdint>
 #include <QRect>
+#include <cstdint>
 
 inline constexpr Pixel liveKey = 0xFF010203;
 // The highlighter's opacity over the running screen, of 255.

@@ -55,9 +55,9 @@ struct ToolRow {
     // The mode the stroke paints in on each surface (the pen's line, a figure's commit); it
     // stays in force after the stroke. A rubber band always paints in pmNotXor.
     std::array<TPenMode, 4> modes; // by Surface
-    bool filled;        // figures: the commit fills with the pen colour
-    int arrowHeads;     // lines: 0, 1 (at the last move), 2 (there, then at the press)
-    bool closesTextBox; // choosing the tool drops the text being typed
+    bool filled;                   // figures: the commit fills with the pen colour
+    int arrowHeads;                // lines: 0, 1 (at the last move), 2 (there, then at the press)
+    bool closesTextBox;            // choosing the tool drops the text being typed
 
     TPenMode modeOn(Surface s) const { return modes[static_cast<std::size_t>(s)]; }
 };

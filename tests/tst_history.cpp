@@ -76,8 +76,8 @@ void HistoryTest::undoAndRedoEveryTool_data() {
     for (const ToolRow& tool : toolTable)
         for (int thickness : {1, 3})
             if (tool.kind != StrokeKind::Pointer) // the laser draws nothing to undo
-            QTest::addRow("tool %d, thickness %d", int(tool.tag), thickness)
-                << tool.tag << thickness;
+                QTest::addRow("tool %d, thickness %d", int(tool.tag), thickness)
+                    << tool.tag << thickness;
 }
 
 void HistoryTest::undoAndRedoEveryTool() {

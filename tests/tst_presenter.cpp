@@ -146,7 +146,7 @@ void PresenterTest::highlighterOverTheLiveScreenIsTranslucent() {
     const QImage& layer = board.picture()->Image();
     keyOutLive(layer, layer.rect(), shown);
     const auto argb = [&](int x, int y) { return static_cast<std::uint32_t>(shown.pixel(x, y)); };
-    QCOMPARE(argb(5, 70), 0u); // the key: transparent
+    QCOMPARE(argb(5, 70), 0u);                  // the key: transparent
     QCOMPARE(qAlpha(shown.pixel(50, 10)), 255); // the pen's ink, kept out of the tag: opaque
     QCOMPARE(qAlpha(shown.pixel(50, 40)), liveHighlightAlpha);
     QCOMPARE(qRed(shown.pixel(50, 40)), (0xFD * liveHighlightAlpha + 127) / 255); // premultiplied
@@ -259,18 +259,18 @@ void PresenterTest::shiftSnapsFigures_data() {
     QTest::addColumn<QPoint>("to");
     QTest::addColumn<QPoint>("snapped");
     // Ends worked out by hand: the length kept, the angle to the nearest 15°.
-    QTest::addRow("line at 5.7° to 0°") << Tool::Line << QPoint(50, 50) << QPoint(150, 60)
-                                        << QPoint(150, 50);
-    QTest::addRow("line at 40.1° to 45°") << Tool::Line << QPoint(50, 50) << QPoint(126, 114)
-                                          << QPoint(120, 120);
-    QTest::addRow("line at -80.2° to -75°") << Tool::Line << QPoint(100, 150) << QPoint(117, 52)
-                                            << QPoint(126, 54);
-    QTest::addRow("arrow at 19.9° to 15°") << Tool::Arrow << QPoint(20, 100) << QPoint(114, 134)
-                                           << QPoint(117, 126);
-    QTest::addRow("double arrow at 178° to 180°") << Tool::DoubleArrow << QPoint(180, 60)
-                                                  << QPoint(80, 63) << QPoint(80, 60);
-    QTest::addRow("rectangle to a square") << Tool::Rectangle << QPoint(30, 30) << QPoint(90, 60)
-                                           << QPoint(90, 90);
+    QTest::addRow("line at 5.7° to 0°")
+        << Tool::Line << QPoint(50, 50) << QPoint(150, 60) << QPoint(150, 50);
+    QTest::addRow("line at 40.1° to 45°")
+        << Tool::Line << QPoint(50, 50) << QPoint(126, 114) << QPoint(120, 120);
+    QTest::addRow("line at -80.2° to -75°")
+        << Tool::Line << QPoint(100, 150) << QPoint(117, 52) << QPoint(126, 54);
+    QTest::addRow("arrow at 19.9° to 15°")
+        << Tool::Arrow << QPoint(20, 100) << QPoint(114, 134) << QPoint(117, 126);
+    QTest::addRow("double arrow at 178° to 180°")
+        << Tool::DoubleArrow << QPoint(180, 60) << QPoint(80, 63) << QPoint(80, 60);
+    QTest::addRow("rectangle to a square")
+        << Tool::Rectangle << QPoint(30, 30) << QPoint(90, 60) << QPoint(90, 90);
     QTest::addRow("filled ellipse to a circle, up and left")
         << Tool::FilledEllipse << QPoint(100, 100) << QPoint(70, 160) << QPoint(40, 160);
 }

@@ -139,6 +139,7 @@ private slots:
     void strokeZoomedEqualsTheStrokeBetweenTheMappedPoints_data();
     void strokeZoomedEqualsTheStrokeBetweenTheMappedPoints();
     void liveModeInkAndBackToTheToolbar();
+    void presenterKeysAndOverlaysStayOutOfThePicture();
 };
 
 void WindowTest::placeAndSize() {
@@ -1089,6 +1090,56 @@ void WindowTest::liveModeInkAndBackToTheToolbar() {
     QCOMPARE(w.form->pos(), rest);
     QCOMPARE(w.form->startButton()->text(), QStringLiteral("开始"));
     QVERIFY(!w.form->board().isLive());
+}
+
+// H, N, Shift+P, S and Delete as a user presses them; the laser's dot and the spotlight show on
+// the window and never in the picture "存" saves; Esc turns the spotlight off before it ends
+// anything, and the wheel sizes the spotlight instead of zooming.
+void WindowTest::presenterKeysAndOverlaysStayOutOfThePicture() {
+    SavingWindow w;
+    w.form->startButton()->click();
+    QWidget* v = w.view();
+    QTest::keyClick(v, Qt::Key_H);
+    QCOMPARE(w.form->board().settings().tool, Tool::Highlighter);
+    QTest::mousePress(v, Qt::LeftButton, {}, QPoint(100, 300));
+    QTest::mouseMove(v, QPoint(300, 300));
+    QTest::mouseRelease(v, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::keyClick(v, Qt::Key_N);
+    QCOMPARE(w.form->board().settings().tool, Tool::NumberedMark);
+    QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(400, 400));
+    const QImage page = w.form->board().picture()->Image().copy();
+    QVERIFY(page != knownScreen());
+
+    QTest::keyClick(v, Qt::Key_P, Qt::ShiftModifier);
+    QCOMPARE(w.form->board().settings().tool, Tool::Laser);
+    for (int x = 500; x <= 600; x += 10)
+        hover(v, QPoint(x, 500));
+    QVERIFY(w.form->boardView()->laser().dot().has_value());
+    QTest::keyClick(v, Qt::Key_S);
+    QVERIFY(w.form->boardView()->spotlight().isOn());
+    const double radius = w.form->boardView()->spotlight().radius();
+    QWheelEvent wheel(QPointF(600, 500), v->mapToGlobal(QPointF(600, 500)), {}, {0, 120},
+                      Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(v, &wheel);
+    QVERIFY(w.form->boardView()->spotlight().radius() > radius);
+
+    const QImage shown = w.form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(
+        qRed(shown.pixel(605, 500)) > 200 && qGreen(shown.pixel(605, 500)) < 100,
+        qPrintable(QString::number(shown.pixel(605, 500), 16))); // the dot, beside its white core
+    QVERIFY(qGray(shown.pixel(20, 700)) < qGray(page.pixel(20, 700)) / 2 + 2); // dimmed
+    QTest::keyClick(v, Qt::Key_S, Qt::ControlModifier);
+    const QImage saved(w.dir.filePath("0001.bmp"));
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), page);
+    QCOMPARE(w.form->board().picture()->Image(), page);
+
+    QTest::keyClick(v, Qt::Key_Escape); // the spotlight goes; the mode stays
+    QVERIFY(!w.form->boardView()->spotlight().isOn());
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard);
+    QTest::keyClick(v, Qt::Key_Delete);
+    QCOMPARE(w.form->board().picture()->Image(), knownScreen());
+    QTest::keyClick(v, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w.form->board().picture()->Image(), page);
 }
 
 QTEST_MAIN(WindowTest)

@@ -173,7 +173,8 @@ void OptionsMenu::fill(QMenu& menu) {
         window_.setWindowFlag(Qt::WindowStaysOnTopHint, on);
         if (shown) window_.show();
     });
-    fillPresenterTools(*menu.addMenu(QCoreApplication::translate("OptionsMenu", "Presenter tools")));
+    fillPresenterTools(
+        *menu.addMenu(QCoreApplication::translate("OptionsMenu", "Presenter tools")));
     connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Draw on the live screen")),
             &QAction::triggered, this, &OptionsMenu::liveRequested);
     connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Live mode shortcut…")),
@@ -196,23 +197,28 @@ void OptionsMenu::fillPresenterTools(QMenu& menu) {
     };
     auto tool = [this](Tool t) { return commands_.tool(t); };
     const Entry entries[] = {
-        {tool(Tool::Highlighter), {BoardKey::Tool, int(Tool::Highlighter)},
+        {tool(Tool::Highlighter),
+         {BoardKey::Tool, int(Tool::Highlighter)},
          QT_TRANSLATE_NOOP("OptionsMenu", "Highlighter"),
          QT_TRANSLATE_NOOP("OptionsMenu", "A broad translucent marker: what is under it stays "
                                           "readable")},
-        {tool(Tool::Laser), {BoardKey::Tool, int(Tool::Laser)},
+        {tool(Tool::Laser),
+         {BoardKey::Tool, int(Tool::Laser)},
          QT_TRANSLATE_NOOP("OptionsMenu", "Laser pointer"),
          QT_TRANSLATE_NOOP("OptionsMenu", "A bright dot with a fading trail; it leaves nothing "
                                           "on the page")},
-        {tool(Tool::NumberedMark), {BoardKey::Tool, int(Tool::NumberedMark)},
+        {tool(Tool::NumberedMark),
+         {BoardKey::Tool, int(Tool::NumberedMark)},
          QT_TRANSLATE_NOOP("OptionsMenu", "Numbered marks"),
          QT_TRANSLATE_NOOP("OptionsMenu", "Each click places the next number; undo takes the "
                                           "last")},
-        {commands_.spotlight(), {BoardKey::Spotlight},
+        {commands_.spotlight(),
+         {BoardKey::Spotlight},
          QT_TRANSLATE_NOOP("OptionsMenu", "Spotlight"),
          QT_TRANSLATE_NOOP("OptionsMenu", "Dims all but a circle around the pointer; the wheel "
                                           "sizes it, Esc turns it off")},
-        {commands_.clearPage(), {BoardKey::ClearPage},
+        {commands_.clearPage(),
+         {BoardKey::ClearPage},
          QT_TRANSLATE_NOOP("OptionsMenu", "Clear the page"),
          QT_TRANSLATE_NOOP("OptionsMenu", "Every stroke of the page shown goes, as one undo "
                                           "step")},

@@ -9,7 +9,6 @@
 #include "TextBox.h"
 
 #include <QCursor>
-#include <chrono>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -19,6 +18,7 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWheelEvent>
+#include <chrono>
 
 TBoardView::TBoardView(Board& board, QWidget* window) : QWidget(window), board_(board) {
     setObjectName(QStringLiteral("imgEdit"));
