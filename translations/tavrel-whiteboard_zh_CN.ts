@@ -116,10 +116,6 @@
         <translation>把图片复制到剪贴板</translation>
     </message>
     <message>
-        <source>end whiteboard mode (press twice when the drawing is not saved)</source>
-        <translation>结束白板模式（绘图未保存时按两次）</translation>
-    </message>
-    <message>
         <source>wheel</source>
         <translation>滚轮</translation>
     </message>
@@ -134,6 +130,38 @@
     <message>
         <source>drag the zoomed picture (also Space held with the left button)</source>
         <translation>拖动放大的画面（也可按住空格用左键拖动）</translation>
+    </message>
+    <message>
+        <source>highlighter</source>
+        <translation>荧光笔</translation>
+    </message>
+    <message>
+        <source>laser pointer (leaves nothing)</source>
+        <translation>激光笔（不留痕迹）</translation>
+    </message>
+    <message>
+        <source>numbered marks 1, 2, 3 …</source>
+        <translation>编号标记 1、2、3 …</translation>
+    </message>
+    <message>
+        <source>spotlight on the pointer, on and off (wheel, + and - size it)</source>
+        <translation>指针处的聚光灯，开或关（滚轮、+ 和 - 调大小）</translation>
+    </message>
+    <message>
+        <source>clear the page (one undo step)</source>
+        <translation>清空本页（一步撤销）</translation>
+    </message>
+    <message>
+        <source>end whiteboard mode (press twice when the drawing is not saved); the spotlight first</source>
+        <translation>结束白板模式（绘图未保存时按两次）；先关闭聚光灯</translation>
+    </message>
+    <message>
+        <source>Shift held</source>
+        <translation>按住 Shift</translation>
+    </message>
+    <message>
+        <source>lines and arrows in 15° steps, squares and circles</source>
+        <translation>直线和箭头按 15° 取向，矩形成正方形，椭圆成圆</translation>
     </message>
 </context>
 <context>
@@ -462,6 +490,50 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
     <message>
         <source>Live mode shortcut…</source>
         <translation>实时画笔快捷键…</translation>
+    </message>
+    <message>
+        <source>Presenter tools</source>
+        <translation>演示工具</translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>荧光笔</translation>
+    </message>
+    <message>
+        <source>A broad translucent marker: what is under it stays readable</source>
+        <translation>宽而半透明的标记笔：下面的内容依然清晰可读</translation>
+    </message>
+    <message>
+        <source>Laser pointer</source>
+        <translation>激光笔</translation>
+    </message>
+    <message>
+        <source>A bright dot with a fading trail; it leaves nothing on the page</source>
+        <translation>亮点和渐隐的轨迹；不在页面上留下任何东西</translation>
+    </message>
+    <message>
+        <source>Numbered marks</source>
+        <translation>编号标记</translation>
+    </message>
+    <message>
+        <source>Each click places the next number; undo takes the last</source>
+        <translation>每次单击放置下一个编号；撤销去掉最后一个</translation>
+    </message>
+    <message>
+        <source>Spotlight</source>
+        <translation>聚光灯</translation>
+    </message>
+    <message>
+        <source>Dims all but a circle around the pointer; the wheel sizes it, Esc turns it off</source>
+        <translation>除指针周围的圆圈外全部调暗；滚轮调大小，Esc 关闭</translation>
+    </message>
+    <message>
+        <source>Clear the page</source>
+        <translation>清空本页</translation>
+    </message>
+    <message>
+        <source>Every stroke of the page shown goes, as one undo step</source>
+        <translation>清除当前页的所有笔画，作为一步撤销</translation>
     </message>
 </context>
 <context>

@@ -116,10 +116,6 @@
         <translation>把圖片複製到剪貼簿</translation>
     </message>
     <message>
-        <source>end whiteboard mode (press twice when the drawing is not saved)</source>
-        <translation>結束白板模式（繪圖未儲存時按兩次）</translation>
-    </message>
-    <message>
         <source>wheel</source>
         <translation>滾輪</translation>
     </message>
@@ -134,6 +130,38 @@
     <message>
         <source>drag the zoomed picture (also Space held with the left button)</source>
         <translation>拖曳放大的畫面（也可按住空白鍵用左鍵拖曳）</translation>
+    </message>
+    <message>
+        <source>highlighter</source>
+        <translation>螢光筆</translation>
+    </message>
+    <message>
+        <source>laser pointer (leaves nothing)</source>
+        <translation>雷射筆（不留痕跡）</translation>
+    </message>
+    <message>
+        <source>numbered marks 1, 2, 3 …</source>
+        <translation>編號標記 1、2、3 …</translation>
+    </message>
+    <message>
+        <source>spotlight on the pointer, on and off (wheel, + and - size it)</source>
+        <translation>指標處的聚光燈，開或關（滾輪、+ 和 - 調大小）</translation>
+    </message>
+    <message>
+        <source>clear the page (one undo step)</source>
+        <translation>清空本頁（一步復原）</translation>
+    </message>
+    <message>
+        <source>end whiteboard mode (press twice when the drawing is not saved); the spotlight first</source>
+        <translation>結束白板模式（繪圖未儲存時按兩次）；先關閉聚光燈</translation>
+    </message>
+    <message>
+        <source>Shift held</source>
+        <translation>按住 Shift</translation>
+    </message>
+    <message>
+        <source>lines and arrows in 15° steps, squares and circles</source>
+        <translation>直線和箭頭按 15° 取向，矩形成正方形，橢圓成圓</translation>
     </message>
 </context>
 <context>
@@ -462,6 +490,50 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
     <message>
         <source>Live mode shortcut…</source>
         <translation>即時畫筆快速鍵…</translation>
+    </message>
+    <message>
+        <source>Presenter tools</source>
+        <translation>簡報工具</translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>螢光筆</translation>
+    </message>
+    <message>
+        <source>A broad translucent marker: what is under it stays readable</source>
+        <translation>寬而半透明的標記筆：下面的內容依然清晰可讀</translation>
+    </message>
+    <message>
+        <source>Laser pointer</source>
+        <translation>雷射筆</translation>
+    </message>
+    <message>
+        <source>A bright dot with a fading trail; it leaves nothing on the page</source>
+        <translation>亮點和漸隱的軌跡；不在頁面上留下任何東西</translation>
+    </message>
+    <message>
+        <source>Numbered marks</source>
+        <translation>編號標記</translation>
+    </message>
+    <message>
+        <source>Each click places the next number; undo takes the last</source>
+        <translation>每次按一下放置下一個編號；復原去掉最後一個</translation>
+    </message>
+    <message>
+        <source>Spotlight</source>
+        <translation>聚光燈</translation>
+    </message>
+    <message>
+        <source>Dims all but a circle around the pointer; the wheel sizes it, Esc turns it off</source>
+        <translation>除指標周圍的圓圈外全部調暗；滾輪調大小，Esc 關閉</translation>
+    </message>
+    <message>
+        <source>Clear the page</source>
+        <translation>清空本頁</translation>
+    </message>
+    <message>
+        <source>Every stroke of the page shown goes, as one undo step</source>
+        <translation>清除目前頁面的所有筆畫，作為一步復原</translation>
     </message>
 </context>
 <context>
