@@ -51,6 +51,7 @@ public:
     // the keyboard goes back to the window noted by rememberKeyboard; or the ink window takes
     // both again.
     virtual void passThrough(bool passing) = 0;
-    // The panel out of the picture for a capture of the screen, or back.
+    // The panel (and whatever else is shown over the ink, not in it) out of the picture for a
+    // capture of the screen, or back.
     virtual void hidePanel(bool hidden) = 0;
 };

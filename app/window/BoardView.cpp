@@ -124,14 +124,24 @@ bool TBoardView::endSpotlight() {
 }
 
 void TBoardView::leaveEvent(QEvent* event) {
-    std::vector<QRect> areas;
-    laser_.hideDot(areas);
-    updateOverlays(areas);
+    pointerLeft();
     QWidget::leaveEvent(event);
 }
 
+void TBoardView::pointerLeft() {
+    std::vector<QRect> areas;
+    laser_.hideDot(areas);
+    updateOverlays(areas);
+}
+
+void TBoardView::setOverlaysHidden(bool hidden) {
+    if (hidden == overlaysHidden_) return;
+    overlaysHidden_ = hidden;
+    if (spotlight_.isOn() || laser_.fading() || laser_.dot()) update();
+}
+
 void TBoardView::paintOverlays(QPainter& painter, const QRegion& region) {
-    if (!spotlight_.isOn() && !laser_.fading() && !laser_.dot()) return;
+    if (overlaysHidden_ || (!spotlight_.isOn() && !laser_.fading() && !laser_.dot())) return;
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (const QRect& r : region)
         spotlight_.paint(painter, r);

@@ -54,6 +54,10 @@ public:
     void toggleSpotlight();
     bool endSpotlight();
     const Spotlight& spotlight() const { return spotlight_; }
+    // The pointer went onto the toolbar: the laser's dot goes (its trail fades).
+    void pointerLeft();
+    // While live mode grabs the screen for "存" the laser and the spotlight are not shown.
+    void setOverlaysHidden(bool hidden);
     const LaserTrail& laser() const { return laser_; }
 
 signals:
@@ -122,6 +126,7 @@ private:
     bool repaintAfterFirstPaint_ = false;
     LaserTrail laser_;
     Spotlight spotlight_;
+    bool overlaysHidden_ = false;
     QTimer* frames_ = nullptr;
     QPoint lastAt_; // the layer pixel of the latest move, for Shift pressed or let go mid-figure
 };

@@ -327,6 +327,8 @@ void TfrmMain::takeInputOn(bool panelOnly) {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    // The view hears of no leave when the pointer goes onto the panel, its child.
+    if (watched == Panel1 && event->type() == QEvent::Enter) view_->pointerLeft();
     // The panel dragged while passing through: the pointer still reaches it where it is now.
     if (watched == Panel1 && event->type() == QEvent::Move && mode() == Mode::Live &&
         passingThrough())
@@ -347,6 +349,7 @@ void TfrmMain::passThrough(bool passing) {
 
 void TfrmMain::hidePanel(bool hidden) {
     Panel1->setVisible(!hidden);
+    view_->setOverlaysHidden(hidden); // the laser and the spotlight are not saved either
     if (hidden) {
         view_->showNote({});
         repaint(); // on the screen before the capture's wait begins
