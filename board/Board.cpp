@@ -159,12 +159,20 @@ PointerShape Board::move(QPoint at, bool straight) {
     if (hidesPointer(tool().kind)) shape = PointerShape::Hidden;
     if (straight && engine_.isDrawing() && isFigure(tool().kind))
         at = straightened(tool().kind, engine_.pressPoint(), at);
+    const int base = tool().kind == StrokeKind::Highlight
+                         ? scaled(highlighterWidthFor(settings_.penWidth()))
+                         : penWidth();
+    engine_.setPressedWidth(pressure_ < 0 ? 0 : pressedWidth(base, pressure_));
     engine_.MouseMove(tool(), at, marker_.size());
     collectChanges();
     return shape;
 }
 
 void Board::release(QPoint at) {
+    const int base = tool().kind == StrokeKind::Highlight
+                         ? scaled(highlighterWidthFor(settings_.penWidth()))
+                         : penWidth();
+    engine_.setPressedWidth(pressure_ < 0 ? 0 : pressedWidth(base, pressure_));
     engine_.MouseUp(tool(), at, marker_.size());
     collectChanges();
     if (!engine_.isDrawing()) finishStroke();
@@ -180,9 +188,46 @@ void Board::commitText(const QString& text) {
     if (ownStep) finishStroke();
 }
 
+void Board::cancelStroke() {
+    if (!engine_.isDrawing()) return;
+    collectChanges(); // what the stroke changed, into its record
+    engine_.Cancel(tool());
+    history_.cancel(edit_.Canvas());
+    collectChanges(); // the areas given back, to repaint
+    unsaved_ = unsavedBefore_;
+}
+
+// The square's bottom-right corner lies size / 2 right of and below the contact's centre (the
+// eraser's square lies above and left of its corner).
+void Board::palmDown(QPoint at, int size) {
+    if (engine_.isDrawing() || !edit_.HasPicture()) return;
+    engine_.CloseText();
+    beginStroke();
+    palm_ = true;
+    palmAt_ = at + QPoint(size / 2, size / 2);
+    engine_.EraseAt(palmAt_.x(), palmAt_.y(), size);
+    collectChanges();
+}
+
+void Board::palmMove(QPoint at, int size) {
+    if (!palm_) return;
+    const QPoint to = at + QPoint(size / 2, size / 2);
+    engine_.EraseAt(palmAt_.x(), palmAt_.y(), size); // a larger contact reaches further at once
+    engine_.EraseAlong(palmAt_, to, size);
+    palmAt_ = to;
+    collectChanges();
+}
+
+void Board::palmUp() {
+    if (!palm_) return;
+    palm_ = false;
+    finishStroke();
+}
+
 void Board::beginStroke() {
     const TCanvas& canvas = edit_.Canvas(); // an empty layer gets its white picture first
     collectChanges();
+    unsavedBefore_ = unsaved_;
     history_.begin(edit_.Picture()->Image(), canvas.Pen.Mode());
 }
 

@@ -92,6 +92,21 @@ public:
     // box is open: "开始" and "退出" close it, as a tool that closes it does).
     void commitText(const QString& text);
 
+    // ---- A tablet's pen and touch
+    // The pressure of the pen that moves (0 to 1), which sets the freehand pen's and the
+    // highlighter's width (pressedWidth in Tools.h); negative: none reported (a mouse, a pen
+    // without pressure), the thickness's width as ever.
+    void setPressure(double pressure) { pressure_ = pressure; }
+    // The stroke being drawn is taken back without a trace or an undo step (a second finger
+    // made it a pinch, or a palm came down).
+    void cancelStroke();
+    // A palm (or the side of a hand) on the picture: it erases a square of its size centred on
+    // it, as the eraser restores, until it lifts: one undo step.
+    void palmDown(QPoint at, int size);
+    void palmMove(QPoint at, int size);
+    void palmUp();
+    bool palmErasing() const { return palm_; }
+
     // ---- Clearing the page
     // Delete: every stroke of the page shown goes at once, as one undo step; the frozen
     // picture (or the blank page's colour, or the live key) comes back and the numbered marks
@@ -161,6 +176,10 @@ private:
     std::vector<QRect> strokeChanges_;
     bool unsaved_ = false; // of the page shown
     bool live_ = false;
+    double pressure_ = -1;
+    bool palm_ = false;
+    QPoint palmAt_;
+    bool unsavedBefore_ = false;          // at the stroke's start, for a stroke taken back
     std::unique_ptr<TBitmap> liveEraser_; // live mode: the key, for the eraser
 
     // The pages not shown: their pictures, history and whether they hold unsaved drawing.

@@ -94,6 +94,25 @@ void StrokeHistory::finish(const QImage& after, TPenMode mode) {
     dropOldestOverLimit();
 }
 
+void StrokeHistory::cancel(TCanvas& canvas) {
+    if (!recording_) return;
+    recording_ = false;
+    if (!before_.isNull() && before_.size() == canvas.Image().size()) {
+        const TCanvas from(before_);
+        const QRect whole = before_.rect();
+        for (const QRect& changed : changed_) {
+            const QRect r = changed & whole;
+            if (r.isEmpty()) continue;
+            const TRect t{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+            canvas.CopyRect(t, from, t);
+        }
+    }
+    canvas.Pen.SetMode(modeBefore_);
+    marks_ = marksBefore_;
+    before_ = QImage();
+    changed_.clear();
+}
+
 void StrokeHistory::findDifferences(const QImage& after, int y, int x0, int x1) {
     const auto* b = reinterpret_cast<const Pixel*>(before_.constScanLine(y));
     const auto* a = reinterpret_cast<const Pixel*>(after.constScanLine(y));

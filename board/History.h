@@ -40,6 +40,10 @@ public:
     // nothing is left to redo. Only the pen mode changed: the latest step leaves that mode.
     void finish(const QImage& after, TPenMode mode);
 
+    // The stroke being recorded is taken back: the areas it changed get their pixels from
+    // before it, the pen its mode and the marks their count; no step is made.
+    void cancel(TCanvas& canvas);
+
     bool canUndo() const { return applied_ > 0; }
     bool canRedo() const { return applied_ < steps_.size(); }
     // Swaps the latest applied step's pixels into the canvas and sets its pen mode from

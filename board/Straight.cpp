@@ -1,5 +1,6 @@
 #include "Straight.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -24,4 +25,10 @@ QPoint straightened(StrokeKind kind, QPoint from, QPoint to) {
                 static_cast<int>(from.y() + (dy < 0 ? -side : side))};
     }
     return to;
+}
+
+int pressedWidth(int width, double pressure) {
+    const double p = std::clamp(pressure, 0.0, 1.0);
+    const double lo = std::max(1.0, std::round(width / 4.0)), hi = 2.0 * width;
+    return static_cast<int>(std::floor(lo + (hi - lo) * std::pow(p, 0.7) + 0.5));
 }

@@ -34,8 +34,8 @@ bool StrokeEngine::MouseDown(const ToolRow& tool, QPoint at, const TFont& labelF
     if (tool.kind == StrokeKind::Erase) EraseAt(at.x(), at.y(), eraserSize);
     // The pen draws in its colour, whatever the stroke before left in force.
     if (tool.kind == StrokeKind::Freehand) c.Pen.SetMode(modeFor(tool));
+    penBefore_ = c.Pen;
     if (tool.kind == StrokeKind::Highlight) {
-        penBefore_ = c.Pen;
         c.Pen.SetMode(modeFor(tool));
         c.Pen.SetWidth(highlighterWidth_);
     }
@@ -52,7 +52,7 @@ void StrokeEngine::MouseMove(const ToolRow& tool, QPoint at, int eraserSize) {
     if (tool.kind == StrokeKind::Erase)
         EraseAlong(prev, at, eraserSize);
     else if (tool.kind == StrokeKind::Freehand || tool.kind == StrokeKind::Highlight)
-        edit_.Canvas().LineTo(at.x(), at.y());
+        pressedLineTo(at);
     else if (isFigure(tool.kind))
         rubberBand(tool, prev);
 }
@@ -62,10 +62,11 @@ void StrokeEngine::MouseUp(const ToolRow& tool, QPoint at, int eraserSize) {
     drawing_ = false;
     if (tool.kind == StrokeKind::Erase)
         EraseAlong(lastPt_, at, eraserSize);
-    else if (tool.kind == StrokeKind::Freehand)
-        edit_.Canvas().LineTo(at.x(), at.y());
-    else if (tool.kind == StrokeKind::Highlight) {
-        edit_.Canvas().LineTo(at.x(), at.y());
+    else if (tool.kind == StrokeKind::Freehand) {
+        pressedLineTo(at);
+        if (pressedWidth_ > 0) edit_.Canvas().Pen.SetWidth(penBefore_.Width());
+    } else if (tool.kind == StrokeKind::Highlight) {
+        pressedLineTo(at);
         edit_.Canvas().Pen = penBefore_;
     } else if (isFigure(tool.kind))
         commitFigure(tool); // ends at lastPt_, not at the release point
@@ -102,6 +103,20 @@ void StrokeEngine::DrawMark(QPoint centre, int number, int diameter, TColor colo
     c.Pen = pen;
     c.Brush = brush;
     c.Font = font;
+}
+
+void StrokeEngine::pressedLineTo(QPoint at) {
+    TCanvas& c = edit_.Canvas();
+    if (pressedWidth_ > 0) c.Pen.SetWidth(pressedWidth_);
+    c.LineTo(at.x(), at.y());
+}
+
+void StrokeEngine::Cancel(const ToolRow& tool) {
+    if (!drawing_) return;
+    drawing_ = false;
+    bandShown_ = false;
+    if (tool.kind == StrokeKind::Freehand || tool.kind == StrokeKind::Highlight)
+        edit_.Canvas().Pen = penBefore_;
 }
 
 void StrokeEngine::figure(StrokeKind kind, QPoint end) {

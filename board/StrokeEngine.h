@@ -65,6 +65,12 @@ public:
         markNumber_ = number;
         markDiameter_ = diameter;
     }
+    // The width a tablet pen's pressure gives the freehand pen's or the highlighter's next
+    // pieces (pressedWidth), or 0: the tool's own width.
+    void setPressedWidth(int width) { pressedWidth_ = width; }
+    // The stroke being drawn stops here, nothing more painted: the pen as the press found it.
+    // (What it painted is the history's to take back.)
+    void Cancel(const ToolRow& tool);
     // A filled circle of the colour centred on centre, with the number in it in black or
     // white, whichever stands out more; the canvas's pen, brush and font are put back after.
     void DrawMark(QPoint centre, int number, int diameter, TColor colour);
@@ -77,6 +83,8 @@ private:
     // The figure of a rubber band or a commit, from the press point to end.
     void figure(StrokeKind kind, QPoint end);
     void rubberBand(const ToolRow& tool, QPoint prev);
+    // The freehand pen's or the highlighter's piece to at, at the pressed width if there is one.
+    void pressedLineTo(QPoint at);
     void commitFigure(const ToolRow& tool);
     TPenMode modeFor(const ToolRow& tool) const { return tool.modeOn(surface_); }
 
@@ -89,7 +97,8 @@ private:
     int highlighterWidth_ = 8;
     int markNumber_ = 1;
     int markDiameter_ = 28;
-    TPen penBefore_; // the pen as the highlighter's press found it
+    TPen penBefore_; // the pen as the press found it (the highlighter's, a pressed pen's width)
+    int pressedWidth_ = 0;
     const TBitmap* eraseSource_ = nullptr;
     QPoint startPt_; // the press point
     QPoint lastPt_;  // the latest move's point (a figure's other corner)

@@ -122,6 +122,13 @@ constexpr int highlighterWidthFor(int penWidth) {
     return penWidth * 4 > 8 ? penWidth * 4 : 8;
 }
 
+// The width of the pen (or the highlighter) of the given width under a tablet pen's pressure
+// p, 0 to 1: w(p) = lo + (hi - lo) p^0.7, rounded half up, with lo a quarter of the width (at
+// least 1 pixel) and hi twice it. The power below 1 lets a light touch already draw a usable
+// line; the widths of successive moves differ little, and each piece of the stroke has round
+// ends of its own width, so the pieces join without gaps or blobs.
+int pressedWidth(int width, double pressure);
+
 // A numbered mark's circle: 28, 36, 48 and 60 pixels across by the thickness.
 constexpr int markDiameterFor(int penWidth) {
     return 24 + 4 * penWidth;

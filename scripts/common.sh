@@ -8,7 +8,7 @@ BUILD="$ROOT/build"
 # Debian packages the program, its build, its tests and its demonstration need.
 PACKAGES=(
   cmake ninja-build g++ pkg-config clang-format
-  qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev libxcb1-dev libxcb-shm0-dev libxcb-res0-dev libxcb-xtest0-dev libxcb-shape0-dev
+  qt6-base-dev qt6-base-private-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev libxcb1-dev libxcb-shm0-dev libxcb-res0-dev libxcb-xtest0-dev libxcb-shape0-dev
   libbenchmark-dev
   dpkg-dev file desktop-file-utils appstream
   clang libclang-rt-14-dev clang-tidy

@@ -128,6 +128,18 @@ void Commands::StiftBtnClick(int tag) {
     view_.repaintChanges();
 }
 
+void Commands::useEraserEnd(bool on) {
+    if (on == eraserEnd_) return;
+    eraserEnd_ = on;
+    // Through the tools' actions, as their keys choose them: the buttons follow.
+    if (on) {
+        beforeEraserEnd_ = board_.settings().tool;
+        if (beforeEraserEnd_ != Tool::Eraser) tool(Tool::Eraser)->trigger();
+    } else if (board_.settings().tool == Tool::Eraser && beforeEraserEnd_ != Tool::Eraser) {
+        tool(beforeEraserEnd_)->trigger();
+    }
+}
+
 void Commands::Dicke1BtnClick(int tag) {
     board_.chooseThickness(tag);
     showBoard();

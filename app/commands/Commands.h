@@ -59,6 +59,10 @@ public:
     // liveScreen(), which throws CaptureError when it cannot be had).
     void takeLiveScreenBy(std::function<QImage()> take) { liveScreen_ = std::move(take); }
 
+    // A tablet pen's eraser end in use: the eraser is the tool until the tip comes back, and
+    // then the tool chosen before.
+    void useEraserEnd(bool on);
+
     // The design's handlers.
     void StiftBtnClick(int tag);
     void Dicke1BtnClick(int tag);
@@ -91,6 +95,8 @@ private:
     std::array<QAction*, toolTable.size()> tools_{};
     std::array<QAction*, 4> thicknesses_{};
     QAction* save_ = nullptr;
+    Tool beforeEraserEnd_ = Tool::Pen;
+    bool eraserEnd_ = false;
     QAction* spotlight_ = nullptr;
     QAction* clearPage_ = nullptr;
     QAction* white_ = nullptr;

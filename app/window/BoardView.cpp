@@ -23,7 +23,9 @@
 TBoardView::TBoardView(Board& board, QWidget* window) : QWidget(window), board_(board) {
     setObjectName(QStringLiteral("imgEdit"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(true);
+    setTabletTracking(true); // a pen hovering moves the eraser's marker as the mouse does
 }
 
 void TBoardView::createTextBox() {
@@ -53,11 +55,6 @@ void TBoardView::setWhiteboardMode(bool on) {
     spaceHeld_ = false;
 }
 
-QPoint TBoardView::toDevice(const QMouseEvent* event) const {
-    const QPoint inWindow = mapTo(window(), QPoint(0, 0));
-    return zoom_.toPicture(pointerDevicePixel(*event, inWindow, board_.scale()));
-}
-
 namespace {
 // The union of rectangles, in halves: each union costs what both sides hold, so a full-screen
 // rubber band's few hundred rectangles are joined in n log n steps, where adding them one at
@@ -81,13 +78,11 @@ void TBoardView::repaintChanges() {
 // ---------------------------------------------------------------------------------------
 // The laser and the spotlight
 
-namespace {
-long long nowMs() {
+long long TBoardView::nowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-} // namespace
 
 void TBoardView::updateOverlays(std::vector<QRect>& areas) {
     if (!areas.empty()) update(unionOf(areas.data(), areas.size()));
@@ -201,9 +196,9 @@ void TBoardView::keyReleaseEvent(QKeyEvent* event) {
 }
 
 // The middle button, or the left one while Space is held, drags the zoomed picture.
-bool TBoardView::startsPan(const QMouseEvent* event) const {
-    return zoom_.isZoomed() && (event->button() == Qt::MiddleButton ||
-                                (event->button() == Qt::LeftButton && spaceHeld_));
+bool TBoardView::startsPan(Qt::MouseButton button) const {
+    return zoom_.isZoomed() &&
+           (button == Qt::MiddleButton || (button == Qt::LeftButton && spaceHeld_));
 }
 
 // Every device pixel of the layers lands on one device pixel of the window: the composed
@@ -265,53 +260,77 @@ void TBoardView::paintLive(QPainter& painter, const QRegion& region, const Compo
 // ---------------------------------------------------------------------------------------
 // The pointer on the layers
 
+// Mouse, pen and finger alike: where the pointer is and which buttons it holds.
+TBoardView::Pointer TBoardView::pointerOf(const QSinglePointEvent& event) const {
+    return {event.button(), event.buttons(), event.position(), event.scenePosition(),
+            event.modifiers()};
+}
+
+QPoint TBoardView::toDevice(const Pointer& p) const {
+    const QPoint inWindow = mapTo(window(), QPoint(0, 0));
+    return zoom_.toPicture(toDevicePixel(p.scenePosition - QPointF(inWindow), board_.scale()));
+}
+
 void TBoardView::mousePressEvent(QMouseEvent* event) {
-    if (whiteboardMode_ && event->buttons() == event->button() && startsPan(event)) {
-        panning_ = true;
-        panFrom_ = event->scenePosition();
-        return;
-    }
-    if (panning_) return;
-    const QPoint at = toDevice(event);
-    // Every button's press keeps the later events up to its release for the same target.
-    if (event->buttons() == event->button()) pressed_ = board_.targetAt(at);
-    if (pressed_ == Board::Target::Edit) imgEditMouseDown(at);
+    board_.setPressure(-1); // a mouse: the thickness's width
+    pointerPress(pointerOf(*event));
 }
 
 void TBoardView::mouseMoveEvent(QMouseEvent* event) {
+    pointerMove(pointerOf(*event));
+}
+
+void TBoardView::mouseReleaseEvent(QMouseEvent* event) {
+    pointerRelease(pointerOf(*event));
+}
+
+void TBoardView::pointerPress(const Pointer& p) {
+    if (whiteboardMode_ && p.buttons == p.button && startsPan(p.button)) {
+        panning_ = true;
+        panFrom_ = p.scenePosition;
+        return;
+    }
+    if (panning_) return;
+    const QPoint at = toDevice(p);
+    // Every button's press keeps the later events up to its release for the same target.
+    if (p.buttons == p.button) pressed_ = board_.targetAt(at);
+    if (pressed_ == Board::Target::Edit) imgEditMouseDown(at);
+}
+
+void TBoardView::pointerMove(const Pointer& p) {
     if (panning_) {
-        const QPointF by = (event->scenePosition() - panFrom_) * board_.scale();
-        panFrom_ = event->scenePosition();
+        const QPointF by = (p.scenePosition - panFrom_) * board_.scale();
+        panFrom_ = p.scenePosition;
         if (zoom_.panBy(by)) viewMoved();
         return;
     }
-    const QPoint at = toDevice(event);
-    const Board::Target target = event->buttons() ? pressed_ : board_.targetAt(at);
-    if (!event->buttons()) {
+    const QPoint at = toDevice(p);
+    const Board::Target target = p.buttons ? pressed_ : board_.targetAt(at);
+    if (!p.buttons) {
         // The view's own pointer: the layers' cross where a layer control lies, the arrow
         // on the bare surface. It shows while no screen cursor is set.
         const bool layer = target == Board::Target::Edit || target == Board::Target::Background;
         const Qt::CursorShape own = layer ? Qt::CrossCursor : Qt::ArrowCursor;
         if (cursor().shape() != own) setCursor(own);
     }
-    if (target == Board::Target::Edit) imgEditMouseMove(at, event->modifiers() & Qt::ShiftModifier);
+    if (target == Board::Target::Edit) imgEditMouseMove(at, p.modifiers & Qt::ShiftModifier);
     if (whiteboardMode_ && (board_.settings().tool == Tool::Laser || spotlight_.isOn())) {
         std::vector<QRect> areas;
         if (board_.settings().tool == Tool::Laser && target == Board::Target::Edit)
-            laser_.moveTo(event->position(), nowMs(), areas);
-        spotlight_.moveTo(event->position(), areas);
+            laser_.moveTo(p.position, nowMs(), areas);
+        spotlight_.moveTo(p.position, areas);
         updateOverlays(areas);
     }
 }
 
-void TBoardView::mouseReleaseEvent(QMouseEvent* event) {
+void TBoardView::pointerRelease(const Pointer& p) {
     if (panning_) {
-        if (!event->buttons()) panning_ = false;
+        if (!p.buttons) panning_ = false;
         return;
     }
-    const QPoint at = toDevice(event);
+    const QPoint at = toDevice(p);
     if (pressed_ == Board::Target::Edit) imgEditMouseUp(at);
-    if (!event->buttons()) pressed_ = Board::Target::Surface;
+    if (!p.buttons) pressed_ = Board::Target::Surface;
 }
 
 void TBoardView::imgEditMouseDown(QPoint at) {

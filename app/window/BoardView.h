@@ -13,7 +13,11 @@
 
 #include <QWidget>
 
+class QEventPoint;
 class QKeyEvent;
+class QSinglePointEvent;
+class QTabletEvent;
+class QTouchEvent;
 class QPainter;
 class QLabel;
 class QTimer;
@@ -48,6 +52,7 @@ public:
     // the zoom keys and the wheel size its circle instead.
     void zoomAroundPointer(int steps);
     void zoomReset();
+    double zoomFactor() const { return zoom_.factor(); }
 
     // The spotlight (S) on or off; off again by Esc, which then does nothing else: true when
     // it was on.
@@ -60,7 +65,15 @@ public:
     void setOverlaysHidden(bool hidden);
     const LaserTrail& laser() const { return laser_; }
 
+    // A contact this large (logical pixels across; about 25 mm on a usual touch screen) is a
+    // palm or the side of a hand, not a finger; after a palm, new ink waits this long.
+    static constexpr qreal palmAcross = 90;
+    static constexpr int afterPalmMs = 400;
+
 signals:
+    // The pen's eraser end came to the picture (true), or its tip again (false): the eraser is
+    // the tool meanwhile, then the tool before it.
+    void eraserEnd(bool on);
     // A key of whiteboard mode, while it means something (no text box open, no button held):
     // what it does is its command's.
     void boardKey(BoardKeyAction key);
@@ -74,6 +87,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    void tabletEvent(QTabletEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -85,17 +100,40 @@ private:
     // fades or the spotlight is on, a frame every 16 ms.
     void updateOverlays(std::vector<QRect>& areas);
     void overlayFrame();
+    static long long nowMs(); // a steady clock's milliseconds
     // Paints the box's text (as Enter does) and closes the box.
     void commitTextBox();
     void fitTextBox();
-    // The layers' pixel under the pointer of a mouse event (the device pixel, and through the
-    // zoom the picture pixel shown there).
-    QPoint toDevice(const QMouseEvent* event) const;
+    // A pointer's event, from the mouse, a tablet's pen or a finger.
+    struct Pointer {
+        Qt::MouseButton button; // the one pressed or let go
+        Qt::MouseButtons buttons;
+        QPointF position;      // in the view
+        QPointF scenePosition; // in the window, with the fraction the device pixel has
+        Qt::KeyboardModifiers modifiers;
+    };
+    Pointer pointerOf(const QSinglePointEvent& event) const;
+    void pointerPress(const Pointer& p);
+    void pointerMove(const Pointer& p);
+    void pointerRelease(const Pointer& p);
+    // The layers' pixel under the pointer (the device pixel, and through the zoom the picture
+    // pixel shown there).
+    QPoint toDevice(const Pointer& p) const;
+    // ---- A tablet's pen and touch (BoardViewTouch.cpp)
+    void touch(QTouchEvent* event);
+    void touchBegins(const QTouchEvent& event);
+    void touchMoves(const QTouchEvent& event);
+    void touchEnds(const QTouchEvent& event);
+    // A finger as the left button: its press, move and release.
+    Pointer fingerOf(const QEventPoint& point, Qt::MouseButtons buttons) const;
+    // The largest contact of the event, in logical pixels across, and where it lies.
+    qreal contactSize(const QEventPoint& point) const;
+    void pinch(const QTouchEvent& event);
     // Zoom: steps levels in (or out) around a window point; after it, a reset or a drag of
     // the picture, the view and the text box follow.
     void zoomAround(QPointF logical, int steps);
     void viewMoved();
-    bool startsPan(const QMouseEvent* event) const;
+    bool startsPan(Qt::MouseButton button) const;
     // The text box over its picture point, at the zoomed size.
     void placeTextBox();
     void imgEditMouseDown(QPoint at);
@@ -129,4 +167,11 @@ private:
     bool overlaysHidden_ = false;
     QTimer* frames_ = nullptr;
     QPoint lastAt_; // the layer pixel of the latest move, for Shift pressed or let go mid-figure
+    // Touch: what the fingers on the picture do until every one has lifted.
+    enum class Touch { None, Drawing, Pinching, Palm, Ignored };
+    Touch touch_ = Touch::None;
+    long long palmLiftedAt_ = -1000000;
+    qreal pinchFrom_ = 0; // the fingers' distance at the last zoom step
+    QPointF pinchCentre_;
+    bool eraserEnd_ = false; // the pen's eraser end is in use
 };

@@ -75,6 +75,7 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
     connect(Panel1->startButton(), &QPushButton::clicked, this, &TfrmMain::btnStartClick);
     connect(Panel1->closeButton(), &QPushButton::clicked, this, &TfrmMain::btnCloseClick);
     connect(view_, &TBoardView::boardKey, commands_, &Commands::runKey);
+    connect(view_, &TBoardView::eraserEnd, commands_, &Commands::useEraserEnd);
     connect(commands_, &Commands::labelFontChanged, Panel1, &TToolbarPanel::showLabelFont);
     connect(commands_, &Commands::endRequested, this, &TfrmMain::toggleWhiteboardMode);
     connect(optionsMenu_, &OptionsMenu::liveRequested, this, &TfrmMain::toggleLiveMode);

@@ -44,6 +44,7 @@ public:
     Mode mode() const { return session_->mode(); }
     const Board& board() const { return board_; }
     TBoardView* boardView() const { return view_; }
+    Commands* commands() const { return commands_; }
     TToolbarPanel* panel() const { return Panel1; }
     QPushButton* startButton() const;
     QLineEdit* textBox() const;
