@@ -44,6 +44,11 @@ void OptionsTest::keptOptions_data() {
     QTest::newRow("chosen values")
         << QByteArray("[General]\nscreen=pointer\nformat=png\nstayOnTop=true\n") << "pointer"
         << "png" << true << false << false;
+    QTest::newRow("big buttons") << QByteArray("[General]\nbigButtons=true\n") << "primary"
+                                 << "bmp" << false << false << false;
+    QTest::newRow("big buttons maybe: a problem")
+        << QByteArray("[General]\nbigButtons=2\n") << "primary"
+        << "bmp" << false << true << false;
     QTest::newRow("a monitor's number") << QByteArray("[General]\nscreen=2\n") << "2"
                                         << "bmp" << false << false << false;
     QTest::newRow("wrong values: defaults for them, the rest kept")
@@ -109,6 +114,7 @@ void OptionsTest::onlyChoicesAreWrittenAndComeBack() {
     chosen.format = "png";
     chosen.folder = dir.filePath("白板 pictures");
     chosen.stayOnTop = true;
+    chosen.bigButtons = true;
     chosen.shortcut = "F9";
     chosen.liveShortcut = "Ctrl+Alt+F9";
     chosen.toolbarPlace = QPoint(-120, 455);

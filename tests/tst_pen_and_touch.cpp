@@ -7,10 +7,14 @@
 #include "BoardView.h"
 #include "Commands.h"
 #include "FixedPictureCapture.h"
+#include "KeptOptions.h"
+#include "ToolbarPanel.h"
 #include "UnitMain.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -41,9 +45,11 @@ QPointingDevice* device(const char* name, QInputDevice::DeviceType type,
 const auto penCaps = QInputDevice::Capability::Position | QInputDevice::Capability::Pressure;
 
 struct Window {
+    OptionsKeeper keeper{{}, {}, {}}; // the options of the run, kept nowhere
     std::unique_ptr<TfrmMain> form;
     Window() {
         form = std::make_unique<TfrmMain>(std::make_unique<FixedPictureCapture>(knownScreen()));
+        form->useOptions(&keeper);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -140,6 +146,7 @@ private slots:
     void twoFingersNeverLeaveInk();
     void palmErasesThenInkWaits();
     void toolbarButtonsWorkByTouch();
+    void bigButtonsDoubleTheToolbar();
 
 private:
     QPointingDevice* pen_ = nullptr;
@@ -371,6 +378,59 @@ void PenAndTouchTest::toolbarButtonsWorkByTouch() {
     w.touch(screen_, {{1, at, S::Pressed}});
     w.touch(screen_, {{1, at, S::Released}});
     QTRY_COMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard);
+}
+
+// "大按钮" from the menu: every control twice as large in its place, the palette's cells pick
+// their colours, a finger presses "开始"; chosen again, the design's layout exactly.
+void PenAndTouchTest::bigButtonsDoubleTheToolbar() {
+    using S = QEventPoint::State;
+    Window w;
+    QWidget* panel = w.form->panel();
+    QList<QRect> designed;
+    const QList<QWidget*> controls = panel->findChildren<QWidget*>();
+    for (QWidget* c : controls)
+        designed << c->geometry();
+    const QSize panelSize = panel->size(), windowSize = w.form->size();
+    const int right = w.form->x() + w.form->width();
+    auto choose = [&] {
+        QMenu menu;
+        w.form->fillOptionsMenu(menu);
+        for (QAction* a : menu.actions())
+            if (a->text() == QStringLiteral("Big buttons")) return a->trigger();
+        QFAIL("no \"Big buttons\" in the menu");
+    };
+    choose();
+    QCOMPARE(panel->size(), panelSize * 2);
+    QCOMPARE(w.form->size(), windowSize + panelSize);
+    // Grown to the left and down; on a screen too narrow for it, its left edge on the screen's.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (w.form->width() <= screen.width())
+        QCOMPARE(w.form->x() + w.form->width(), right);
+    else
+        QCOMPARE(w.form->x() + panel->x(), screen.left());
+    for (int i = 0; i < controls.size(); ++i)
+        if (controls[i] != w.form->fontLabel())
+            QCOMPARE(controls[i]->geometry(),
+                     QRect(designed[i].topLeft() * 2, designed[i].size() * 2));
+    // The palette's second cell of its first row (yellow), pressed in its middle.
+    QLabel* palette = nullptr;
+    for (QWidget* c : controls)
+        if (c->objectName() == "imgColor") palette = qobject_cast<QLabel*>(c);
+    QVERIFY(palette);
+    QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint((12 + 6) * 2, 6 * 2));
+    QCOMPARE(w.form->board().settings().labelFont.Color, colorFromRgbHex(0xFFFF00));
+    QPushButton* start = w.form->startButton();
+    const QPointF at = start->mapTo(w.form.get(), start->rect().center());
+    w.touch(screen_, {{1, at, S::Pressed}});
+    w.touch(screen_, {{1, at, S::Released}});
+    QTRY_COMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard);
+    QCOMPARE(panel->geometry().topRight(), QPoint(w.form->width() - 1, 0));
+    w.form->startButton()->click();
+    choose();
+    QCOMPARE(panel->size(), panelSize);
+    QCOMPARE(w.form->size(), windowSize);
+    for (int i = 0; i < controls.size(); ++i)
+        if (controls[i] != w.form->fontLabel()) QCOMPARE(controls[i]->geometry(), designed[i]);
 }
 
 QTEST_MAIN(PenAndTouchTest)

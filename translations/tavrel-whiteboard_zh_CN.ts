@@ -535,6 +535,10 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
         <source>Every stroke of the page shown goes, as one undo step</source>
         <translation>清除当前页的所有笔画，作为一步撤销</translation>
     </message>
+    <message>
+        <source>Big buttons</source>
+        <translation>大按钮</translation>
+    </message>
 </context>
 <context>
     <name>PortalScreenCapture</name>

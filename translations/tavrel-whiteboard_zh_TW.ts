@@ -535,6 +535,10 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
         <source>Every stroke of the page shown goes, as one undo step</source>
         <translation>清除目前頁面的所有筆畫，作為一步復原</translation>
     </message>
+    <message>
+        <source>Big buttons</source>
+        <translation>大按鈕</translation>
+    </message>
 </context>
 <context>
     <name>PortalScreenCapture</name>

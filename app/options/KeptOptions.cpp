@@ -14,6 +14,7 @@ constexpr char screenKey[] = "screen";
 constexpr char formatKey[] = "format";
 constexpr char folderKey[] = "folder";
 constexpr char stayOnTopKey[] = "stayOnTop";
+constexpr char bigButtonsKey[] = "bigButtons";
 constexpr char shortcutKey[] = "shortcut";
 constexpr char liveShortcutKey[] = "liveShortcut";
 constexpr char toolbarKey[] = "toolbar";
@@ -100,14 +101,17 @@ LoadedOptions loadKeptOptions(const QString& path) {
     text(folderKey, o.folder, nullptr);
     text(shortcutKey, o.shortcut, nullptr);
     text(liveShortcutKey, o.liveShortcut, nullptr);
-    if (file.contains(QLatin1String(stayOnTopKey))) {
-        const QString v = file.value(QLatin1String(stayOnTopKey)).toString();
+    auto flag = [&](const char* key, bool& value) {
+        if (!file.contains(QLatin1String(key))) return;
+        const QString v = file.value(QLatin1String(key)).toString();
         if (v == QLatin1String("true") || v == QLatin1String("false"))
-            o.stayOnTop = v == QLatin1String("true");
+            value = v == QLatin1String("true");
         else
             wrong << QCoreApplication::translate("KeptOptions", "%1: \"%2\" is not true or false")
-                         .arg(QLatin1String(stayOnTopKey), v);
-    }
+                         .arg(QLatin1String(key), v);
+    };
+    flag(stayOnTopKey, o.stayOnTop);
+    flag(bigButtonsKey, o.bigButtons);
     if (file.contains(QLatin1String(toolbarKey))) {
         const QVariant v = file.value(QLatin1String(toolbarKey));
         if (v.canConvert<QPoint>() && v.userType() == QMetaType::QPoint)
@@ -134,6 +138,7 @@ bool saveKeptOptions(const QString& path, const KeptOptions& o) {
     if (o.format != defaults.format) file.setValue(QLatin1String(formatKey), o.format);
     if (!o.folder.isEmpty()) file.setValue(QLatin1String(folderKey), o.folder);
     if (o.stayOnTop) file.setValue(QLatin1String(stayOnTopKey), true);
+    if (o.bigButtons) file.setValue(QLatin1String(bigButtonsKey), true);
     if (o.shortcut != defaults.shortcut) file.setValue(QLatin1String(shortcutKey), o.shortcut);
     if (o.liveShortcut != defaults.liveShortcut)
         file.setValue(QLatin1String(liveShortcutKey), o.liveShortcut);

@@ -15,7 +15,8 @@ struct KeptOptions {
     QString format = QStringLiteral("bmp");     // bmp or png
     QString folder;                             // empty: img beside the program, or Pictures
     bool stayOnTop = false;
-    QString shortcut = QStringLiteral("Ctrl+Alt+B");     // or none
+    bool bigButtons = false;                         // "大按钮": the toolbar at twice its size
+    QString shortcut = QStringLiteral("Ctrl+Alt+B"); // or none
     QString liveShortcut = QStringLiteral("Ctrl+Alt+H"); // live mode's (H for 画), or none
     std::optional<QPoint> toolbarPlace;                  // where the user left the toolbar
 

@@ -40,6 +40,7 @@ const KeptOptions& OptionsMenu::options() const {
 void OptionsMenu::useOptions(OptionsKeeper* keeper) {
     keeper_ = keeper;
     if (options().stayOnTop) window_.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (options().bigButtons) emit bigButtonsChosen(true);
 }
 
 void OptionsMenu::useShortcut(GlobalShortcut* shortcut) {
@@ -172,6 +173,13 @@ void OptionsMenu::fill(QMenu& menu) {
         const bool shown = window_.isVisible();
         window_.setWindowFlag(Qt::WindowStaysOnTopHint, on);
         if (shown) window_.show();
+    });
+    QAction* big = menu.addAction(QCoreApplication::translate("OptionsMenu", "Big buttons"));
+    big->setCheckable(true);
+    big->setChecked(options().bigButtons);
+    connect(big, &QAction::toggled, this, [this](bool on) {
+        changeOptions([on](KeptOptions& o) { o.bigButtons = on; });
+        emit bigButtonsChosen(on);
     });
     fillPresenterTools(
         *menu.addMenu(QCoreApplication::translate("OptionsMenu", "Presenter tools")));

@@ -37,6 +37,8 @@ public:
 signals:
     // The menu's entry for live mode.
     void liveRequested();
+    // "大按钮" as kept, at the start and whenever it is chosen.
+    void bigButtonsChosen(bool on);
     // Why the shortcut could not be had, for the toolbar's tooltip; empty when it was.
     void shortcutTrouble(const QString& text);
     // The global shortcut that works now ("Ctrl+Alt+B"), or empty: none, or not had.

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QWindow>
+#include <QtMath>
 #include <algorithm>
 
 namespace {
@@ -155,12 +156,43 @@ void TToolbarPanel::showShortcut(const QString& key) {
 }
 
 void TToolbarPanel::showLabelFont(const TFont& font) {
+    labelFont_ = font;
     lbFont->setFont(toQFont(font, FontUse::Controls));
     QPalette pal = lbFont->palette();
     pal.setColor(QPalette::WindowText, QColor::fromRgb(pixelFromColor(font.Color)));
     lbFont->setPalette(pal);
     lbFont->adjustSize();
-    lbFont->move(formLayout::lbFontRight - lbFont->width(), lbFont->y()); // right-justified
+    // Right-justified.
+    lbFont->move(formLayout::lbFontRight * factor_ - lbFont->width(), lbFont->y());
+}
+
+// Each control's place at the design's size is kept on it the first time, and every size is
+// taken from there: switching back and forth never drifts.
+void TToolbarPanel::setSizeFactor(int factor) {
+    if (factor == factor_) return;
+    const char* const designed = "designedGeometry";
+    QList<QWidget*> all = findChildren<QWidget*>();
+    all.prepend(this);
+    for (QWidget* w : all) {
+        if (!w->property(designed).isValid()) w->setProperty(designed, w->geometry());
+        const QRect g = w->property(designed).toRect();
+        const QPoint at = w == this ? pos() : g.topLeft() * factor;
+        w->setGeometry(QRect(at, g.size() * factor));
+        if (auto* b = qobject_cast<QToolButton*>(w)) b->setIconSize(formLayout::barIcon * factor);
+    }
+    factor_ = factor;
+    // The captions' font, larger with the buttons; at the design's size the window's again
+    // (a font that sets nothing inherits all). "字" keeps the font it shows.
+    QFont caption;
+    if (factor > 1) {
+        caption = window()->font();
+        caption.setPixelSize(caption.pixelSize() * factor);
+    }
+    setFont(caption);
+    const QImage picture = palette::picture();
+    imgColor->setPixmap(QPixmap::fromImage(
+        picture.scaled(picture.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    showLabelFont(labelFont_);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -248,8 +280,9 @@ bool TToolbarPanel::eventFilter(QObject* watched, QEvent* event) {
     // The second press of a double click is a press.
     const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
     if (watched == imgColor) {
-        if (press) {
-            emit colourPressed(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (press) { // the palette's own pixel, at any size
+            const QPointF at = static_cast<QMouseEvent*>(event)->position() / factor_;
+            emit colourPressed(QPoint(qFloor(at.x()), qFloor(at.y())));
             return true;
         }
         if (type == QEvent::MouseMove) imgColorMouseMove();

@@ -43,6 +43,10 @@ public:
     QWidget* firstInTabOrder() const;
     // Whether the panel follows the pointer itself (no window system's move).
     bool movingByHand() const { return moveByHand_; }
+    // The toolbar at this many times its size ("大按钮": 2, for touch panels on a wall; 1 the
+    // design's size): every control's place and size, the captions, icons and the palette.
+    void setSizeFactor(int factor);
+    int sizeFactor() const { return factor_; }
     // In whiteboard mode a drag on the bare surface moves the panel over the picture (within
     // the window, which covers the screen); at rest it moves the window.
     void setWhiteboardMode(bool on);
@@ -97,6 +101,8 @@ private:
     void dragOverPictureTo(QPoint global);
 
     bool whiteboardMode_ = false;
+    int factor_ = 1;
+    TFont labelFont_;
     bool moveByHand_ = false;
     bool draggedOverPicture_ = false; // in whiteboard mode, while the left button is held
     QPoint moveGrab_; // the pointer's offset from the window's (or, dragged, the panel's) corner

@@ -35,7 +35,8 @@ ToolbarPlace::ToolbarPlace(QWidget& window, const QWidget& panel, std::function<
 
 QPoint ToolbarPlace::restPlace() const {
     const QScreen* s = QGuiApplication::primaryScreen();
-    return restPlaceOn(s ? s->geometry() : QRect(0, 0, 1920, 1080), formLayout::restSize);
+    const QSize size = panel_.size() + (formLayout::restSize - formLayout::Panel1.size());
+    return restPlaceOn(s ? s->geometry() : QRect(0, 0, 1920, 1080), size);
 }
 
 QPoint ToolbarPlace::keepPanelOnScreen(QPoint windowPos) const {

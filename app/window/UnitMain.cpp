@@ -79,6 +79,7 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
     connect(commands_, &Commands::labelFontChanged, Panel1, &TToolbarPanel::showLabelFont);
     connect(commands_, &Commands::endRequested, this, &TfrmMain::toggleWhiteboardMode);
     connect(optionsMenu_, &OptionsMenu::liveRequested, this, &TfrmMain::toggleLiveMode);
+    connect(optionsMenu_, &OptionsMenu::bigButtonsChosen, this, &TfrmMain::useBigButtons);
     connect(optionsMenu_, &OptionsMenu::shortcutTrouble, Panel1, &QWidget::setToolTip);
     connect(optionsMenu_, &OptionsMenu::shortcutInUse, Panel1, &TToolbarPanel::showShortcut);
     Panel1->firstInTabOrder()->setFocus();
@@ -105,7 +106,7 @@ QButtonGroup* TfrmMain::thicknessButtons() const {
 }
 
 void TfrmMain::FormCreate() {
-    setWindowSize(formLayout::restSize);
+    setWindowSize(restSize());
     move(place_->restPlace());
 }
 
@@ -186,9 +187,30 @@ void TfrmMain::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
+QSize TfrmMain::restSize() const {
+    return Panel1->size() + (formLayout::restSize - formLayout::Panel1.size());
+}
+
+// At rest the window keeps its right edge where it was (the toolbar grows to the left and
+// down); in whiteboard and live mode the panel keeps the screen's top-right corner.
+void TfrmMain::useBigButtons(bool on) {
+    const int factor = on ? 2 : 1;
+    if (Panel1->sizeFactor() == factor) return;
+    const int right = x() + width();
+    Panel1->setSizeFactor(factor);
+    if (mode() == Mode::Rest) {
+        setWindowSize(restSize());
+        Panel1->move(formLayout::Panel1.topLeft());
+        move(place_->keepPanelOnScreen(QPoint(right - width(), y())));
+    } else {
+        Panel1->move(width() - Panel1->width(), 0);
+        if (mode() == Mode::Live && passingThrough()) takeInputOn(true);
+    }
+}
+
 void TfrmMain::placeAtRest() {
     setWindowState(windowState() & ~Qt::WindowFullScreen);
-    setWindowSize(formLayout::restSize);
+    setWindowSize(restSize());
     move(savedLeft, savedTop);
     Panel1->move(formLayout::Panel1.topLeft());
 }

@@ -106,6 +106,10 @@ private:
     void setWindowSize(QSize size);
     // At the toolbar's place at rest, at its size, the panel in its place.
     void placeAtRest();
+    // The window's size at rest: the panel with its margins.
+    QSize restSize() const;
+    // "大按钮": the panel at twice its size, or at the design's.
+    void useBigButtons(bool on);
     void repaintView();
 
     // The design's handlers.
