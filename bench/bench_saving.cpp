@@ -249,6 +249,63 @@ BENCHMARK(BM_SaveNextPicture)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The lesson as one PDF: ten pages of the screenshot-like picture (one page, or ten with a
+// pen stroke each, so that no two pages are the same picture), written as the next numbered
+// PDF. Against the floor of ten BMP saves of the same pages, measured in the same run.
+std::vector<QImage> lessonPages(std::int64_t which) {
+    std::vector<QImage> pages;
+    for (int i = 0; i < 10; ++i) {
+        QImage page = picture(which).copy();
+        QPainter p(&page);
+        p.setPen(QPen(Qt::red, 6));
+        p.drawLine(100 + 40 * i, 100, 900, 600 + 20 * i);
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+void BM_SaveTenPagesAsPdf(benchmark::State& state) {
+    QTemporaryDir dir(QDir::currentPath() + "/bench-XXXXXX");
+    const std::vector<QImage> pages = lessonPages(state.range(0));
+    qint64 size = 0;
+    for (auto _ : state) {
+        const SaveResult r = saveNextPdf(dir.path(), pages);
+        if (r.status != SaveResult::Saved) state.SkipWithError("save failed");
+        state.PauseTiming();
+        size = QFileInfo(r.path).size();
+        QFile::remove(r.path);
+        state.ResumeTiming();
+    }
+    state.counters["file_bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_SaveTenPagesAsPdf)
+    ->ArgName("size")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_SaveTenPagesAsBmp(benchmark::State& state) {
+    QTemporaryDir dir(QDir::currentPath() + "/bench-XXXXXX");
+    const std::vector<QImage> pages = lessonPages(state.range(0));
+    for (auto _ : state) {
+        for (const QImage& page : pages)
+            if (saveNextPicture(dir.path(), &page, PixelFormat::trueColour()).status !=
+                SaveResult::Saved)
+                state.SkipWithError("save failed");
+        state.PauseTiming();
+        for (const QString& f : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(f));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveTenPagesAsBmp)
+    ->ArgName("size")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 void BM_BareWriteAndFlush(benchmark::State& state) {
     QTemporaryDir dir(QDir::currentPath() + "/bench-XXXXXX");
     const QSize size = sizeOf(state.range(0));

@@ -299,26 +299,62 @@ CompositeScene Board::scene() const {
     return {&back_, &edit_, marker_.isVisible(), marker_.rect(), clBtnFace};
 }
 
+bool Board::mayTurnPages() const {
+    return !live_ && !engine_.isDrawing() && edit_.HasPicture() && back_.HasPicture();
+}
+
 bool Board::togglePage(Page blank) {
-    if (live_ || engine_.isDrawing() || !edit_.HasPicture() || !back_.HasPicture()) return false;
-    showPage(page_ == Page::Screen ? blank : Page::Screen);
+    if (!mayTurnPages()) return false;
+    if (page() != Page::Screen) {
+        showPage(0);
+        return true;
+    }
+    std::size_t first = 1;
+    while (first < pages_.size() && pages_[first].kind != blank)
+        ++first;
+    if (first == pages_.size()) pages_.push_back({blank, {}, {}, {}, false});
+    showPage(first);
     return true;
 }
 
-void Board::showPage(Page page) {
-    if (page == page_) return;
+bool Board::nextPage() {
+    if (!mayTurnPages()) return false;
+    if (current_ + 1 == pages_.size())
+        pages_.push_back({page() == Page::Black ? Page::Black : Page::White, {}, {}, {}, false});
+    showPage(current_ + 1);
+    return true;
+}
+
+bool Board::previousPage() {
+    if (!mayTurnPages() || current_ == 0) return false;
+    showPage(current_ - 1);
+    return true;
+}
+
+const QImage& Board::plainPicture(Page kind, QSize size) {
+    QImage& plain = kind == Page::Black ? plainBlack_ : plainWhite_;
+    if (plain.size() != size) {
+        plain = QImage(size, QImage::Format_RGB32);
+        plain.fill(kind == Page::Black ? Qt::black : Qt::white);
+    }
+    return plain;
+}
+
+void Board::showPage(std::size_t index) {
+    if (index == current_) return;
     engine_.CloseText(); // the box belongs to the page it was opened on
-    StoredPage& leaving = stored_[static_cast<std::size_t>(page_)];
+    StoredPage& leaving = pages_[current_];
     leaving.back = back_.TakePicture();
     leaving.edit = edit_.TakePicture();
     leaving.history = std::move(history_);
     leaving.unsaved = unsaved_;
-    StoredPage& coming = stored_[static_cast<std::size_t>(page)];
+    StoredPage& coming = pages_[index];
     if (!coming.edit) {
         // A blank page: its background is its colour, which the eraser restores; both layers
-        // share those pixels until the first stroke. The pen, brush and font go on as they were.
-        QImage plain(leaving.edit->Width(), leaving.edit->Height(), QImage::Format_RGB32);
-        plain.fill(page == Page::White ? Qt::white : Qt::black);
+        // share the colour's plain picture until the first stroke. The pen, brush and font go
+        // on as they were.
+        const QImage& plain =
+            plainPicture(coming.kind, QSize(leaving.edit->Width(), leaving.edit->Height()));
         coming.back = std::make_unique<TBitmap>(plain, format_);
         coming.edit = std::make_unique<TBitmap>(plain, format_);
         coming.edit->Canvas().TakeStateFrom(leaving.edit->Canvas());
@@ -330,13 +366,13 @@ void Board::showPage(Page page) {
     edit_.PutPicture(std::move(coming.edit));
     history_ = std::move(coming.history);
     unsaved_ = coming.unsaved;
-    page_ = page;
+    current_ = index;
     engine_.setSurface(surface());
 }
 
 Surface Board::surface() const {
     if (live_) return Surface::LiveInk;
-    switch (page_) {
+    switch (page()) {
     case Page::White:
         return Surface::WhitePage;
     case Page::Black:
@@ -348,16 +384,33 @@ Surface Board::surface() const {
 }
 
 void Board::dropPages() {
-    page_ = Page::Screen;
+    pages_ = std::vector<StoredPage>(1); // the frozen screen's
+    current_ = 0;
+    plainWhite_ = QImage();
+    plainBlack_ = QImage();
     engine_.setSurface(Surface::Screen);
-    for (StoredPage& p : stored_)
-        p = StoredPage();
+}
+
+std::vector<QImage> Board::pagePictures() const {
+    std::vector<QImage> pictures;
+    if (live_ || !edit_.HasPicture()) return pictures;
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        const TBitmap* page = i == current_ ? edit_.Picture() : pages_[i].edit.get();
+        if (page) pictures.push_back(page->Image());
+    }
+    return pictures;
+}
+
+void Board::markAllSaved() {
+    unsaved_ = false;
+    for (StoredPage& p : pages_)
+        p.unsaved = false;
 }
 
 bool Board::hasUnsavedDrawing() const {
     if (unsaved_) return true;
-    for (const StoredPage& p : stored_)
-        if (p.unsaved) return true;
+    for (std::size_t i = 0; i < pages_.size(); ++i) // the page shown: unsaved_ says
+        if (i != current_ && pages_[i].unsaved) return true;
     return false;
 }
 

@@ -121,15 +121,27 @@ public:
     const StrokeHistory& history() const { return history_; }
 
     // ---- Pages
-    // Besides the frozen screen, a plain white and a plain black page of its size. Each keeps
-    // its own drawing and undo history while whiteboard mode lasts; the eraser restores the
-    // page's colour. Saving and copying take the page shown.
+    // The frozen screen is the first page; then blank pages of its size, white or black, in the
+    // order they were first shown. Each keeps its own drawing and undo history while
+    // whiteboard mode lasts; the eraser restores the page's colour. Saving and copying take the
+    // page shown. A blank page costs no memory of its own until something is drawn on it (every
+    // page of a colour shares one plain picture until then).
     enum class Page { Screen, White, Black };
-    // A blank page's key: that page is shown; again (or the other one's), the screen again.
-    // False while a stroke is being drawn (nothing changes then), outside whiteboard mode and in
-    // live mode.
+    // W and K: from the frozen screen, the first white (or black) page, made if there is none
+    // yet; from a blank page, the frozen screen again. False while a stroke is being drawn
+    // (nothing changes then), outside whiteboard mode and in live mode; so are the others.
     bool togglePage(Page blank);
-    Page page() const { return page_; }
+    // PageDown: the next page; past the last one, a new blank page: black after a black page,
+    // white after any other.
+    bool nextPage();
+    // PageUp: the page before; false on the first.
+    bool previousPage();
+    // What the page shown is, where it lies (0: the frozen screen) and how many there are.
+    Page page() const { return pages_[current_].kind; }
+    int pageIndex() const { return static_cast<int>(current_); }
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    // Every page's picture, in order (each page there is was shown); none in live mode.
+    std::vector<QImage> pagePictures() const;
 
     // ---- Whether a drawing would be lost
     // Anything drawn, undone or redone on any page since the start of whiteboard mode or
@@ -137,6 +149,8 @@ public:
     bool hasUnsavedDrawing() const;
     // The page shown was saved as it is now.
     void markSaved() { unsaved_ = false; }
+    // Every page was saved as it is now (the lesson as one file).
+    void markAllSaved();
 
     // ---- What the window shows
     // The window areas changed since the last call (layers and marker alike).
@@ -182,15 +196,21 @@ private:
     bool unsavedBefore_ = false;          // at the stroke's start, for a stroke taken back
     std::unique_ptr<TBitmap> liveEraser_; // live mode: the key, for the eraser
 
-    // The pages not shown: their pictures, history and whether they hold unsaved drawing.
+    // Every page: the shown one's pictures, history and unsaved flag are the board's own
+    // meanwhile; the others' are kept here. A page never shown yet has no pictures.
     struct StoredPage {
+        Page kind = Page::Screen;
         std::unique_ptr<TBitmap> back, edit;
         StrokeHistory history;
         bool unsaved = false;
     };
-    void showPage(Page page);
+    bool mayTurnPages() const;
+    void showPage(std::size_t index);
     void dropPages();
-    Page page_ = Page::Screen;
-    std::array<StoredPage, 3> stored_;
+    // The plain picture every page of the colour shares until drawn on.
+    const QImage& plainPicture(Page kind, QSize size);
+    std::vector<StoredPage> pages_{1};
+    std::size_t current_ = 0;
+    QImage plainWhite_, plainBlack_;
     PixelFormat format_ = PixelFormat::trueColour(); // the frozen screen's, for blank pages
 };

@@ -1,6 +1,7 @@
 #include "NumberedPictures.h"
 
 #include "BmpFile.h"
+#include "PdfFile.h"
 #include "PngFile.h"
 
 #include <QCoreApplication>
@@ -79,28 +80,26 @@ SaveResult saveNextPicture(const QString& folder, const QImage* picture, const P
     return saveNextPicture(folder, picture, format, PictureFileFormat::Bmp, hooks);
 }
 
-SaveResult saveNextPicture(const QString& folder, const QImage* picture, const PixelFormat& format,
-                           PictureFileFormat fileFormat, const SaveHooks& hooks) {
+namespace {
+// The next free number's file of the folder, with the given ending, written whole and safely:
+// exclusive creation, no partial file left after a failed write, the data on the disk before
+// it counts. encode makes the bytes once, when a free number is found (it returns an error's
+// text, or an empty one). Without a picture nothing is written and a name is still reported.
+SaveResult saveNextNumbered(const QString& folder, const QString& extension, bool hasPicture,
+                            const std::function<QString(QByteArray&)>& encode,
+                            const SaveHooks& hooks) {
     QDir().mkpath(folder); // a failure shows when the file cannot be created
     QByteArray encoded;
+    auto nameOf = [&](int i) { return QString::asprintf("%.4d.", i) + extension; };
     for (int i = firstNumber; i <= lastNumber; ++i) {
-        const QString path = QDir(folder).filePath(pictureFileName(i, fileFormat));
+        const QString path = QDir(folder).filePath(nameOf(i));
         const QByteArray native = QFile::encodeName(path);
         if (fileExists(native)) continue;
         SaveResult result{SaveResult::NoPicture, path, {}};
-        if (!picture || picture->isNull()) return result;
-        // A PNG holds the colours of the BMP, so it is made in the same pixel formats.
-        if (!bmp::supports(format))
-            return {SaveResult::Failed, path,
-                    QCoreApplication::translate("NumberedPictures",
-                                                "A picture of %1 bits per pixel cannot be saved "
-                                                "as a %2 file (1, 4, 8, 16, 24 and 32 bits can)")
-                        .arg(QString::number(format.bitsPerPixel), formatName(fileFormat))};
+        if (!hasPicture) return result;
         if (encoded.isEmpty()) {
-            encoded = encodeAs(fileFormat, *picture, format);
-            if (encoded.isEmpty())
-                return {SaveResult::Failed, path,
-                        QCoreApplication::translate("NumberedPictures", "Out of system resources")};
+            const QString problem = encode(encoded);
+            if (!problem.isEmpty()) return {SaveResult::Failed, path, problem};
         }
         if (hooks.beforeCreate) hooks.beforeCreate(path);
         // Exclusive creation: never an existing file, never through a link.
@@ -116,7 +115,7 @@ SaveResult saveNextPicture(const QString& folder, const QImage* picture, const P
         const bool written = writeAll(fd, encoded, hooks) && ::fsync(fd) == 0;
         const bool closed = ::close(fd) == 0;
         if (!written || !closed) {
-            ::unlink(native.constData()); // no half-written picture stays behind
+            ::unlink(native.constData()); // no half-written file stays behind
             return {SaveResult::Failed, path,
                     QCoreApplication::translate("NumberedPictures", "Stream write error")};
         }
@@ -124,11 +123,45 @@ SaveResult saveNextPicture(const QString& folder, const QImage* picture, const P
         return result;
     }
     // Without a picture there is nothing to save, and nothing to report.
-    if (!picture || picture->isNull()) return {SaveResult::NoPicture, folder, {}};
+    if (!hasPicture) return {SaveResult::NoPicture, folder, {}};
     return {SaveResult::Failed, folder,
             QCoreApplication::translate("NumberedPictures",
                                         "All 1000 picture numbers are taken in the folder \"%1\" "
                                         "(%2 to %3); the picture was not saved")
-                .arg(QDir::toNativeSeparators(folder), pictureFileName(firstNumber, fileFormat),
-                     pictureFileName(lastNumber, fileFormat))};
+                .arg(QDir::toNativeSeparators(folder), nameOf(firstNumber), nameOf(lastNumber))};
+}
+} // namespace
+
+SaveResult saveNextPicture(const QString& folder, const QImage* picture, const PixelFormat& format,
+                           PictureFileFormat fileFormat, const SaveHooks& hooks) {
+    const bool hasPicture = picture && !picture->isNull();
+    return saveNextNumbered(
+        folder, pictureFileExtension(fileFormat), hasPicture,
+        [&](QByteArray& encoded) -> QString {
+            // A PNG holds the colours of the BMP, so it is made in the same pixel formats.
+            if (!bmp::supports(format))
+                return QCoreApplication::translate("NumberedPictures",
+                                                   "A picture of %1 bits per pixel cannot be "
+                                                   "saved as a %2 file (1, 4, 8, 16, 24 and 32 "
+                                                   "bits can)")
+                    .arg(QString::number(format.bitsPerPixel), formatName(fileFormat));
+            encoded = encodeAs(fileFormat, *picture, format);
+            if (encoded.isEmpty())
+                return QCoreApplication::translate("NumberedPictures", "Out of system resources");
+            return {};
+        },
+        hooks);
+}
+
+SaveResult saveNextPdf(const QString& folder, const std::vector<QImage>& pages,
+                       const SaveHooks& hooks) {
+    return saveNextNumbered(
+        folder, QStringLiteral("pdf"), !pages.empty(),
+        [&](QByteArray& encoded) -> QString {
+            encoded = pdf::encode(pages);
+            if (encoded.isEmpty())
+                return QCoreApplication::translate("NumberedPictures", "Out of system resources");
+            return {};
+        },
+        hooks);
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <sys/types.h>
+#include <vector>
 
 // The kinds of file "存" writes.
 enum class PictureFileFormat { Bmp, Png };
@@ -43,6 +44,11 @@ QString pictureFileName(int number, PictureFileFormat fileFormat = PictureFileFo
 // then written out in the same way.
 SaveResult saveNextPicture(const QString& folder, const QImage* picture, const PixelFormat& format,
                            PictureFileFormat fileFormat, const SaveHooks& hooks = {});
+
+// Every page as one PDF file (PdfFile.h) under the lowest free number of its own, 0001.pdf to
+// 1000.pdf, saved in the same way; nothing without pages.
+SaveResult saveNextPdf(const QString& folder, const std::vector<QImage>& pages,
+                       const SaveHooks& hooks = {});
 
 // The same, as a BMP file.
 SaveResult saveNextPicture(const QString& folder, const QImage* picture, const PixelFormat& format,

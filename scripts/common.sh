@@ -14,7 +14,7 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-tidy
   fonts-arphic-uming fonts-dejavu-core
   xvfb xauth openbox xdotool x11-utils x11-xserver-utils
-  dbus-daemon libglib2.0-bin imagemagick python3-pil xclip
+  dbus-daemon libglib2.0-bin imagemagick python3-pil xclip poppler-utils
   sway xwayland pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk grim
   kwin-wayland picom gromit-mpx
   gnome-shell xdg-desktop-portal-gnome wmctrl python3-gi

@@ -160,9 +160,12 @@ void RulesTest::boardKeys_data() {
         {"Shift+P: the laser", Qt::Key_P, shift, tool(Tool::Laser)},
         {"N: numbered marks", Qt::Key_N, none, tool(Tool::NumberedMark)},
         {"Delete: clear the page", Qt::Key_Delete, none, {BoardKey::ClearPage}},
+        {"PageDown", Qt::Key_PageDown, none, {BoardKey::TurnPage, 1}},
+        {"PageUp on the keypad", Qt::Key_PageUp, keypad, {BoardKey::TurnPage, -1}},
+        {"Shift+PageDown", Qt::Key_PageDown, shift, nothing},
         {"Ctrl+Delete", Qt::Key_Delete, ctrl, nothing},
         {"Ctrl+S", Qt::Key_S, ctrl, {BoardKey::Save}},
-        {"Ctrl+Shift+S", Qt::Key_S, ctrl | shift, nothing},
+        {"Ctrl+Shift+S: every page as one PDF", Qt::Key_S, ctrl | shift, {BoardKey::SaveAll}},
         {"Ctrl+Z", Qt::Key_Z, ctrl, {BoardKey::Undo}},
         {"Ctrl+Shift+Z", Qt::Key_Z, ctrl | shift, {BoardKey::Redo}},
         {"Ctrl+Y", Qt::Key_Y, ctrl, {BoardKey::Redo}},
@@ -211,9 +214,9 @@ void RulesTest::keysAsWritten() {
 void RulesTest::everyWrittenKeyMeansItsAction() {
     const QStringList lines = boardKeyList().split('\n', Qt::SkipEmptyParts);
     // the actions, then the wheel, the middle button and Shift held
-    QCOMPARE(lines.size(), 34 + 3);
+    QCOMPARE(lines.size(), 37 + 3);
     int keysWritten = 0;
-    for (const QString& line : lines.mid(0, 34)) {
+    for (const QString& line : lines.mid(0, 37)) {
         const QString keys = line.mid(2, 22).trimmed();
         QVERIFY2(!keys.isEmpty() && !keys.contains("Shift++"), qPrintable(line));
         BoardKeyAction first;
@@ -227,11 +230,11 @@ void RulesTest::everyWrittenKeyMeansItsAction() {
         }
         QCOMPARE(boardKeyText(first), keys.section(", ", 0, 0));
     }
-    QCOMPARE(keysWritten, 36); // every key of the table but Shift with +
+    QCOMPARE(keysWritten, 39); // every key of the table but Shift with +
     QVERIFY(lines.filter(QRegularExpression("^  \\+, =  +zoom in")).size() == 1);
     QVERIFY(lines.filter(QRegularExpression("^  Ctrl\\+Shift\\+Z, Ctrl\\+Y  +redo")).size() == 1);
-    QVERIFY(lines.at(34).startsWith("  wheel "));
-    QVERIFY(lines.at(36).startsWith("  Shift held "));
+    QVERIFY(lines.at(37).startsWith("  wheel "));
+    QVERIFY(lines.at(39).startsWith("  Shift held "));
 }
 
 void RulesTest::carriageReturn_data() {

@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -28,9 +29,11 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -140,6 +143,8 @@ private slots:
     void strokeZoomedEqualsTheStrokeBetweenTheMappedPoints();
     void liveModeInkAndBackToTheToolbar();
     void presenterKeysAndOverlaysStayOutOfThePicture();
+    void pageKeysTurnPagesWithANote();
+    void everyPageAsOnePdf();
 };
 
 void WindowTest::placeAndSize() {
@@ -1140,6 +1145,77 @@ void WindowTest::presenterKeysAndOverlaysStayOutOfThePicture() {
     QCOMPARE(w.form->board().picture()->Image(), knownScreen());
     QTest::keyClick(v, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(w.form->board().picture()->Image(), page);
+}
+
+// PageDown and PageUp turn the pages; a note says where the page lies, over the picture and
+// never in it, and goes by itself.
+void WindowTest::pageKeysTurnPagesWithANote() {
+    Window w;
+    w.form->startButton()->click();
+    QWidget* v = w.view();
+    QTest::keyClick(v, Qt::Key_PageDown);
+    QTest::keyClick(v, Qt::Key_PageDown);
+    QCOMPARE(w.form->board().pageIndex(), 2);
+    auto* note = v->findChild<QLabel*>("note");
+    QVERIFY(note && note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("Page 3 of 3"));
+    QCOMPARE(w.form->board().picture()->Image().pixel(10, 300), qRgb(255, 255, 255));
+    QTest::keyClick(v, Qt::Key_PageUp);
+    QTest::keyClick(v, Qt::Key_PageUp);
+    QCOMPARE(note->text(), QStringLiteral("Page 1 of 3"));
+    QCOMPARE(w.form->board().picture()->Image(), knownScreen());
+    QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), Commands::pageNoteMs + 2000);
+}
+
+// Ctrl+Shift+S: the pages in order, as 0001.pdf, read back by poppler's pdftocairo pixel for
+// pixel; everything counts as saved, so Esc ends at once.
+void WindowTest::everyPageAsOnePdf() {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty())
+        QSKIP("no pdftocairo (poppler-utils)");
+    SavingWindow w;
+    w.form->startButton()->click();
+    QWidget* v = w.view();
+    auto stroke = [&](int y) {
+        QTest::mousePress(v, Qt::LeftButton, {}, QPoint(100, y));
+        QTest::mouseMove(v, QPoint(400, y + 30));
+        QTest::mouseRelease(v, Qt::LeftButton, {}, QPoint(400, y + 30));
+    };
+    stroke(200);
+    QTest::keyClick(v, Qt::Key_K); // a black page
+    stroke(300);
+    QTest::keyClick(v, Qt::Key_PageDown); // and a black one after it, left blank
+    const std::vector<QImage> pages = w.form->board().pagePictures();
+    QCOMPARE(pages.size(), std::size_t{3});
+    QTest::keyClick(v, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString pdf = w.dir.filePath("0001.pdf");
+    QVERIFY(QFile::exists(pdf));
+    QCOMPARE(v->findChild<QLabel*>("note")->text(), QStringLiteral("Saved 0001.pdf"));
+    QProcess reader;
+    reader.start("pdftocairo", {"-r", "72", "-png", pdf, w.dir.filePath("page")});
+    QVERIFY(reader.waitForFinished(60000) && reader.exitCode() == 0);
+    const QStringList files = QDir(w.dir.path()).entryList({"page*.png"}, QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QImage got = QImage(w.dir.filePath(files[i])).convertToFormat(QImage::Format_RGB32);
+        const QImage& page = pages[std::size_t(i)];
+        QCOMPARE(got.size(), page.size());
+        int differ = 0;
+        QPoint first;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if ((got.pixel(x, y) & 0xFFFFFF) != (page.pixel(x, y) & 0xFFFFFF) && !differ++)
+                    first = QPoint(x, y);
+        QVERIFY2(differ == 0, qPrintable(QString("page %1: %2 pixels, first at %3,%4: %5 for %6")
+                                             .arg(i + 1)
+                                             .arg(differ)
+                                             .arg(first.x())
+                                             .arg(first.y())
+                                             .arg(got.pixel(first) & 0xFFFFFF, 6, 16)
+                                             .arg(page.pixel(first) & 0xFFFFFF, 6, 16)));
+    }
+    QVERIFY(!w.form->board().hasUnsavedDrawing());
+    QTest::keyClick(v, Qt::Key_Escape);
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
 }
 
 QTEST_MAIN(WindowTest)

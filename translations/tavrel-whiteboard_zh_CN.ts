@@ -163,6 +163,18 @@
         <source>lines and arrows in 15° steps, squares and circles</source>
         <translation>直线和箭头按 15° 取向，矩形成正方形，椭圆成圆</translation>
     </message>
+    <message>
+        <source>the next page; past the last one, a new blank page</source>
+        <translation>下一页；最后一页之后，新的空白页</translation>
+    </message>
+    <message>
+        <source>the page before</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>save every page as one PDF</source>
+        <translation>把所有页存为一个 PDF</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -273,6 +285,10 @@ Tavrel白板 文件夹。
     <message>
         <source>Saved %1</source>
         <translation>已保存 %1</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>第 %1 页 / 共 %2 页</translation>
     </message>
 </context>
 <context>
@@ -538,6 +554,10 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
     <message>
         <source>Big buttons</source>
         <translation>大按钮</translation>
+    </message>
+    <message>
+        <source>Save all pages as PDF</source>
+        <translation>全部存为PDF</translation>
     </message>
 </context>
 <context>

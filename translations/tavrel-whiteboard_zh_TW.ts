@@ -163,6 +163,18 @@
         <source>lines and arrows in 15° steps, squares and circles</source>
         <translation>直線和箭頭按 15° 取向，矩形成正方形，橢圓成圓</translation>
     </message>
+    <message>
+        <source>the next page; past the last one, a new blank page</source>
+        <translation>下一頁；最後一頁之後，新的空白頁</translation>
+    </message>
+    <message>
+        <source>the page before</source>
+        <translation>上一頁</translation>
+    </message>
+    <message>
+        <source>save every page as one PDF</source>
+        <translation>把所有頁面存為一個 PDF</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -273,6 +285,10 @@ Tavrel白板 資料夾。
     <message>
         <source>Saved %1</source>
         <translation>已儲存 %1</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>第 %1 頁 / 共 %2 頁</translation>
     </message>
 </context>
 <context>
@@ -538,6 +554,10 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
     <message>
         <source>Big buttons</source>
         <translation>大按鈕</translation>
+    </message>
+    <message>
+        <source>Save all pages as PDF</source>
+        <translation>全部存為PDF</translation>
     </message>
 </context>
 <context>

@@ -54,6 +54,11 @@ Commands::Commands(Board& board, TBoardView& view, QWidget& window,
     make({}, {BoardKey::End}, [this] {
         if (!view_.endSpotlight()) emit endRequested();
     });
+    saveAll_ = make(QCoreApplication::translate("OptionsMenu", "Save all pages as PDF"),
+                    {BoardKey::SaveAll}, [this] { saveAllPages(); });
+    saveAll_->setEnabled(false); // in whiteboard mode only: live mode has no pages
+    make({}, {BoardKey::TurnPage, 1}, [this] { turnPage(1); });
+    make({}, {BoardKey::TurnPage, -1}, [this] { turnPage(-1); });
     spotlight_ = make({}, {BoardKey::Spotlight}, [this] { view_.toggleSpotlight(); });
     clearPage_ = make({}, {BoardKey::ClearPage}, [this] { clearThePage(); });
     for (QAction* a : {spotlight_, clearPage_})
@@ -108,6 +113,7 @@ void Commands::showBoard() {
 void Commands::setWhiteboardMode(bool on) {
     white_->setEnabled(on);
     black_->setEnabled(on);
+    saveAll_->setEnabled(on);
     showBoard();
 }
 
@@ -232,6 +238,32 @@ void Commands::copyPicture() {
     PixelFormat format;
     if (!pictureToSave(picture, format)) return;
     QGuiApplication::clipboard()->setImage(pictureAsSaved(picture, format));
+}
+
+void Commands::saveAllPages() {
+    if (board_.strokes().isDrawing()) return;
+    const std::vector<QImage> pages = board_.pagePictures();
+    if (pages.empty()) return;
+    const SaveResult result = saveNextPdf(pictureFolder(options_().folder), pages);
+    if (result.status == SaveResult::Failed) {
+        showErrorBox(result.message);
+        return;
+    }
+    board_.markAllSaved();
+    view_.showNote(
+        QCoreApplication::translate("Commands", "Saved %1").arg(QFileInfo(result.path).fileName()),
+        savedNoteMs);
+}
+
+void Commands::turnPage(int by) {
+    if (!(by > 0 ? board_.nextPage() : board_.previousPage())) return;
+    view_.hideTextBox();
+    showBoard();
+    view_.repaintChanges();
+    view_.showNote(QCoreApplication::translate("Commands", "Page %1 of %2")
+                       .arg(board_.pageIndex() + 1)
+                       .arg(board_.pageCount()),
+                   pageNoteMs);
 }
 
 void Commands::clearThePage() {

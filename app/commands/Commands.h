@@ -30,6 +30,8 @@ class Commands : public QObject {
 public:
     // How long the note that "存" saved stays: long enough to read a file name.
     static constexpr int savedNoteMs = 2500;
+    // How long the note of the page turned to stays.
+    static constexpr int pageNoteMs = 1500;
 
     // options: the options of the run (where and how "存" saves); window: the dialogs' parent.
     Commands(Board& board, TBoardView& view, QWidget& window,
@@ -40,6 +42,7 @@ public:
         return thicknesses_[static_cast<std::size_t>(thickness) - 1];
     }
     QAction* save() const { return save_; }
+    QAction* saveAll() const { return saveAll_; }
     QAction* spotlight() const { return spotlight_; }
     QAction* clearPage() const { return clearPage_; }
     QAction* page(int blankPage) const; // Board::Page::White or Black, as an int
@@ -83,6 +86,10 @@ private:
     void copyPicture();
     void undoOrRedo(bool undo);
     void clearThePage();
+    // Ctrl+Shift+S, "全部存为PDF": every page, in order, as the next numbered PDF.
+    void saveAllPages();
+    // PageDown (1) and PageUp (-1): the page turned, and where it lies for a moment.
+    void turnPage(int by);
     // What "存" and Ctrl+C take: the page shown, or in live mode the screen; false (the error
     // shown) when the screen cannot be had.
     bool pictureToSave(QImage& picture, PixelFormat& format);
@@ -97,6 +104,7 @@ private:
     QAction* save_ = nullptr;
     Tool beforeEraserEnd_ = Tool::Pen;
     bool eraserEnd_ = false;
+    QAction* saveAll_ = nullptr;
     QAction* spotlight_ = nullptr;
     QAction* clearPage_ = nullptr;
     QAction* white_ = nullptr;

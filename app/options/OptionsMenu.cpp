@@ -183,6 +183,7 @@ void OptionsMenu::fill(QMenu& menu) {
     });
     fillPresenterTools(
         *menu.addMenu(QCoreApplication::translate("OptionsMenu", "Presenter tools")));
+    menu.addAction(commands_.saveAll());
     connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Draw on the live screen")),
             &QAction::triggered, this, &OptionsMenu::liveRequested);
     connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Live mode shortcut…")),

@@ -24,7 +24,7 @@ BoardKeyAction tool(Tool t) {
     return {BoardKey::Tool, static_cast<int>(t)};
 }
 
-const std::array<KeyEntry, 37> keyTable = {{
+const std::array<KeyEntry, 40> keyTable = {{
     // clang-format off
     {Qt::Key_E, none,  tool(Tool::Eraser),          QT_TRANSLATE_NOOP("BoardKeys", "eraser")},
     {Qt::Key_P, none,  tool(Tool::Pen),             QT_TRANSLATE_NOOP("BoardKeys", "pen")},
@@ -50,6 +50,8 @@ const std::array<KeyEntry, 37> keyTable = {{
     {Qt::Key_9, none,  {BoardKey::Colour, 5},       QT_TRANSLATE_NOOP("BoardKeys", "blue")},
     {Qt::Key_W, none,  {BoardKey::Page, int(Board::Page::White)}, QT_TRANSLATE_NOOP("BoardKeys", "a white page; again, the frozen screen")},
     {Qt::Key_K, none,  {BoardKey::Page, int(Board::Page::Black)}, QT_TRANSLATE_NOOP("BoardKeys", "a black page; again, the frozen screen")},
+    {Qt::Key_PageDown, none, {BoardKey::TurnPage, 1}, QT_TRANSLATE_NOOP("BoardKeys", "the next page; past the last one, a new blank page")},
+    {Qt::Key_PageUp, none, {BoardKey::TurnPage, -1}, QT_TRANSLATE_NOOP("BoardKeys", "the page before")},
     {Qt::Key_Plus, none, {BoardKey::Zoom, 1},       QT_TRANSLATE_NOOP("BoardKeys", "zoom in around the pointer")},
     {Qt::Key_Plus, shift, {BoardKey::Zoom, 1},      QT_TRANSLATE_NOOP("BoardKeys", "zoom in around the pointer")},
     {Qt::Key_Equal, none, {BoardKey::Zoom, 1},      QT_TRANSLATE_NOOP("BoardKeys", "zoom in around the pointer")},
@@ -58,6 +60,7 @@ const std::array<KeyEntry, 37> keyTable = {{
     {Qt::Key_S, none,  {BoardKey::Spotlight},       QT_TRANSLATE_NOOP("BoardKeys", "spotlight on the pointer, on and off (wheel, + and - size it)")},
     {Qt::Key_Delete, none, {BoardKey::ClearPage},   QT_TRANSLATE_NOOP("BoardKeys", "clear the page (one undo step)")},
     {Qt::Key_S, ctrl,  {BoardKey::Save},            QT_TRANSLATE_NOOP("BoardKeys", "save the picture, as \"存\"")},
+    {Qt::Key_S, ctrl | shift, {BoardKey::SaveAll},  QT_TRANSLATE_NOOP("BoardKeys", "save every page as one PDF")},
     {Qt::Key_Z, ctrl,  {BoardKey::Undo},            QT_TRANSLATE_NOOP("BoardKeys", "undo the last stroke")},
     {Qt::Key_Z, ctrl | shift, {BoardKey::Redo},     QT_TRANSLATE_NOOP("BoardKeys", "redo it")},
     {Qt::Key_Y, ctrl,  {BoardKey::Redo},            QT_TRANSLATE_NOOP("BoardKeys", "redo it")},

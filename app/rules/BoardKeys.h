@@ -6,11 +6,13 @@
 //   presenting   S spotlight (on and off), Delete clear the page
 //   thicknesses  1, 2, 3, 4
 //   colours      5 red, 6 yellow, 7 green, 8 cyan, 9 blue (the palette's first row)
-//   pages        W a white page, K a black page (again: back to the frozen screen)
+//   pages        W a white page, K a black page (again: back to the frozen screen),
+//                PageDown the next page (past the last, a new blank one), PageUp the one before
 //   zoom         + and - (also =) zoom in and out around the pointer, 0 back to 1x; the
 //                wheel zooms too, and the middle button (or Space with the left) drags
-//   Ctrl+S save ("存"), Ctrl+Z undo, Ctrl+Shift+Z and Ctrl+Y redo, Ctrl+C copy the picture,
-//   Esc end whiteboard mode (twice when something drawn is not saved).
+//   Ctrl+S save ("存"), Ctrl+Shift+S every page as one PDF, Ctrl+Z undo, Ctrl+Shift+Z and Ctrl+Y
+//   redo, Ctrl+C copy the picture, Esc end whiteboard mode (twice when something drawn is not
+//   saved).
 // Exactly these modifiers: with Alt or Ctrl added, or Shift added where the table has none,
 // a key means nothing here. Where the key lies (the keypad) plays no part.
 
@@ -24,10 +26,12 @@ enum class BoardKey {
     Redo,
     Copy,
     Save,
+    SaveAll,
     Tool,
     Thickness,
     Colour,
     Page,
+    TurnPage,
     Zoom,
     End,
     Spotlight,
@@ -36,8 +40,8 @@ enum class BoardKey {
 
 struct BoardKeyAction {
     BoardKey kind = BoardKey::None;
-    int arg = 0; // the tool's or thickness's tag, the palette column (row 1), the page, or
-                 // the zoom's steps (0: back to 1x)
+    int arg = 0; // the tool's or thickness's tag, the palette column (row 1), the page, the
+                 // pages to turn (1 on, -1 back), or the zoom's steps (0: back to 1x)
     bool operator==(const BoardKeyAction&) const = default;
 };
 
