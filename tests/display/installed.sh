@@ -56,9 +56,13 @@ grep -q "<project_license>MIT</project_license>" "$share/metainfo/org.tavrel.Whi
 ! dpkg-deb -f "$deb" Maintainer Homepage | grep -q "@\|http" || fail "an invented address in the package"
 installed="$root/usr/bin/tavrel-whiteboard"
 [ "$("$installed" --version)" = "tavrel-whiteboard $(dpkg-deb -f "$deb" Version)" ] || fail "--version"
-LANG=C "$installed" --help | grep -q "^Usage: tavrel-whiteboard" || fail "--help"
+# The help read whole first: grep -q leaves a pipe at its first match, and a help longer than
+# one write would end in SIGPIPE, which pipefail counts as a failure.
+help="$(LANG=C "$installed" --help)" || fail "--help"
+grep -q "^Usage: tavrel-whiteboard" <<<"$help" || fail "--help"
 # The translation travels inside the program.
-LANG=zh_CN.UTF-8 "$installed" --help | grep -q "^用法：tavrel-whiteboard" || fail "--help in Chinese"
+help="$(LANG=zh_CN.UTF-8 "$installed" --help)" || fail "--help in Chinese"
+grep -q "^用法：tavrel-whiteboard" <<<"$help" || fail "--help in Chinese"
 
 # An unprivileged user with a home folder and nothing in it from before.
 id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/sh "$user"
