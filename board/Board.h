@@ -105,12 +105,11 @@ public:
     void palmDown(QPoint at, int size);
     void palmMove(QPoint at, int size);
     void palmUp();
-    bool palmErasing() const { return palm_; }
 
     // ---- Clearing the page
     // Delete: every stroke of the page shown goes at once, as one undo step; the frozen
     // picture (or the blank page's colour, or the live key) comes back and the numbered marks
-    // count from 1 again. False while a stroke is being drawn and when nothing is drawn.
+    // count from 1 again. False while a stroke is being drawn and when there is no picture.
     bool clearPage();
 
     // ---- Undo and redo of finished strokes (see History.h)

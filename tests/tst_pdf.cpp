@@ -17,9 +17,9 @@ using namespace testpic;
 
 namespace {
 // Pixels every neighbour of which differs in every channel, which any lossy coding would blur.
-QImage noise(int w, int h, quint32 seed) {
+QImage speckled(int w, int h, quint32 start) {
     QImage img(w, h, QImage::Format_RGB32);
-    quint32 s = seed;
+    quint32 s = start;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             s = s * 1103515245u + 12345u;
@@ -57,8 +57,8 @@ void PdfTest::initTestCase() {
 }
 
 void PdfTest::everyPageReadsBackAsItsPicture() {
-    const std::vector<QImage> pages = {noise(300, 200, 1), filled(120, 90, 0xFFFFFF),
-                                       noise(97, 161, 2), filled(64, 48, 0x000000)};
+    const std::vector<QImage> pages = {speckled(300, 200, 1), filled(120, 90, 0xFFFFFF),
+                                       speckled(97, 161, 2), filled(64, 48, 0x000000)};
     const QByteArray bytes = pdf::encode(pages);
     QVERIFY(bytes.startsWith("%PDF-"));
     QVERIFY(!bytes.contains("/DCTDecode")); // no JPEG anywhere
@@ -94,7 +94,7 @@ void PdfTest::numberedOnItsOwnAndSafe() {
         QFile f(dir.filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    const std::vector<QImage> pages = {noise(40, 30, 3), noise(40, 30, 4)};
+    const std::vector<QImage> pages = {speckled(40, 30, 3), speckled(40, 30, 4)};
     SaveResult r = saveNextPdf(dir.path(), pages);
     QCOMPARE(r.status, SaveResult::Saved);
     QCOMPARE(QFileInfo(r.path).fileName(), QStringLiteral("0001.pdf"));
