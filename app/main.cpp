@@ -1,14 +1,19 @@
 #include "CommandLine.h"
+#include "DrawingKeeper.h"
+#include "EndSignals.h"
 #include "ErrorBox.h"
 #include "FreedMemory.h"
 #include "GlobalShortcut.h"
 #include "KeptOptions.h"
+#include "KeptPages.h"
+#include "LostDrawing.h"
 #include "ScreenGeometry.h"
 #include "SingleInstance.h"
 #include "Translations.h"
 #include "UnitMain.h"
 #include "WindowActivation.h"
 
+#include <QSessionManager>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -88,6 +93,27 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tavrel.Whiteboard"));
     TfrmMain frmMain;
     frmMain.useOptions(&keeper);
+
+    // The drawing is kept on disk while whiteboard mode lasts; what a crash left of the last
+    // run's is saved as pictures first.
+    const std::unique_ptr<DrawingKeeper> drawingKeeper =
+        DrawingKeeper::take(frmMain.board(), kept::pagesFolder());
+    if (drawingKeeper) {
+        saveLostDrawing(drawingKeeper->writer().folder(), frmMain.options());
+        DrawingKeeper* k = drawingKeeper.get();
+        QObject::connect(&frmMain, &TfrmMain::drawingChanged, k, &DrawingKeeper::changed);
+        QObject::connect(&frmMain, &TfrmMain::drawingDropped, k, &DrawingKeeper::dropped);
+        // Before a logout: everything on the disk, in case the session ends the program hard.
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, k,
+                         [k](QSessionManager&) { k->keepNow(); });
+    }
+    // Ended from outside (kill, logout, a closed terminal): the drawing stays for the next
+    // start, which saves it.
+    EndSignals endSignals;
+    QObject::connect(&endSignals, &EndSignals::received, &frmMain, [&drawingKeeper] {
+        if (drawingKeeper) drawingKeeper->keepForNextStart();
+        QCoreApplication::exit(0);
+    });
     frmMain.show();
 
     GlobalShortcut shortcut;

@@ -401,6 +401,19 @@ std::vector<QImage> Board::pagePictures() const {
     return pictures;
 }
 
+std::vector<Board::UnsavedPage> Board::unsavedPages() const {
+    std::vector<UnsavedPage> pages;
+    if (live_ || !edit_.HasPicture() || !back_.HasPicture()) return pages;
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        const bool shown = i == current_;
+        if (!(shown ? unsaved_ : pages_[i].unsaved)) continue;
+        const TBitmap* back = shown ? back_.Picture() : pages_[i].back.get();
+        const TBitmap* edit = shown ? edit_.Picture() : pages_[i].edit.get();
+        if (back && edit) pages.push_back({static_cast<int>(i), back->Image(), edit->Image()});
+    }
+    return pages;
+}
+
 void Board::markAllSaved() {
     unsaved_ = false;
     for (StoredPage& p : pages_)

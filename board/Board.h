@@ -141,6 +141,18 @@ public:
     int pageCount() const { return static_cast<int>(pages_.size()); }
     // Every page's picture, in order (each page there is was shown); none in live mode.
     std::vector<QImage> pagePictures() const;
+    // The pages with drawing not saved, to keep on disk against a crash: each page's place, the
+    // picture under its drawing (the frozen screen, or the page's colour) and the drawing. The
+    // pictures share the pages' pixels. None in live mode: its ink alone would not show what
+    // it marked.
+    struct UnsavedPage {
+        int index = 0;
+        QImage under;
+        QImage drawing;
+    };
+    std::vector<UnsavedPage> unsavedPages() const;
+    // The frozen screen's pixel format, which every page is saved in.
+    const PixelFormat& pictureFormat() const { return format_; }
 
     // ---- Whether a drawing would be lost
     // Anything drawn, undone or redone on any page since the start of whiteboard mode or

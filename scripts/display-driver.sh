@@ -11,7 +11,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 WORK="$(mktemp -d)"
 # Options the program keeps between runs stay with this test, and so does the socket through
 # which a start hands over to a running copy: a copy another test left behind is no concern.
+# So does the drawing a stopped program keeps for its next start.
 export XDG_CONFIG_HOME="$WORK/config"
+export XDG_STATE_HOME="$WORK/state"
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 APP=""

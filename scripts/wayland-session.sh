@@ -124,7 +124,7 @@ EOF
   chmod 0644 "$WORK/session-bus.conf" "$WORK/sway.conf"
   SESSION_ENV=(HOME="$(getent passwd "$SESSION_USER" | cut -d: -f6)" USER="$SESSION_USER"
                PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$SESSION_RUNTIME" XDG_SESSION_TYPE=wayland
-               XDG_CURRENT_DESKTOP=sway)
+               XDG_CURRENT_DESKTOP=sway XDG_STATE_HOME="$SESSION_RUNTIME/state")
   as_user_is_set
   session_bus
   session_start sway env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \

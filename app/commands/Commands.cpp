@@ -206,6 +206,7 @@ void Commands::btnSaveClick() {
         showErrorBox(result.message);
     else if (result.status == SaveResult::Saved) {
         board_.markSaved();
+        emit saved();
         // A sign that it saved, and where: over the picture for a moment, never in it.
         view_.showNote(QCoreApplication::translate("Commands", "Saved %1")
                            .arg(QFileInfo(result.path).fileName()),
@@ -250,6 +251,7 @@ void Commands::saveAllPages() {
         return;
     }
     board_.markAllSaved();
+    emit saved();
     view_.showNote(
         QCoreApplication::translate("Commands", "Saved %1").arg(QFileInfo(result.path).fileName()),
         savedNoteMs);

@@ -78,6 +78,8 @@ signals:
     void labelFontChanged(const TFont& font);
     // Esc: end whiteboard mode, as its toggle does.
     void endRequested();
+    // "存" or the lesson's PDF saved pages: they are no longer unsaved.
+    void saved();
 
 private:
     QAction* make(const QString& text, BoardKeyAction key, const std::function<void()>& run);

@@ -72,6 +72,7 @@ void TBoardView::repaintChanges() {
     for (QRect& r : areas)
         r = logicalCover(zoom_.toDevice(r), board_.scale());
     if (board_.settings().tool != Tool::Laser) laser_.hideDot(areas); // another tool chosen
+    if (!areas.empty()) emit boardChanged();
     updateOverlays(areas);
 }
 

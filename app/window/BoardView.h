@@ -71,6 +71,8 @@ public:
     static constexpr int afterPalmMs = 400;
 
 signals:
+    // The picture or the marker changed on the window (repaintChanges found areas).
+    void boardChanged();
     // The pen's eraser end came to the picture (true), or its tip again (false): the eraser is
     // the tool meanwhile, then the tool before it.
     void eraserEnd(bool on);

@@ -78,6 +78,8 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
     connect(view_, &TBoardView::eraserEnd, commands_, &Commands::useEraserEnd);
     connect(commands_, &Commands::labelFontChanged, Panel1, &TToolbarPanel::showLabelFont);
     connect(commands_, &Commands::endRequested, this, &TfrmMain::toggleWhiteboardMode);
+    connect(commands_, &Commands::saved, this, &TfrmMain::drawingChanged);
+    connect(view_, &TBoardView::boardChanged, this, &TfrmMain::drawingChanged);
     connect(optionsMenu_, &OptionsMenu::liveRequested, this, &TfrmMain::toggleLiveMode);
     connect(optionsMenu_, &OptionsMenu::bigButtonsChosen, this, &TfrmMain::useBigButtons);
     connect(optionsMenu_, &OptionsMenu::shortcutTrouble, Panel1, &QWidget::setToolTip);
@@ -113,6 +115,7 @@ void TfrmMain::FormCreate() {
 void TfrmMain::FormClose() {
     place_->remember();
     board_.end();
+    emit drawingDropped();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
@@ -291,6 +294,7 @@ void TfrmMain::showEnded(bool keyboardBack) {
     if (wasInk) show();
     view_->hideTextBox();
     startButton()->setFocus(Qt::OtherFocusReason); // Space or Enter starts again
+    emit drawingDropped();
     repaintView();
     if (keyboardBack)
         previousKeyboard_.giveBack();

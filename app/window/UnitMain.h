@@ -68,6 +68,11 @@ public:
     const KeptOptions& options() const;
     // The entries of the options menu a right click on the toolbar's bare surface opens.
     void fillOptionsMenu(QMenu& menu);
+signals:
+    // The drawing may have changed: a stroke, undo, a page, a save.
+    void drawingChanged();
+    // The drawing was dropped on purpose: whiteboard or live mode ended, or the window closed.
+    void drawingDropped();
 
 protected:
     void showEvent(QShowEvent* event) override;

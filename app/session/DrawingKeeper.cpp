@@ -1,0 +1,70 @@
+#include "DrawingKeeper.h"
+
+#include "KeptPages.h"
+
+#include <QDir>
+#include <QTimer>
+#include <cstdio>
+
+std::unique_ptr<DrawingKeeper> DrawingKeeper::take(const Board& board, const QString& folder) {
+    QDir parent(folder);
+    parent.cdUp();
+    parent.mkpath(QStringLiteral("."));
+    auto lock = std::make_unique<QLockFile>(kept::lockPath(folder));
+    lock->setStaleLockTime(0); // a lock is stale when its process is gone, however young
+    if (!lock->tryLock(0)) {
+        std::fprintf(stderr,
+                     "tavrel-whiteboard: another copy keeps its drawing in %s; this one's "
+                     "drawing is not kept\n",
+                     qPrintable(QDir::toNativeSeparators(folder)));
+        return nullptr;
+    }
+    return std::unique_ptr<DrawingKeeper>(new DrawingKeeper(board, folder, std::move(lock)));
+}
+
+DrawingKeeper::DrawingKeeper(const Board& board, const QString& folder,
+                             std::unique_ptr<QLockFile> lock)
+    : board_(board), lock_(std::move(lock)), writer_(folder), timer_(new QTimer(this)) {
+    timer_->setSingleShot(true);
+    timer_->setInterval(keepAfterMs);
+    connect(timer_, &QTimer::timeout, this, &DrawingKeeper::sendChanges);
+}
+
+DrawingKeeper::~DrawingKeeper() = default;
+
+void DrawingKeeper::changed() {
+    if (!timer_->isActive()) timer_->start(); // not restarted: a long drawing is kept too
+}
+
+void DrawingKeeper::dropped() {
+    timer_->stop();
+    if (sent_.empty()) return; // nothing was kept
+    sent_.clear();
+    writer_.dropAll();
+}
+
+void DrawingKeeper::keepNow() {
+    timer_->stop();
+    sendChanges();
+    writer_.flush();
+}
+
+void DrawingKeeper::keepForNextStart() {
+    keepNow();
+    writer_.seal();
+}
+
+void DrawingKeeper::sendChanges() {
+    const std::vector<Board::UnsavedPage> pages = board_.unsavedPages();
+    std::map<int, qint64> now;
+    for (const Board::UnsavedPage& page : pages) {
+        const qint64 key = page.drawing.cacheKey(); // changes with every stroke's pixels
+        now[page.index] = key;
+        const auto before = sent_.find(page.index);
+        if (before == sent_.end() || before->second != key)
+            writer_.keep(page.index, page.under, page.drawing, board_.pictureFormat());
+    }
+    for (const auto& [index, key] : sent_)
+        if (!now.count(index)) writer_.drop(index); // saved since
+    sent_.swap(now);
+}
