@@ -32,10 +32,6 @@ QString underName(int index) {
     return QStringLiteral("page-%1-under.png").arg(index, 3, 10, QLatin1Char('0'));
 }
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("KeptPages", text);
-}
-
 // A renamed file is on the disk once its folder's entry is.
 void syncFolder(const QString& folder) {
     const int fd =
@@ -48,7 +44,8 @@ void syncFolder(const QString& folder) {
 // Written whole under a temporary name, synced, renamed over the old file (QSaveFile).
 Written writePng(const QString& folder, const QString& name, const QImage& image) {
     if (!QDir().mkpath(folder))
-        return {tr("Cannot make the folder \"%1\"").arg(QDir::toNativeSeparators(folder))};
+        return {QCoreApplication::translate("KeptPages", "Cannot make the folder \"%1\"")
+                    .arg(QDir::toNativeSeparators(folder))};
     QSaveFile file(QDir(folder).filePath(name));
     if (!file.open(QIODevice::WriteOnly)) return {file.errorString()};
     QImageWriter writer(&file, "png");
@@ -156,7 +153,7 @@ QImage difference(const QImage& under, const QImage& drawing, const PixelFormat&
 }
 
 Written writeDrawing(const QString& folder, int index, const QImage& difference) {
-    if (difference.isNull()) return {tr("Not enough memory")};
+    if (difference.isNull()) return {QCoreApplication::translate("KeptPages", "Not enough memory")};
     return writePng(folder, drawingName(index), difference);
 }
 
@@ -188,7 +185,8 @@ Found readPages(const QString& folder) {
         else if (drawingPattern.match(name).hasMatch())
             drawings << name;
         else
-            found.problems << tr("%1: half-written, skipped").arg(dir.filePath(name));
+            found.problems << QCoreApplication::translate("KeptPages", "%1: half-written, skipped")
+                                  .arg(dir.filePath(name));
     }
     for (const QString& name : drawings) {
         const int index = drawingPattern.match(name).captured(1).toInt();
@@ -198,14 +196,16 @@ Found readPages(const QString& folder) {
         };
         const auto under = unders.find(index);
         if (under == unders.end()) {
-            skip(tr("the picture under the drawing is missing, skipped"));
+            skip(QCoreApplication::translate("KeptPages",
+                                             "the picture under the drawing is missing, skipped"));
             continue;
         }
         under->second = true;
         QImageReader diffReader, underReader;
         const QImage diff = readPng(path, diffReader);
         if (diff.isNull()) {
-            skip(tr("damaged (%1), skipped").arg(diffReader.errorString()));
+            skip(QCoreApplication::translate("KeptPages", "damaged (%1), skipped")
+                     .arg(diffReader.errorString()));
             continue;
         }
         int width = 0, height = 0, x = 0, y = 0;
@@ -214,17 +214,20 @@ Found readPages(const QString& folder) {
             !parsePair(diff.text(QLatin1String(atKey)), x, y) ||
             !parseFormat(diff.text(QLatin1String(formatKey)), format) ||
             !QRect(0, 0, width, height).contains(QRect(QPoint(x, y), diff.size()))) {
-            skip(tr("damaged (its description is missing or wrong), skipped"));
+            skip(QCoreApplication::translate(
+                "KeptPages", "damaged (its description is missing or wrong), skipped"));
             continue;
         }
         QImage picture = readPng(dir.filePath(underName(index)), underReader);
         if (picture.isNull()) {
-            skip(tr("the picture under the drawing is damaged (%1), skipped")
+            skip(QCoreApplication::translate(
+                     "KeptPages", "the picture under the drawing is damaged (%1), skipped")
                      .arg(underReader.errorString()));
             continue;
         }
         if (picture.size() != QSize(width, height)) {
-            skip(tr("the picture under the drawing has another size, skipped"));
+            skip(QCoreApplication::translate(
+                "KeptPages", "the picture under the drawing has another size, skipped"));
             continue;
         }
         picture = picture.convertToFormat(QImage::Format_RGB32);
@@ -239,8 +242,9 @@ Found readPages(const QString& folder) {
     }
     for (const auto& [index, used] : unders)
         if (!used)
-            found.problems
-                << tr("%1: no drawing over it, skipped").arg(dir.filePath(underName(index)));
+            found.problems << QCoreApplication::translate("KeptPages",
+                                                          "%1: no drawing over it, skipped")
+                                  .arg(dir.filePath(underName(index)));
     return found;
 }
 

@@ -366,6 +366,45 @@ Tavrel白板 文件夹。
     </message>
 </context>
 <context>
+    <name>KeptPages</name>
+    <message>
+        <source>Cannot make the folder &quot;%1&quot;</source>
+        <translation>无法创建文件夹“%1”</translation>
+    </message>
+    <message>
+        <source>Not enough memory</source>
+        <translation>内存不足</translation>
+    </message>
+    <message>
+        <source>%1: half-written, skipped</source>
+        <translation>%1：未写完，已跳过</translation>
+    </message>
+    <message>
+        <source>the picture under the drawing is missing, skipped</source>
+        <translation>绘图下面的图片缺失，已跳过</translation>
+    </message>
+    <message>
+        <source>damaged (%1), skipped</source>
+        <translation>已损坏（%1），已跳过</translation>
+    </message>
+    <message>
+        <source>damaged (its description is missing or wrong), skipped</source>
+        <translation>已损坏（其说明缺失或有误），已跳过</translation>
+    </message>
+    <message>
+        <source>the picture under the drawing is damaged (%1), skipped</source>
+        <translation>绘图下面的图片已损坏（%1），已跳过</translation>
+    </message>
+    <message>
+        <source>the picture under the drawing has another size, skipped</source>
+        <translation>绘图下面的图片大小不同，已跳过</translation>
+    </message>
+    <message>
+        <source>%1: no drawing over it, skipped</source>
+        <translation>%1：上面没有绘图，已跳过</translation>
+    </message>
+</context>
+<context>
     <name>KeyCommands</name>
     <message>
         <source>Press again to end; the unsaved drawing will be dropped</source>
@@ -374,6 +413,13 @@ Tavrel白板 文件夹。
     <message>
         <source>Press again to close; the unsaved drawing will be dropped</source>
         <translation>再按一次关闭，未保存的标注将丢弃</translation>
+    </message>
+</context>
+<context>
+    <name>LostDrawing</name>
+    <message>
+        <source>The program ended last time without saving its drawing. It is saved now in the folder &quot;%1&quot;:</source>
+        <translation>程序上次结束时没有保存绘图。现已保存到文件夹“%1”：</translation>
     </message>
 </context>
 <context>

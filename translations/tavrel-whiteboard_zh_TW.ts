@@ -366,6 +366,45 @@ Tavrel白板 資料夾。
     </message>
 </context>
 <context>
+    <name>KeptPages</name>
+    <message>
+        <source>Cannot make the folder &quot;%1&quot;</source>
+        <translation>無法建立資料夾「%1」</translation>
+    </message>
+    <message>
+        <source>Not enough memory</source>
+        <translation>記憶體不足</translation>
+    </message>
+    <message>
+        <source>%1: half-written, skipped</source>
+        <translation>%1：未寫完，已略過</translation>
+    </message>
+    <message>
+        <source>the picture under the drawing is missing, skipped</source>
+        <translation>繪圖下方的圖片遺失，已略過</translation>
+    </message>
+    <message>
+        <source>damaged (%1), skipped</source>
+        <translation>已損毀（%1），已略過</translation>
+    </message>
+    <message>
+        <source>damaged (its description is missing or wrong), skipped</source>
+        <translation>已損毀（其說明遺失或有誤），已略過</translation>
+    </message>
+    <message>
+        <source>the picture under the drawing is damaged (%1), skipped</source>
+        <translation>繪圖下方的圖片已損毀（%1），已略過</translation>
+    </message>
+    <message>
+        <source>the picture under the drawing has another size, skipped</source>
+        <translation>繪圖下方的圖片大小不同，已略過</translation>
+    </message>
+    <message>
+        <source>%1: no drawing over it, skipped</source>
+        <translation>%1：上方沒有繪圖，已略過</translation>
+    </message>
+</context>
+<context>
     <name>KeyCommands</name>
     <message>
         <source>Press again to end; the unsaved drawing will be dropped</source>
@@ -374,6 +413,13 @@ Tavrel白板 資料夾。
     <message>
         <source>Press again to close; the unsaved drawing will be dropped</source>
         <translation>再按一次關閉，未儲存的標註將丟棄</translation>
+    </message>
+</context>
+<context>
+    <name>LostDrawing</name>
+    <message>
+        <source>The program ended last time without saving its drawing. It is saved now in the folder &quot;%1&quot;:</source>
+        <translation>程式上次結束時沒有儲存繪圖。現已儲存到資料夾「%1」：</translation>
     </message>
 </context>
 <context>
