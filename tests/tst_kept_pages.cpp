@@ -94,6 +94,7 @@ private slots:
     void recoverySavesNumberedPicturesThenForgets();
     void aFailedRecoveryKeepsWhatWasNotSaved();
     void theKeeperFollowsTheBoard();
+    void notInTheMiddleOfAFigure();
     void oneCopyKeepsTheFolder();
 };
 
@@ -350,6 +351,22 @@ void KeptPagesTest::theKeeperFollowsTheBoard() {
     keeper->dropped();          // the window then closes: the files stay
     keeper.reset();
     QCOMPARE(kept::readPages(folder).pages.size(), std::size_t(1));
+}
+
+// A figure being dragged is not kept with its rubber band: the page goes once it is let go.
+void KeptPagesTest::notInTheMiddleOfAFigure() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("pages/"));
+    BoardOverCapture w(noisy(120, 80));
+    auto keeper = DrawingKeeper::take(w.board, folder);
+    w.use(Tool::Rectangle, 1, 0x00FF00);
+    w.run({press(10, 10), move(50, 40)});
+    keeper->changed();
+    QTest::qWait(DrawingKeeper::keepAfterMs + 2 * DrawingKeeper::strokeEndPollMs);
+    QVERIFY(!QDir(folder).exists());
+    w.run({move(60, 50), release(60, 50)});
+    QTRY_COMPARE_WITH_TIMEOUT(kept::readPages(folder).pages.size(), std::size_t(1), 3000);
+    QVERIFY(sameColours(kept::readPages(folder).pages[0].picture, w.board.picture()->Image()));
 }
 
 // A second copy (on another display) neither keeps nor recovers in the first one's folder; the

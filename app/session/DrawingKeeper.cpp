@@ -13,10 +13,17 @@ std::unique_ptr<DrawingKeeper> DrawingKeeper::take(const Board& board, const QSt
     auto lock = std::make_unique<QLockFile>(kept::lockPath(folder));
     lock->setStaleLockTime(0); // a lock is stale when its process is gone, however young
     if (!lock->tryLock(0)) {
-        std::fprintf(stderr,
-                     "tavrel-whiteboard: another copy keeps its drawing in %s; this one's "
-                     "drawing is not kept\n",
-                     qPrintable(QDir::toNativeSeparators(folder)));
+        const QString where = QDir::toNativeSeparators(folder);
+        if (lock->error() == QLockFile::LockFailedError)
+            std::fprintf(stderr,
+                         "tavrel-whiteboard: another copy keeps its drawing in %s; this one's "
+                         "drawing is not kept\n",
+                         qPrintable(where));
+        else
+            std::fprintf(stderr, "tavrel-whiteboard: cannot keep the drawing in %s (%s)\n",
+                         qPrintable(where),
+                         lock->error() == QLockFile::PermissionError ? "permission denied"
+                                                                     : "cannot lock it");
         return nullptr;
     }
     return std::unique_ptr<DrawingKeeper>(new DrawingKeeper(board, folder, std::move(lock)));
@@ -45,7 +52,7 @@ void DrawingKeeper::dropped() {
 
 void DrawingKeeper::keepNow() {
     timer_->stop();
-    sendChanges();
+    sendChangesNow(); // a stroke being drawn too: the program may not see its end
     writer_.flush();
 }
 
@@ -55,6 +62,16 @@ void DrawingKeeper::keepForNextStart() {
 }
 
 void DrawingKeeper::sendChanges() {
+    // A figure being dragged shows on the page as its rubber band: the page is kept once the
+    // button is let go.
+    if (board_.strokes().isDrawing()) {
+        timer_->start(strokeEndPollMs);
+        return;
+    }
+    sendChangesNow();
+}
+
+void DrawingKeeper::sendChangesNow() {
     const std::vector<Board::UnsavedPage> pages = board_.unsavedPages();
     std::map<int, qint64> now;
     for (const Board::UnsavedPage& page : pages) {

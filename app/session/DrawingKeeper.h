@@ -23,6 +23,8 @@ class DrawingKeeper : public QObject {
 public:
     // How long after a change the pages are written: a stroke's worth of changes go at once.
     static constexpr int keepAfterMs = 2000;
+    // While a stroke is being drawn, how often the keeper looks for its end.
+    static constexpr int strokeEndPollMs = 250;
 
     // The keeper of folder for board, or nothing when another copy of the program holds the
     // folder (a line on stderr says so).
@@ -42,9 +44,11 @@ public:
 
 private:
     DrawingKeeper(const Board& board, const QString& folder, std::unique_ptr<QLockFile> lock);
+    // After a change: the pages, unless a stroke is being drawn.
+    void sendChanges();
     // The pages changed since they were last sent go to the writer; those saved since are
     // dropped.
-    void sendChanges();
+    void sendChangesNow();
 
     const Board& board_;
     std::unique_ptr<QLockFile> lock_;
