@@ -70,10 +70,12 @@ EOF
                 WAYLAND_DISPLAY=wayland-0 DISPLAY="$display" XAUTHORITY="$auth")
   as_user_is_set
   export DISPLAY="$display"
-  for _ in $(seq 100); do as_user xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 100); do as_user timeout 10 xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
+  echo "GNOME Shell up on $display"
   # The shell starts in its overview; a user closes it before anything else.
   for _ in $(seq 100); do bus_has org.gnome.Shell && break; sleep 0.1; done
   gnome_overview false
+  echo "GNOME Shell's overview closed"
   # The known picture, full screen (over the top bar), under everything started later.
   desktop_backdrop "$picture"
 }
@@ -104,12 +106,12 @@ gnome_stop() {
 
 # gnome_overview true|false: opens or closes the shell's overview and waits until it is so.
 gnome_overview() {
-  local want="$1"
-  for _ in $(seq 100); do
-    as_user gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+  local want="$1" until=$((SECONDS + 60)) # a shell that does not answer fails the step
+  while [ "$SECONDS" -lt "$until" ]; do
+    as_user gdbus call --session --timeout 10 --dest org.gnome.Shell --object-path /org/gnome/Shell \
       --method org.freedesktop.DBus.Properties.Set org.gnome.Shell OverviewActive "<$want>" >/dev/null 2>&1 || true
     sleep 0.2
-    as_user gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    as_user gdbus call --session --timeout 10 --dest org.gnome.Shell --object-path /org/gnome/Shell \
       --method org.freedesktop.DBus.Properties.Get org.gnome.Shell OverviewActive 2>/dev/null |
       grep -q "<$want>" && return 0
   done
@@ -119,7 +121,7 @@ gnome_overview() {
 # gnome_permission yes|no|none: the screenshot permission the portal keeps for programs that
 # run outside a sandbox (app id ""): allowed, denied, or never asked.
 gnome_permission() {
-  local store=(as_user gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore
+  local store=(as_user gdbus call --session --timeout 10 --dest org.freedesktop.impl.portal.PermissionStore
                --object-path /org/freedesktop/impl/portal/PermissionStore)
   if [ "$1" = none ]; then
     "${store[@]}" --method org.freedesktop.impl.portal.PermissionStore.DeletePermission \
@@ -133,7 +135,7 @@ gnome_permission() {
 
 # gnome_stored_permission: what the store keeps now ("yes", "no" or nothing).
 gnome_stored_permission() {
-  as_user gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore \
+  as_user gdbus call --session --timeout 10 --dest org.freedesktop.impl.portal.PermissionStore \
     --object-path /org/freedesktop/impl/portal/PermissionStore \
     --method org.freedesktop.impl.portal.PermissionStore.GetPermission screenshot screenshot "" \
     2>/dev/null | grep -o "'[a-z]*'" | tr -d "'" || true

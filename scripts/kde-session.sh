@@ -34,7 +34,7 @@ kde_session() {
   SESSION_ENV+=(WAYLAND_DISPLAY=wayland-kde DISPLAY="$(cat "$SESSION_RUNTIME/display")")
   as_user_is_set
   export DISPLAY="$(cat "$SESSION_RUNTIME/display")"
-  for _ in $(seq 100); do as_user xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 100); do as_user timeout 10 xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
   # The known picture, full screen, under everything started later.
   desktop_backdrop "$picture"
 }

@@ -134,7 +134,7 @@ EOF
   SESSION_ENV+=(WAYLAND_DISPLAY=wayland-1 DISPLAY="$(cat "$SESSION_RUNTIME/display")")
   as_user_is_set
   export DISPLAY="$(cat "$SESSION_RUNTIME/display")"
-  for _ in $(seq 100); do as_user xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 100); do as_user timeout 10 xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
   session_start pipewire pipewire
   # The wlr back end gives up at once when pipewire does not answer yet.
   for _ in $(seq 100); do [ -S "$SESSION_RUNTIME/pipewire-0" ] && break; sleep 0.1; done
@@ -166,7 +166,7 @@ as_user_is_set() {
 
 # bus_has NAME: whether a name is owned on the session's bus.
 bus_has() {
-  as_user gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+  as_user gdbus call --session --timeout 10 --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
     --method org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null | grep -q true
 }
 
