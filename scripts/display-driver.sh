@@ -63,12 +63,14 @@ own_display() {
   read_screen
 }
 
-# stop_own_display: ends the program and the display own_display started.
+# stop_own_display: ends the program and the display own_display started, and forgets the
+# drawing the program kept for its next start: the test's next part starts afresh.
 stop_own_display() {
   [ -z "$APP" ] || stop_pids "$APP"
   APP=""
   stop_pids "${DRIVER_PIDS[@]}"
   DRIVER_PIDS=()
+  rm -rf "$XDG_STATE_HOME"
 }
 
 # start_fcitx5: the fcitx5 input method on this display and its session bus: English and

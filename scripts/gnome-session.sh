@@ -21,8 +21,9 @@ gnome_session() {
   [ "$(id -u)" = 0 ] || { echo "a GNOME session needs root (to run it as another user): skipped"; exit 77; }
   session_user_and_bus "$picture"
   mkdir -p "$WORK/home"; chown -R "$SESSION_USER:" "$WORK/home"
-  SESSION_ENV=(HOME="$WORK/home" USER="$SESSION_USER" PATH=/usr/bin:/bin
-               XDG_RUNTIME_DIR="$SESSION_RUNTIME" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME)
+  SESSION_BASE_ENV=(HOME="$WORK/home" USER="$SESSION_USER" PATH=/usr/bin:/bin
+                    XDG_RUNTIME_DIR="$SESSION_RUNTIME" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME)
+  SESSION_ENV=("${SESSION_BASE_ENV[@]}")
   as_user_is_set
   cat > "$WORK/gnome-start" <<EOF
 #!/bin/sh
@@ -35,6 +36,32 @@ exec "\$@"
 EOF
   chmod 0755 "$WORK/gnome-start"
   gnome_quiet_user
+  trap 'gnome_stop; driver_cleanup' EXIT
+  # Now and then GNOME Shell hangs as it starts (a process it forks waits for ever, and
+  # XWayland with it); a user would log in again, and so does the session, twice at most.
+  local attempt
+  for attempt in 1 2 3; do
+    gnome_shell_start "$size" && break
+    [ "$attempt" -lt 3 ] || fail "GNOME Shell did not start in three attempts"
+    echo "GNOME Shell hung as it started (attempt $attempt): starting it again"
+    gnome_stop
+    SESSION_ENV=("${SESSION_BASE_ENV[@]}")
+    as_user_is_set
+    rm -f "$SESSION_RUNTIME"/{bus-address,show-banners,system-bus.pid,wayland-0,wayland-0.lock}
+  done
+  echo "GNOME Shell up on $display"
+  # The shell starts in its overview; a user closes it before anything else.
+  for _ in $(seq 100); do bus_has org.gnome.Shell && break; sleep 0.1; done
+  gnome_overview false
+  echo "GNOME Shell's overview closed"
+  # The known picture, full screen (over the top bar), under everything started later.
+  desktop_backdrop "$picture"
+}
+
+# gnome_shell_start WxH: the shell in its namespace with its buses; false when it did not come
+# up with XWayland answering within a minute (it is left for gnome_stop).
+gnome_shell_start() {
+  local size="$1"
   # dbus-run-session: the session's bus, with the desktop's services to start on demand; the
   # shell writes the display's names into its activation environment. The user's settings
   # are written on that bus (dconf) before the shell reads them.
@@ -59,25 +86,23 @@ EOF
     sleep 0.1
   done
   [ -s "$SESSION_RUNTIME/system-bus.pid" ] && DRIVER_PIDS+=("$(cat "$SESSION_RUNTIME/system-bus.pid")")
-  trap 'gnome_stop; driver_cleanup' EXIT
   [ -n "$xwayland" ] || { tail -n 30 "$SESSION_RUNTIME/gnome.log"; fail "GNOME Shell did not start"; }
   [ "$(cat "$SESSION_RUNTIME/show-banners" 2>/dev/null)" = false ] ||
     { tail -n 30 "$SESSION_RUNTIME/gnome.log"; fail "the user's setting show-banners=false was not taken"; }
-  local display auth
+  local auth
   display="$(echo "$xwayland" | grep -o ' :[0-9]*' | head -n1 | tr -d ' ')"
   auth="$(echo "$xwayland" | grep -o -- '-auth [^ ]*' | cut -d' ' -f2)"
-  SESSION_ENV+=(DBUS_SESSION_BUS_ADDRESS="$(cat "$SESSION_RUNTIME/bus-address")"
-                WAYLAND_DISPLAY=wayland-0 DISPLAY="$display" XAUTHORITY="$auth")
+  SESSION_ENV=("${SESSION_BASE_ENV[@]}"
+               DBUS_SESSION_BUS_ADDRESS="$(cat "$SESSION_RUNTIME/bus-address")"
+               WAYLAND_DISPLAY=wayland-0 DISPLAY="$display" XAUTHORITY="$auth")
   as_user_is_set
   export DISPLAY="$display"
-  for _ in $(seq 100); do as_user timeout 10 xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
-  echo "GNOME Shell up on $display"
-  # The shell starts in its overview; a user closes it before anything else.
-  for _ in $(seq 100); do bus_has org.gnome.Shell && break; sleep 0.1; done
-  gnome_overview false
-  echo "GNOME Shell's overview closed"
-  # The known picture, full screen (over the top bar), under everything started later.
-  desktop_backdrop "$picture"
+  local until=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$until" ]; do
+    as_user timeout 10 xhost +si:localuser:root >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # gnome_quiet_user: what a user who has used GNOME before has: the shell's notice that the

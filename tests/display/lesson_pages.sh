@@ -29,28 +29,20 @@ key ctrl+shift+s
 for _ in $(seq 80); do [ -s "$img/0001.pdf" ] && break; sleep 0.1; done
 [ -s "$img/0001.pdf" ] || fail "Ctrl+Shift+S wrote no 0001.pdf"
 pdftocairo -r 72 -png "$img/0001.pdf" "$work/page"
-/usr/bin/python3 - "$work" "$SCREEN_WIDTH" <<'PY'
+/usr/bin/python3 - "$work" "$SCREEN_WIDTH" "$(dirname "$0")" <<'PY'
 import glob, sys
-from PIL import Image
+sys.path.insert(0, sys.argv[3])
+from picture_checks import check, load, same, toolbar_box, finish
 work, sw = sys.argv[1], int(sys.argv[2])
-fails = []
-def check(what, ok):
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok: fails.append(what)
-def load(p): return Image.open(p).convert("RGB")
-panel = lambda x, y: x >= sw - 468 and y < 84
-def same(a, b):
-    if a.size != b.size: return False
-    pa, pb = a.load(), b.load()
-    return all(pa[x, y] == pb[x, y] for y in range(0, a.size[1], 2) for x in range(0, a.size[0], 2) if not panel(x, y))
+panel = toolbar_box(sw)
 shots = [load(f"{work}/p{i}.png") for i in range(1, 5)]
 check("page 2 is white with its line", shots[1].getpixel((50, 50)) == (255, 255, 255) and shots[1].getpixel((400, 400)) == (0, 0, 255))
 check("K: a black page", shots[2].getpixel((50, 50)) == (0, 0, 0))
 check("PageDown after a black page: black again", shots[3].getpixel((50, 50)) == (0, 0, 0) and shots[3].getpixel((400, 600)) == (255, 0, 0))
-check("PageUp back to the frozen screen, its line kept", same(load(f"{work}/back-to-p1.png"), shots[0]))
+check("PageUp back to the frozen screen, its line kept", same(load(f"{work}/back-to-p1.png"), shots[0], panel))
 pages = sorted(glob.glob(f"{work}/page-*.png"))
 check(f"the PDF has the four pages ({len(pages)})", len(pages) == 4)
 for i, (p, s) in enumerate(zip(pages, shots)):
-    check(f"PDF page {i + 1} is the page as shown", same(load(p), s))
-sys.exit(1 if fails else 0)
+    check(f"PDF page {i + 1} is the page as shown", same(load(p), s, panel))
+finish()
 PY

@@ -108,26 +108,18 @@ grep -q "page-000.png" "$work/damaged-stderr.txt" || fail "no line named the dam
 [ ! -e "$img/0005.bmp" ] || fail "a damaged state was saved as a picture"
 [ ! -e "$kept" ] || fail "the damaged state stays for the next start"
 
-/usr/bin/python3 - "$work" "$SCREEN_WIDTH" "$img" <<'PY'
+/usr/bin/python3 - "$work" "$SCREEN_WIDTH" "$img" "$(dirname "$0")" <<'PY'
 import sys
-from PIL import Image
+sys.path.insert(0, sys.argv[4])
+from picture_checks import check, load, same, toolbar_box, finish
 work, sw, img = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-fails = []
-def check(what, ok):
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok: fails.append(what)
-def load(p): return Image.open(p).convert("RGB")
-panel = lambda x, y: x >= sw - 468 and y < 84
-def same(a, b):
-    if a.size != b.size: return False
-    pa, pb = a.load(), b.load()
-    return all(pa[x, y] == pb[x, y] for y in range(a.size[1]) for x in range(0, a.size[0], 2) if not panel(x, y))
+panel = toolbar_box(sw)
 for n, shot in ((1, "kill-p1"), (2, "kill-p2"), (3, "term-p1"), (4, "term-p2")):
-    check(f"{n:04d}.bmp is the page as shown ({shot})", same(load(f"{img}/{n:04d}.bmp"), load(f"{work}/{shot}.png")))
+    check(f"{n:04d}.bmp is the page as shown ({shot})", same(load(f"{img}/{n:04d}.bmp"), load(f"{work}/{shot}.png"), panel))
 check("the white page's line is in 0002.bmp", load(f"{img}/0002.bmp").getpixel((400, 350)) == (255, 0, 0))
 check("the stroke drawn just before SIGTERM is in 0004.bmp", load(f"{img}/0004.bmp").getpixel((400, 650)) == (255, 0, 0))
 # The box over the screen: a window with dark text on a light face, the toolbar not yet there.
 box = load(f"{work}/kill-box.png")
-check("the box was on the screen at the start", box != load(f"{work}/known.png").convert("RGB"))
-sys.exit(1 if fails else 0)
+check("the box was on the screen at the start", not same(box, load(f"{work}/known.png")))
+finish()
 PY
