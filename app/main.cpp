@@ -106,13 +106,18 @@ int main(int argc, char** argv) {
         // Before a logout: everything on the disk, in case the session ends the program hard.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, k,
                          [k](QSessionManager&) { k->keepNow(); });
+        // The session manager's end of the session quits the application, which closes the
+        // window: the drawing stays for the next start.
+        k->keepAtQuit(&app);
     }
     // Ended from outside (kill, logout, a closed terminal): the drawing stays for the next
     // start, which saves it.
     EndSignals endSignals;
     QObject::connect(&endSignals, &EndSignals::received, &frmMain, [&drawingKeeper] {
         if (drawingKeeper) drawingKeeper->keepForNextStart();
-        QCoreApplication::exit(0);
+        // Queued: it ends the event loop also when the signal came before the loop ran.
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     });
     frmMain.show();
 

@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <sys/ipc.h>
 #include <sys/mman.h>
 #include <sys/shm.h>
@@ -28,7 +30,13 @@ namespace {
 
 // Shared-memory segments attached to the X server. A picture keeps its segment until its last
 // user lets go; the segment then waits, free, until the end of whiteboard mode lets go of it
-// (nothing screen-sized is held at rest), or the next capture of the same size takes it.
+// (nothing screen-sized is held at rest), or the next capture of the same size takes it. A
+// picture let go of at rest (its last user was still busy with it at the end) gives its
+// segment back at once.
+//
+// The last user may be on another thread (the writer that keeps the drawing on disk): the
+// pool's list and its segments' flags are under its mutex, and a segment keeps its place in
+// the list (std::list) while others come and go.
 struct SegmentPool {
     struct Segment {
         void* address = nullptr;
@@ -38,7 +46,9 @@ struct SegmentPool {
         bool inUse = false;
     };
     xcb_connection_t* connection = nullptr;
-    std::vector<Segment> segments;
+    std::mutex mutex;
+    std::list<Segment> segments;
+    bool atRest = false; // since releaseFree, until the next capture
 
     ~SegmentPool() { releaseFree(); }
     void release(Segment& s) {
@@ -50,6 +60,8 @@ struct SegmentPool {
         s.address = nullptr;
     }
     void releaseFree() {
+        const std::lock_guard lock(mutex);
+        atRest = true;
         for (auto it = segments.begin(); it != segments.end();) {
             if (it->inUse) {
                 ++it;
@@ -61,9 +73,41 @@ struct SegmentPool {
         xcb_flush(connection);
     }
     Segment* freeOfSize(std::size_t size) {
+        const std::lock_guard lock(mutex);
         for (Segment& s : segments)
             if (!s.inUse && s.size == size) return &s;
         return nullptr;
+    }
+    Segment& add(const Segment& fresh) {
+        const std::lock_guard lock(mutex);
+        segments.push_back(fresh);
+        return segments.back();
+    }
+    void use(Segment& s) {
+        const std::lock_guard lock(mutex);
+        s.inUse = true;
+        atRest = false;
+    }
+    std::vector<std::uint32_t> serverIds() {
+        const std::lock_guard lock(mutex);
+        std::vector<std::uint32_t> ids;
+        for (const Segment& s : segments)
+            ids.push_back(s.serverId);
+        return ids;
+    }
+    // A picture's last user let go, on whatever thread.
+    void giveBack(void* address) {
+        const std::lock_guard lock(mutex);
+        for (auto it = segments.begin(); it != segments.end(); ++it) {
+            if (it->address != address) continue;
+            it->inUse = false;
+            if (atRest) {
+                release(*it);
+                segments.erase(it);
+                xcb_flush(connection);
+            }
+            return;
+        }
     }
 };
 
@@ -84,8 +128,7 @@ struct PictureRef {
 
 void returnSegment(void* info) {
     auto* ref = static_cast<PictureRef*>(info);
-    for (auto& s : ref->pool->segments)
-        if (s.address == ref->address) s.inUse = false;
+    ref->pool->giveBack(ref->address);
     delete ref;
 }
 
@@ -114,10 +157,7 @@ public:
 
     // The window's new shared memory, not the capture's own.
     void prepareToShow(QSize devicePixels) override {
-        std::vector<std::uint32_t> own;
-        for (const SegmentPool::Segment& s : pool_->segments)
-            own.push_back(s.serverId);
-        serverTouchNewSegments(devicePixels, own);
+        serverTouchNewSegments(devicePixels, pool_->serverIds());
     }
 
     void release() override { pool_->releaseFree(); }
@@ -140,7 +180,7 @@ public:
             throw CaptureError(
                 QCoreApplication::translate("ScreenCapture", "Out of system resources")
                     .toStdString());
-        segment->inUse = true;
+        pool_->use(*segment);
         auto* ref = new PictureRef{pool_, segment->address};
         return QImage(static_cast<uchar*>(segment->address), r.width(), r.height(),
                       qsizetype{r.width()} * 4, QImage::Format_RGB32, returnSegment, ref);
@@ -172,8 +212,7 @@ private:
                 }
                 fresh.address = address;
                 fresh.mapped = true;
-                pool_->segments.push_back(fresh);
-                return pool_->segments.back();
+                return pool_->add(fresh);
             }
             std::free(reply);
             serverMakesSegments_ = false; // refused: the older kind from now on
@@ -188,8 +227,7 @@ private:
         if (fresh.address == reinterpret_cast<void*>(-1)) // NOLINT(performance-no-int-to-ptr)
             throw CaptureError(std::strerror(errno));
         xcb_shm_attach(connection_, fresh.serverId, static_cast<std::uint32_t>(id), 0);
-        pool_->segments.push_back(fresh);
-        return pool_->segments.back();
+        return pool_->add(fresh);
     }
 
     xcb_shm_get_image_cookie_t requestImage(const QRect& r, const SegmentPool::Segment& segment) {

@@ -3,6 +3,7 @@
 #include "PngFile.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QImageReader>
 #include <QImageWriter>
@@ -171,81 +172,127 @@ void removeAll(const QString& folder) {
     syncFolder(parent.path());
 }
 
-Found readPages(const QString& folder) {
-    Found found;
+namespace {
+const QRegularExpression& drawingPattern() {
+    static const QRegularExpression p(QStringLiteral("^page-(\\d{3,})\\.png$"));
+    return p;
+}
+const QRegularExpression& underPattern() {
+    static const QRegularExpression p(QStringLiteral("^page-(\\d{3,})-under\\.png$"));
+    return p;
+}
+} // namespace
+
+Listing listPages(const QString& folder) {
+    Listing listing;
     const QDir dir(folder);
-    if (!dir.exists()) return found;
-    static const QRegularExpression drawingPattern(QStringLiteral("^page-(\\d{3})\\.png$"));
-    static const QRegularExpression underPattern(QStringLiteral("^page-(\\d{3})-under\\.png$"));
-    std::map<int, bool> unders; // index → used by a drawing
-    QStringList drawings;
+    if (!dir.exists()) return listing;
+    std::map<int, bool> unders, drawings; // index → found with its partner
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        if (const auto m = underPattern.match(name); m.hasMatch())
+        if (const auto m = underPattern().match(name); m.hasMatch())
             unders[m.captured(1).toInt()] = false;
-        else if (drawingPattern.match(name).hasMatch())
-            drawings << name;
+        else if (const auto d = drawingPattern().match(name); d.hasMatch())
+            drawings[d.captured(1).toInt()] = false;
         else
-            found.problems << QCoreApplication::translate("KeptPages", "%1: half-written, skipped")
-                                  .arg(dir.filePath(name));
+            listing.problems << QCoreApplication::translate("KeptPages",
+                                                            "%1: half-written, skipped")
+                                    .arg(dir.filePath(name));
     }
-    for (const QString& name : drawings) {
-        const int index = drawingPattern.match(name).captured(1).toInt();
-        const QString path = dir.filePath(name);
-        auto skip = [&](const QString& why) {
-            found.problems << QStringLiteral("%1: %2").arg(path, why);
-        };
+    for (auto& [index, paired] : drawings) {
         const auto under = unders.find(index);
         if (under == unders.end()) {
-            skip(QCoreApplication::translate("KeptPages",
-                                             "the picture under the drawing is missing, skipped"));
+            listing.problems << QStringLiteral("%1: %2").arg(
+                dir.filePath(drawingName(index)),
+                QCoreApplication::translate("KeptPages",
+                                            "the picture under the drawing is missing, skipped"));
             continue;
         }
         under->second = true;
-        QImageReader diffReader, underReader;
-        const QImage diff = readPng(path, diffReader);
-        if (diff.isNull()) {
-            skip(QCoreApplication::translate("KeptPages", "damaged (%1), skipped")
-                     .arg(diffReader.errorString()));
-            continue;
-        }
-        int width = 0, height = 0, x = 0, y = 0;
-        PixelFormat format;
-        if (!parsePair(diff.text(QLatin1String(sizeKey)), width, height) ||
-            !parsePair(diff.text(QLatin1String(atKey)), x, y) ||
-            !parseFormat(diff.text(QLatin1String(formatKey)), format) ||
-            !QRect(0, 0, width, height).contains(QRect(QPoint(x, y), diff.size()))) {
-            skip(QCoreApplication::translate(
-                "KeptPages", "damaged (its description is missing or wrong), skipped"));
-            continue;
-        }
-        QImage picture = readPng(dir.filePath(underName(index)), underReader);
-        if (picture.isNull()) {
-            skip(QCoreApplication::translate(
-                     "KeptPages", "the picture under the drawing is damaged (%1), skipped")
-                     .arg(underReader.errorString()));
-            continue;
-        }
-        if (picture.size() != QSize(width, height)) {
-            skip(QCoreApplication::translate(
-                "KeptPages", "the picture under the drawing has another size, skipped"));
-            continue;
-        }
-        picture = picture.convertToFormat(QImage::Format_RGB32);
-        const QImage d = diff.convertToFormat(QImage::Format_RGB32);
-        for (int row = 0; row < d.height(); ++row) {
-            const auto* pd = reinterpret_cast<const QRgb*>(d.constScanLine(row));
-            auto* pp = reinterpret_cast<QRgb*>(picture.scanLine(y + row)) + x;
-            for (int col = 0; col < d.width(); ++col)
-                pp[col] = ((pp[col] ^ pd[col]) & colourBits) | 0xFF000000u;
-        }
-        found.pages.push_back({index, picture, format});
+        listing.indices.push_back(index);
     }
     for (const auto& [index, used] : unders)
         if (!used)
-            found.problems << QCoreApplication::translate("KeptPages",
-                                                          "%1: no drawing over it, skipped")
-                                  .arg(dir.filePath(underName(index)));
+            listing.problems << QCoreApplication::translate("KeptPages",
+                                                            "%1: no drawing over it, skipped")
+                                    .arg(dir.filePath(underName(index)));
+    return listing;
+}
+
+PageRead readPage(const QString& folder, int index) {
+    const QDir dir(folder);
+    const QString path = dir.filePath(drawingName(index));
+    auto damaged = [&](const QString& why) {
+        return PageRead{PageRead::Damaged, {}, QStringLiteral("%1: %2").arg(path, why)};
+    };
+    QImageReader diffReader, underReader;
+    const QImage diff = readPng(path, diffReader);
+    if (diff.isNull())
+        return damaged(QCoreApplication::translate("KeptPages", "damaged (%1), skipped")
+                           .arg(diffReader.errorString()));
+    int width = 0, height = 0, x = 0, y = 0;
+    PixelFormat format;
+    if (!parsePair(diff.text(QLatin1String(sizeKey)), width, height) ||
+        !parsePair(diff.text(QLatin1String(atKey)), x, y) ||
+        !parseFormat(diff.text(QLatin1String(formatKey)), format) ||
+        !QRect(0, 0, width, height).contains(QRect(QPoint(x, y), diff.size())))
+        return damaged(QCoreApplication::translate(
+            "KeptPages", "damaged (its description is missing or wrong), skipped"));
+    QImage picture = readPng(dir.filePath(underName(index)), underReader);
+    if (picture.isNull())
+        return damaged(QCoreApplication::translate(
+                           "KeptPages", "the picture under the drawing is damaged (%1), skipped")
+                           .arg(underReader.errorString()));
+    if (picture.size() != QSize(width, height))
+        return damaged(QCoreApplication::translate(
+            "KeptPages", "the picture under the drawing has another size, skipped"));
+    picture = picture.convertToFormat(QImage::Format_RGB32);
+    const QImage d = diff.convertToFormat(QImage::Format_RGB32);
+    if (picture.isNull() || d.isNull()) // the files are kept for a later try
+        return {
+            PageRead::NoMemory, {}, QCoreApplication::translate("KeptPages", "Not enough memory")};
+    for (int row = 0; row < d.height(); ++row) {
+        const auto* pd = reinterpret_cast<const QRgb*>(d.constScanLine(row));
+        auto* pp = reinterpret_cast<QRgb*>(picture.scanLine(y + row)) + x;
+        for (int col = 0; col < d.width(); ++col)
+            pp[col] = ((pp[col] ^ pd[col]) & colourBits) | 0xFF000000u;
+    }
+    return {PageRead::Read, {index, picture, format}, {}};
+}
+
+Found readPages(const QString& folder) {
+    const Listing listing = listPages(folder);
+    Found found{{}, listing.problems};
+    for (int index : listing.indices) {
+        PageRead read = readPage(folder, index);
+        if (read.status == PageRead::Read)
+            found.pages.push_back(std::move(read.page));
+        else
+            found.problems << read.problem;
+    }
     return found;
+}
+
+QString setAside(const QString& folder) {
+    QDir dir(folder);
+    if (!dir.exists()) return {};
+    QDir parent(folder);
+    parent.cdUp();
+    // Named by the time, so that folders set aside sort by age.
+    const QString name = QStringLiteral("waiting-") + QDateTime::currentDateTimeUtc().toString(
+                                                          QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+    if (!parent.rename(dir.dirName(), name)) return {};
+    syncFolder(parent.path());
+    return parent.filePath(name) + QLatin1Char('/');
+}
+
+QStringList waitingFolders(const QString& folder) {
+    QDir parent(folder);
+    parent.cdUp();
+    QStringList folders;
+    for (const QString& name : parent.entryList({QStringLiteral("waiting-*")},
+                                                QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        folders << parent.filePath(name) + QLatin1Char('/');
+    return folders;
 }
 
 QString formatText(const PixelFormat& format) {

@@ -49,17 +49,41 @@ void removePage(const QString& folder, int index);
 // Every file of the folder goes, the folder too.
 void removeAll(const QString& folder);
 
+// The pages of a folder whose files are there, in page order, and a line for each stray file
+// (half-written, or without its partner).
+struct Listing {
+    std::vector<int> indices;
+    QStringList problems;
+};
+Listing listPages(const QString& folder);
+
 struct FoundPage {
     int index = 0;
     QImage picture; // the page as it was drawn, 32-bit colours
     PixelFormat format;
 };
+// One page read back: its picture; or why not (damaged files are skipped; a lack of memory
+// leaves them for a later try).
+struct PageRead {
+    enum Status { Read, Damaged, NoMemory } status = Damaged;
+    FoundPage page;
+    QString problem;
+};
+PageRead readPage(const QString& folder, int index);
+
 struct Found {
     std::vector<FoundPage> pages; // in page order
     QStringList problems;         // a line for each file skipped
 };
-// The pages kept in the folder (none when there is no folder).
+// Every page kept in the folder at once (none when there is no folder).
 Found readPages(const QString& folder);
+
+// The pages folder renamed to a folder of its own beside it, waiting-<time>/, so that a new run
+// keeps its drawing apart from a crashed run's until that is saved; its path, or empty when
+// there was no folder (or it could not be renamed).
+QString setAside(const QString& folder);
+// The folders set aside beside the pages folder, oldest first.
+QStringList waitingFolders(const QString& folder);
 
 // Formats as the text chunk carries them, and back (false when the text is not one).
 QString formatText(const PixelFormat& format);

@@ -53,6 +53,13 @@ void PageKeeper::flush() {
     idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }
 
+std::set<int> PageKeeper::takeFailed() {
+    std::lock_guard lock(mutex_);
+    std::set<int> failed;
+    failed.swap(failed_);
+    return failed;
+}
+
 void PageKeeper::seal() {
     std::lock_guard lock(mutex_);
     sealed_ = true;
@@ -111,6 +118,7 @@ void PageKeeper::perform(Job& job) {
     const QString& problem = written.problem;
     // Keeping is a safety net: a full disk is worth a line, not a box in the user's way.
     std::lock_guard lock(mutex_);
+    if (!problem.isEmpty()) failed_.insert(job.index);
     if (!problem.isEmpty() && problem != lastProblem_)
         std::fprintf(stderr, "tavrel-whiteboard: cannot keep the drawing in %s: %s\n",
                      qPrintable(QDir::toNativeSeparators(folder_)), qPrintable(problem));

@@ -38,6 +38,9 @@ public:
     // start. Later requests are ignored.
     void seal();
 
+    // The pages whose last writing failed (a full disk, say) since the last call.
+    std::set<int> takeFailed();
+
     // What the writer did, for measurements and tests: files written and their bytes.
     int filesWritten() const { return files_; }
     qint64 bytesWritten() const { return bytes_; }
@@ -64,7 +67,8 @@ private:
     bool ending_ = false;
     // The writer's own: the pages whose picture under the drawing is on the disk.
     std::set<int> underWritten_;
-    QString lastProblem_; // a failure is reported once until it changes
+    std::set<int> failed_; // under the mutex
+    QString lastProblem_;  // a failure is reported once until it changes
     std::atomic<int> files_{0};
     std::atomic<qint64> bytes_{0};
     std::thread thread_;

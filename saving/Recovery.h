@@ -13,8 +13,10 @@ struct Recovery {
     QString failure;      // a save that failed: its message; the pages not saved are kept
 };
 
-// Saves every page kept in keptFolder into pictureFolder, as files of fileFormat. The kept
-// files go once their page is saved, and the folder once every page is (or none could be
-// read); after a failed save the pages still unsaved stay for the next start.
+// The pages folder is set aside (KeptPages.h), then every folder set aside, oldest first, is
+// saved page by page into pictureFolder as files of fileFormat: a page's files go once it is
+// saved (or found damaged), a folder once every page of it is. A failed save, or too little
+// memory to read a page, stops there: the rest waits for the next start, apart from the files
+// this run keeps.
 Recovery recoverKeptPages(const QString& keptFolder, const QString& pictureFolder,
                           PictureFileFormat fileFormat);

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+#include <thread>
 
 class CaptureDisplay : public QObject {
     Q_OBJECT
@@ -24,6 +25,7 @@ private slots:
     void windowShownOnceSentIsNotInThePicture_data();
     void windowShownOnceSentIsNotInThePicture();
     void serverTouchChangesNothing();
+    void aPictureLetGoOfAtRestGivesItsSegmentBack();
 
 private:
     int differing(const QImage& got, const QRect& part) const;
@@ -146,6 +148,24 @@ void CaptureDisplay::serverTouchChangesNothing() {
         for (int x = 0; x < pixels->width(); ++x)
             if ((pixels->pixel(x, y) & 0xFFFFFF) != 0x0000FFu) ++changed;
     QCOMPARE(changed, 0);
+}
+
+// Whiteboard mode ended while another thread (the writer keeping the drawing on disk) still
+// held the frozen picture: when that thread lets go, the segment goes back to the system at
+// once, from that thread, and nothing screen-sized stays at rest.
+void CaptureDisplay::aPictureLetGoOfAtRestGivesItsSegmentBack() {
+    std::unique_ptr<ScreenCapture> capture = makeXcbShmCapture();
+    QVERIFY(capture);
+    const int before = serverTouchNewSegments(QSize(1, 1), {});
+    QImage picture = capture->grab(known_.rect());
+    QCOMPARE(serverTouchNewSegments(QSize(1, 1), {}), before + 1);
+    capture->release();
+    QCOMPARE(serverTouchNewSegments(QSize(1, 1), {}), before + 1); // still in use
+    std::thread([held = std::move(picture)]() mutable { held = QImage(); }).join();
+    QCOMPARE(serverTouchNewSegments(QSize(1, 1), {}), before);
+    // The next capture makes a segment again, and works.
+    const QImage again = capture->grab(QRect(0, 0, 64, 32));
+    QCOMPARE(again.pixel(5, 5) & 0xFFFFFF, known_.pixel(5, 5) & 0xFFFFFF);
 }
 
 QTEST_MAIN(CaptureDisplay)

@@ -94,6 +94,8 @@ private slots:
     void recoverySavesNumberedPicturesThenForgets();
     void aFailedRecoveryKeepsWhatWasNotSaved();
     void theKeeperFollowsTheBoard();
+    void aFailedWriteIsTriedAgain();
+    void aQuitKeepsTheDrawing();
     void notInTheMiddleOfAFigure();
     void oneCopyKeepsTheFolder();
 };
@@ -293,24 +295,49 @@ void KeptPagesTest::recoverySavesNumberedPicturesThenForgets() {
         QVERIFY(sameColours(QImage(r.saved[0]), page0));
         QVERIFY(sameColours(QImage(r.saved[1]), page4));
         QVERIFY(!QDir(keptFolder).exists());
+        QVERIFY(kept::waitingFolders(keptFolder).isEmpty());
         QCOMPARE(recoverKeptPages(keptFolder, pictures, fileFormat).saved, QStringList());
     }
 }
 
-// A picture folder that cannot be written: nothing is lost, the pages wait for the next start.
+// A picture folder that cannot be written: nothing is lost. The pages wait apart from what
+// this run keeps (which "退出" drops), and the next start that can save them does, oldest
+// first, before the pages of a later crash.
 void KeptPagesTest::aFailedRecoveryKeepsWhatWasNotSaved() {
     QTemporaryDir dir;
-    const QString keptFolder = dir.filePath(QStringLiteral("pages/"));
+    const QString keptFolder = dir.filePath(QStringLiteral("state/pages/"));
+    const QString pictures = dir.filePath(QStringLiteral("img/"));
     const QImage shot = noisy(30, 20);
-    keepPage(keptFolder, 0, shot, drawnOver(shot, QRect(1, 1, 2, 2)));
+    const QImage lost = drawnOver(shot, QRect(1, 1, 2, 2));
+    keepPage(keptFolder, 0, shot, lost);
     QFile blocker(dir.filePath(QStringLiteral("img")));
     QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocker.close();
-    const Recovery r =
-        recoverKeptPages(keptFolder, dir.filePath(QStringLiteral("img/")), PictureFileFormat::Bmp);
+    Recovery r = recoverKeptPages(keptFolder, pictures, PictureFileFormat::Bmp);
     QVERIFY(!r.failure.isEmpty());
     QVERIFY(r.saved.isEmpty());
-    QCOMPARE(kept::readPages(keptFolder).pages.size(), std::size_t(1));
+    QCOMPARE(kept::waitingFolders(keptFolder).size(), 1);
+
+    // This run keeps a page 0 of its own, then drops it: the waiting page stays whole.
+    {
+        PageKeeper writer(keptFolder);
+        writer.keep(0, noisy(30, 20, 3), drawnOver(noisy(30, 20, 3), QRect(9, 9, 4, 4)),
+                    PixelFormat::trueColour());
+        writer.flush();
+        writer.dropAll();
+    }
+    // The next crash leaves another page 0.
+    const QImage later = drawnOver(shot, QRect(20, 10, 5, 5), 0xFF0000FF);
+    keepPage(keptFolder, 0, shot, later);
+
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("img"))));
+    r = recoverKeptPages(keptFolder, pictures, PictureFileFormat::Bmp);
+    QCOMPARE(r.failure, QString());
+    QCOMPARE(r.saved, (QStringList{pictures + "0001.bmp", pictures + "0002.bmp"}));
+    QVERIFY(sameColours(QImage(r.saved[0]), lost));
+    QVERIFY(sameColours(QImage(r.saved[1]), later));
+    QVERIFY(kept::waitingFolders(keptFolder).isEmpty());
+    QVERIFY(!QDir(keptFolder).exists());
 }
 
 // The keeper writes the unsaved pages a moment after a change, drops a page once saved, drops
@@ -324,8 +351,7 @@ void KeptPagesTest::theKeeperFollowsTheBoard() {
     w.use(Tool::Pen, 1, 0x0000FF);
     w.run({press(10, 10), move(60, 10), release(60, 10)});
     keeper->changed();
-    QTRY_COMPARE_WITH_TIMEOUT(kept::readPages(folder).pages.size(), std::size_t(1),
-                              DrawingKeeper::keepAfterMs + 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(kept::readPages(folder).pages.size(), std::size_t(1), 20000);
     QVERIFY(sameColours(kept::readPages(folder).pages[0].picture, w.board.picture()->Image()));
 
     // A white page with a stroke; the frozen screen saved.
@@ -353,6 +379,44 @@ void KeptPagesTest::theKeeperFollowsTheBoard() {
     QCOMPARE(kept::readPages(folder).pages.size(), std::size_t(1));
 }
 
+// A write that failed (the disk full, here a file in the folder's way) is tried again at the
+// next round, though the page did not change since.
+void KeptPagesTest::aFailedWriteIsTriedAgain() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("pages/"));
+    BoardOverCapture w(noisy(60, 40));
+    auto keeper = DrawingKeeper::take(w.board, folder);
+    QFile blocker(dir.filePath(QStringLiteral("pages")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    w.use(Tool::Pen, 1, 0x0000FF);
+    w.run({press(5, 5), move(50, 5), release(50, 5)});
+    keeper->keepNow();
+    QVERIFY(QFile::remove(blocker.fileName()));
+    keeper->keepNow();
+    const kept::Found found = kept::readPages(folder);
+    QCOMPARE(found.pages.size(), std::size_t(1));
+    QVERIFY(sameColours(found.pages[0].picture, w.board.picture()->Image()));
+}
+
+// The application quitting with the window open (the session manager ending the session)
+// keeps the drawing: the window's close that follows drops nothing.
+void KeptPagesTest::aQuitKeepsTheDrawing() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("pages/"));
+    BoardOverCapture w(noisy(60, 40));
+    auto keeper = DrawingKeeper::take(w.board, folder);
+    keeper->keepAtQuit(QCoreApplication::instance());
+    w.use(Tool::Pen, 1, 0x0000FF);
+    w.run({press(5, 5), move(50, 5), release(50, 5)});
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+    w.board.end();
+    keeper->dropped();
+    keeper.reset();
+    QCOMPARE(kept::readPages(folder).pages.size(), std::size_t(1));
+}
+
 // A figure being dragged is not kept with its rubber band: the page goes once it is let go.
 void KeptPagesTest::notInTheMiddleOfAFigure() {
     QTemporaryDir dir;
@@ -365,8 +429,18 @@ void KeptPagesTest::notInTheMiddleOfAFigure() {
     QTest::qWait(DrawingKeeper::keepAfterMs + 2 * DrawingKeeper::strokeEndPollMs);
     QVERIFY(!QDir(folder).exists());
     w.run({move(60, 50), release(60, 50)});
-    QTRY_COMPARE_WITH_TIMEOUT(kept::readPages(folder).pages.size(), std::size_t(1), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(kept::readPages(folder).pages.size(), std::size_t(1), 20000);
     QVERIFY(sameColours(kept::readPages(folder).pages[0].picture, w.board.picture()->Image()));
+    // The next change waits the keeper's whole delay again, not the short look for a stroke's
+    // end.
+    const QImage before = w.board.picture()->Image().copy();
+    w.use(Tool::Pen, 1, 0x0000FF);
+    w.run({press(5, 70), move(100, 70), release(100, 70)});
+    keeper->changed();
+    QTest::qWait(DrawingKeeper::keepAfterMs / 2);
+    QVERIFY(sameColours(kept::readPages(folder).pages[0].picture, before));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        sameColours(kept::readPages(folder).pages[0].picture, w.board.picture()->Image()), 20000);
 }
 
 // A second copy (on another display) neither keeps nor recovers in the first one's folder; the

@@ -421,6 +421,10 @@ Tavrel白板 文件夹。
         <source>The program ended last time without saving its drawing. It is saved now in the folder &quot;%1&quot;:</source>
         <translation>程序上次结束时没有保存绘图。现已保存到文件夹“%1”：</translation>
     </message>
+    <message>
+        <source>Some kept files could not be read and were skipped; the program&apos;s standard error names them.</source>
+        <translation>有些保存的文件无法读取，已跳过；程序的标准错误输出列出了它们。</translation>
+    </message>
 </context>
 <context>
     <name>NumberedPictures</name>

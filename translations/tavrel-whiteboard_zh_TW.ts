@@ -421,6 +421,10 @@ Tavrel白板 資料夾。
         <source>The program ended last time without saving its drawing. It is saved now in the folder &quot;%1&quot;:</source>
         <translation>程式上次結束時沒有儲存繪圖。現已儲存到資料夾「%1」：</translation>
     </message>
+    <message>
+        <source>Some kept files could not be read and were skipped; the program&apos;s standard error names them.</source>
+        <translation>有些保存的檔案無法讀取，已略過；程式的標準錯誤輸出列出了它們。</translation>
+    </message>
 </context>
 <context>
     <name>NumberedPictures</name>

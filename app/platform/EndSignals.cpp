@@ -37,6 +37,8 @@ EndSignals::EndSignals(QObject* parent) : QObject(parent) {
         sigaction(number, &action, nullptr);
 }
 
+// The pipe stays open: a handler running on another thread in this moment still writes into
+// it, never into a file that took its number.
 EndSignals::~EndSignals() {
     if (!notifier_) return;
     struct sigaction action {};
@@ -44,7 +46,4 @@ EndSignals::~EndSignals() {
     sigemptyset(&action.sa_mask);
     for (int number : endingSignals)
         sigaction(number, &action, nullptr);
-    ::close(endPipe[0]);
-    ::close(endPipe[1]);
-    endPipe = {-1, -1};
 }

@@ -3,6 +3,7 @@
 #include "KeptPages.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QTimer>
 #include <cstdio>
 
@@ -40,7 +41,8 @@ DrawingKeeper::DrawingKeeper(const Board& board, const QString& folder,
 DrawingKeeper::~DrawingKeeper() = default;
 
 void DrawingKeeper::changed() {
-    if (!timer_->isActive()) timer_->start(); // not restarted: a long drawing is kept too
+    // Not restarted while it runs: a long drawing is kept too.
+    if (!timer_->isActive()) timer_->start(keepAfterMs);
 }
 
 void DrawingKeeper::dropped() {
@@ -61,6 +63,16 @@ void DrawingKeeper::keepForNextStart() {
     writer_.seal();
 }
 
+void DrawingKeeper::keepAtQuit(QCoreApplication* application) {
+    application->installEventFilter(this);
+}
+
+bool DrawingKeeper::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance())
+        keepForNextStart();
+    return false;
+}
+
 void DrawingKeeper::sendChanges() {
     // A figure being dragged shows on the page as its rubber band: the page is kept once the
     // button is let go.
@@ -72,6 +84,8 @@ void DrawingKeeper::sendChanges() {
 }
 
 void DrawingKeeper::sendChangesNow() {
+    for (int failed : writer_.takeFailed())
+        sent_.erase(failed); // written again, in case the disk has room now
     const std::vector<Board::UnsavedPage> pages = board_.unsavedPages();
     std::map<int, qint64> now;
     for (const Board::UnsavedPage& page : pages) {

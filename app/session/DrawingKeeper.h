@@ -11,6 +11,7 @@
 #include "Board.h"
 #include "PageKeeper.h"
 
+#include <QCoreApplication>
 #include <QLockFile>
 #include <QObject>
 #include <map>
@@ -39,8 +40,15 @@ public:
     void keepNow();
     // Everything on the disk now, and left there for the next start: the program ends.
     void keepForNextStart();
+    // The application quitting while the window is open (the session manager ends the
+    // session) keeps everything for the next start, as a signal to end does; a quit after the
+    // window closed finds the drawing dropped already.
+    void keepAtQuit(QCoreApplication* application);
 
     const PageKeeper& writer() const { return writer_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     DrawingKeeper(const Board& board, const QString& folder, std::unique_ptr<QLockFile> lock);

@@ -9,8 +9,9 @@
 
 struct KeptOptions;
 
-// What the box says, for the files saved into folder.
-QString lostDrawingText(const QStringList& saved, const QString& folder);
+// What the box says, for the files saved into folder; skipped: some kept files could not be
+// read.
+QString lostDrawingText(const QStringList& saved, const QString& folder, bool skipped);
 
 // Saves and tells; nothing when nothing was kept. The box has no parent: it comes before the
 // toolbar.

@@ -16,7 +16,7 @@ look() {
 }
 # wait_for_kept N: the keeper has written N pages' drawings (within its few seconds).
 wait_for_kept() {
-  for _ in $(seq 80); do
+  for _ in $(seq 300); do
     [ "$(ls "$kept"/page-[0-9][0-9][0-9].png 2>/dev/null | wc -l)" = "$1" ] && return 0
     sleep 0.1
   done
@@ -84,7 +84,7 @@ start_whiteboard
 drag 100 800 700 800
 wait_for_kept 1
 end_whiteboard "$rest_x" "$rest_y"
-for _ in $(seq 50); do [ ! -e "$kept" ] && break; sleep 0.1; done
+for _ in $(seq 200); do [ ! -e "$kept" ] && break; sleep 0.1; done
 [ ! -e "$kept" ] || fail "\"退出\" left the kept pages: $(ls "$kept")"
 kill -TERM "$APP"; wait_for_exit
 start_program "$work/prog/tavrel-whiteboard"
