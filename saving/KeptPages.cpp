@@ -124,7 +124,7 @@ QImage readPng(const QString& path, QImageReader& reader) {
 
 QString pagesFolder() {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification: a relative path is invalid and is ignored.
+    // XDG_STATE_HOME counts only as an absolute path; a relative one is ignored.
     if (state.isEmpty() || QDir::isRelativePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
     return state + QStringLiteral("/tavrel/pages/");
