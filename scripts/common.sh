@@ -5,16 +5,25 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
 
-# Debian packages the program, its build, its tests and its demonstration need.
-PACKAGES=(
-  cmake ninja-build g++ pkg-config clang-format
-  qt6-base-dev qt6-base-private-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev libxcb1-dev libxcb-shm0-dev libxcb-res0-dev libxcb-xtest0-dev libxcb-shape0-dev
+# Debian packages, in two lists, each kept only here.
+# RUN_PACKAGES: what scripts/run needs to build the program and start it, or to show its
+# demonstration on a virtual display: the build tools, Qt 6 and its translations, the X
+# libraries, the fonts, and Xvfb, openbox, xdotool and ImageMagick for the demonstration.
+RUN_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-private-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev
+  libxcb1-dev libxcb-shm0-dev libxcb-res0-dev libxcb-xtest0-dev libxcb-shape0-dev
+  fonts-arphic-uming fonts-dejavu-core
+  xvfb openbox xdotool x11-utils x11-xserver-utils dbus-daemon imagemagick
+)
+# TEST_PACKAGES: what scripts/test needs beyond those: the format and static checks, the
+# sanitizer and fuzzer runtime, the benchmarks, the package checks, the tests' readers, and
+# the desktops (sway, KWin, GNOME), input method and peer programs the display tests run.
+TEST_PACKAGES=(
+  clang-format clang libclang-rt-14-dev clang-tidy
   libbenchmark-dev
   dpkg-dev file desktop-file-utils appstream
-  clang libclang-rt-14-dev clang-tidy
-  fonts-arphic-uming fonts-dejavu-core
-  xvfb xauth openbox xdotool x11-utils x11-xserver-utils
-  dbus-daemon libglib2.0-bin imagemagick python3-pil xclip poppler-utils
+  xauth libglib2.0-bin python3-pil xclip poppler-utils
   sway xwayland pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk grim
   kwin-wayland picom gromit-mpx
   gnome-shell xdg-desktop-portal-gnome wmctrl python3-gi
@@ -28,9 +37,17 @@ as_root() {
     echo "error: need root (or sudo) to install: $*" >&2; return 1; fi
 }
 
+# install_missing LIST...: installs the packages of the named lists (RUN_PACKAGES,
+# TEST_PACKAGES) that are not installed yet.
 install_missing() {
-  local missing=()
-  for p in "${PACKAGES[@]}"; do
+  local missing=() list p
+  local -a wanted=()
+  for list in "$@"; do
+    local -n packages="$list"
+    wanted+=("${packages[@]}")
+    unset -n packages
+  done
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   if [ ${#missing[@]} -eq 0 ]; then log "All packages present"; return 0; fi
@@ -48,12 +65,15 @@ check_format() {
   (cd "$ROOT" && clang-format --dry-run --Werror "${files[@]}")
 }
 
-# build DIR [cmake options...]
+# build DIR [cmake options...]: configures and builds every target, or only the targets
+# named in BUILD_TARGETS.
 build() {
   local dir="$1"; shift
+  local -a targets=()
+  [ -z "${BUILD_TARGETS:-}" ] || targets=(--target ${BUILD_TARGETS})
   log "Building in $dir"
   cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-  cmake --build "$dir" -- -j"$(nproc)"
+  cmake --build "$dir" "${targets[@]}" -- -j"$(nproc)"
 }
 
 # stop_pids PID...: asks the processes to end, gives them 5 s, then kills what is left, so that
