@@ -1,10 +1,14 @@
 #include "Board.h"
 
 #include "LiveInk.h"
+#include "Replay.h"
+#include "ReplayCheck.h"
 #include "Straight.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace {
 // The history's bound: two screen buffers' worth (32-bit pixels) at the layers' device size.
@@ -12,7 +16,34 @@ std::size_t historyLimitFor(QSize size) {
     return 2 * sizeof(Pixel) * static_cast<std::size_t>(std::max(size.width(), 0)) *
            static_cast<std::size_t>(std::max(size.height(), 0));
 }
+std::int64_t nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 } // namespace
+
+// Every public call that may change something holds one: when the outermost ends, the listeners
+// hear what changed during it, the areas first.
+class Board::Notifier {
+public:
+    explicit Notifier(Board& board) : board_(board) { ++board_.depth_; }
+    ~Notifier() {
+        if (--board_.depth_ > 0) return;
+        if (replayCheck::enabled()) board_.checkReplay();
+        if (!board_.document_.hasListeners()) return;
+        const std::vector<QRect> areas = board_.takeAreas();
+        if (!areas.empty()) board_.document_.notifyAreas(areas);
+        if (std::exchange(board_.strokesChanged_, false)) board_.document_.notifyStrokes();
+        if (std::exchange(board_.textClosed_, false)) board_.document_.notifyTextClosed();
+        if (std::exchange(board_.pageTurned_, false)) board_.document_.notifyPageTurned();
+    }
+    Notifier(const Notifier&) = delete;
+    Notifier& operator=(const Notifier&) = delete;
+
+private:
+    Board& board_;
+};
 
 namespace {
 QRect scaledRect(const QRect& r, const Board& board) {
@@ -28,6 +59,7 @@ Board::Board(qreal scale, const RestLayers& rest)
       marker_(scaledRect(rest.marker, *this)), markerSize_(rest.marker.width()) {
     setScale(scale);
     history_.setLimit(historyLimitFor(layerSize()));
+    document_.reset(QImage(), format_);
 }
 
 int Board::scaled(int pixels) const {
@@ -35,12 +67,14 @@ int Board::scaled(int pixels) const {
 }
 
 void Board::setScale(qreal scale) {
+    const Notifier notifier(*this);
     scale_ = scale;
     engine_.setArrowLength(20 * scale);
     marker_.resize(scaled(markerSize_));
 }
 
 void Board::setLayerSize(QSize size) {
+    const Notifier notifier(*this);
     back_.SetSize(size.width(), size.height());
     edit_.SetSize(size.width(), size.height());
     history_.setLimit(historyLimitFor(size));
@@ -52,14 +86,16 @@ void Board::setDisplayFormat(const PixelFormat& format) {
 }
 
 void Board::start(const QImage& capture, const PixelFormat& format) {
-    dropPages();
+    const Notifier notifier(*this);
     live_ = false;
     engine_.setEraseSource(nullptr);
     liveEraser_.reset();
     format_ = format;
+    dropPages();
+    document_.reset(capture, format);
     history_.clear();
     unsaved_ = false;
-    engine_.CloseText(); // a box opened at rest does not carry its text into the picture
+    closeText(); // a box opened at rest does not carry its text into the picture
     back_.SetPicture(capture, format);
     edit_.SetPicture(capture, format);
     edit_.SetTransparent(false); // the screen shows what "存" saves, every stroke included
@@ -69,11 +105,13 @@ void Board::start(const QImage& capture, const PixelFormat& format) {
     c.Pen.SetWidth(penWidth());
     c.Pen.SetMode(TPenMode::pmCopy);
     c.Pen.SetStyle(TPenStyle::psSolid);
+    pageTurned_ = true;
 }
 
 // The ink layer is the only screen-sized picture: no background is kept, and the eraser takes
 // the key from a square of it as large as the largest eraser.
 void Board::startLive(QSize size) {
+    const Notifier notifier(*this);
     QImage key(size, QImage::Format_RGB32);
     key.fill(liveKey);
     start(key, PixelFormat::trueColour());
@@ -88,20 +126,31 @@ void Board::startLive(QSize size) {
 }
 
 void Board::end() {
-    dropPages();
+    const Notifier notifier(*this);
     live_ = false;
     engine_.setEraseSource(nullptr);
     liveEraser_.reset();
+    dropPages();
     history_.clear();
     strokeChanges_ = std::vector<QRect>(); // as many areas as one repaint of a stroke had
+    step_ = std::vector<std::shared_ptr<Stroke>>();
+    recordOpen_ = false;
     unsaved_ = false;
-    engine_.CloseText();
+    closeText();
     edit_.SetTransparent(true);
     back_.Clear();
     edit_.Clear();
+    pageTurned_ = true;
+}
+
+void Board::closeText() {
+    if (!engine_.isTextOpen()) return;
+    engine_.CloseText();
+    textClosed_ = true;
 }
 
 Board::ToolChoice Board::chooseTool(Tool tool, int parkX) {
+    const Notifier notifier(*this);
     settings_.tool = tool;
     if (tool == Tool::Eraser) {
         marker_.park(parkX);
@@ -109,11 +158,12 @@ Board::ToolChoice Board::chooseTool(Tool tool, int parkX) {
     }
     marker_.hide();
     const bool closeText = toolRow(tool).closesTextBox;
-    if (closeText) engine_.CloseText();
+    if (closeText) this->closeText();
     return {hidesPointer(toolRow(tool).kind), closeText};
 }
 
 void Board::chooseThickness(int thickness) {
+    const Notifier notifier(*this);
     settings_.thickness = thickness;
     edit_.Canvas().Pen.SetWidth(penWidth());
     markerSize_ = eraserSizeFor(settings_.penWidth());
@@ -121,6 +171,7 @@ void Board::chooseThickness(int thickness) {
 }
 
 void Board::pickColour(TColor colour) {
+    const Notifier notifier(*this);
     settings_.labelFont.Color = colour;
     edit_.Canvas().Pen.SetColor(settings_.labelFont.Color);
 }
@@ -137,6 +188,7 @@ Board::Target Board::targetAt(QPoint p) const {
 }
 
 bool Board::press(QPoint at) {
+    const Notifier notifier(*this);
     // The text is painted at the scale's height (a height of 0 stands for 13 pixels).
     TFont font = settings_.labelFont;
     font.Height = font.Height == 0 ? -scaled(13) : scaled(font.Height);
@@ -147,6 +199,16 @@ bool Board::press(QPoint at) {
     if (isRecorded(kind)) beginStroke();
     engine_.setHighlighterWidth(scaled(highlighterWidthFor(settings_.penWidth())));
     engine_.setNextMark(history_.marks() + 1, scaled(markDiameterFor(settings_.penWidth())));
+    if (isRecorded(kind)) {
+        openRecord(StrokeType::Tool);
+        Stroke& r = *step_.back();
+        r.font = font;
+        r.eraserSize = marker_.size();
+        r.highlighterWidth = scaled(highlighterWidthFor(settings_.penWidth()));
+        r.markNumber = history_.marks() + 1;
+        r.markDiameter = scaled(markDiameterFor(settings_.penWidth()));
+        addPoint(at, 0);
+    }
     const bool opensText = engine_.MouseDown(tool(), at, font, marker_.size());
     if (kind == StrokeKind::Mark && history_.recording()) history_.setMarks(history_.marks() + 1);
     collectChanges();
@@ -154,6 +216,7 @@ bool Board::press(QPoint at) {
 }
 
 PointerShape Board::move(QPoint at, bool straight) {
+    const Notifier notifier(*this);
     PointerShape shape = PointerShape::Cross;
     if (settings_.tool == Tool::Eraser) marker_.follow(at);
     if (hidesPointer(tool().kind)) shape = PointerShape::Hidden;
@@ -162,37 +225,74 @@ PointerShape Board::move(QPoint at, bool straight) {
     const int base = tool().kind == StrokeKind::Highlight
                          ? scaled(highlighterWidthFor(settings_.penWidth()))
                          : penWidth();
-    engine_.setPressedWidth(pressure_ < 0 ? 0 : pressedWidth(base, pressure_));
+    const int width = pressure_ < 0 ? 0 : pressedWidth(base, pressure_);
+    engine_.setPressedWidth(width);
+    if (engine_.isDrawing() && recordOpen_) addPoint(at, width);
     engine_.MouseMove(tool(), at, marker_.size());
     collectChanges();
     return shape;
 }
 
 void Board::release(QPoint at) {
+    const Notifier notifier(*this);
     const int base = tool().kind == StrokeKind::Highlight
                          ? scaled(highlighterWidthFor(settings_.penWidth()))
                          : penWidth();
-    engine_.setPressedWidth(pressure_ < 0 ? 0 : pressedWidth(base, pressure_));
+    const int width = pressure_ < 0 ? 0 : pressedWidth(base, pressure_);
+    engine_.setPressedWidth(width);
+    if (engine_.isDrawing() && recordOpen_) {
+        addPoint(at, width);
+        step_.back()->released = true;
+    }
     engine_.MouseUp(tool(), at, marker_.size());
     collectChanges();
     if (!engine_.isDrawing()) finishStroke();
 }
 
+// A text committed while the eraser is held (the eraser leaves the box open) comes between two
+// records of that eraser stroke, in one undo step: the part before it, the text, and the part
+// after it, which goes on from where the first stopped.
 void Board::commitText(const QString& text) {
+    const Notifier notifier(*this);
     if (!engine_.isTextOpen()) return;
-    // Text committed while a button is held (the eraser leaves the box open) joins that stroke.
     const bool ownStep = !history_.recording();
+    const bool held = !ownStep && recordOpen_;
     if (ownStep) beginStroke();
+    collectChanges();
+    const Stroke* interrupted = held ? step_.back().get() : nullptr;
+    if (held) closeRecord();
+    openRecord(StrokeType::Text);
+    step_.back()->font = engine_.textFont();
+    step_.back()->textAt = engine_.textPoint();
+    step_.back()->text = text;
     engine_.CommitText(text);
     collectChanges();
+    closeRecord();
+    if (interrupted) {
+        const Stroke before = *interrupted;
+        openRecord(StrokeType::Tool);
+        Stroke& r = *step_.back();
+        r.tool = before.tool;
+        r.surface = before.surface;
+        r.font = before.font;
+        r.eraserSize = before.eraserSize;
+        r.highlighterWidth = before.highlighterWidth;
+        r.markNumber = before.markNumber;
+        r.markDiameter = before.markDiameter;
+        r.continued = true;
+        r.points.push_back(before.points.back());
+    }
     if (ownStep) finishStroke();
 }
 
 void Board::cancelStroke() {
+    const Notifier notifier(*this);
     if (!engine_.isDrawing()) return;
     collectChanges(); // what the stroke changed, into its record
     engine_.Cancel(tool());
     history_.cancel(edit_.Canvas());
+    step_.clear();
+    recordOpen_ = false;
     collectChanges(); // the areas given back, to repaint
     unsaved_ = unsavedBefore_;
 }
@@ -200,18 +300,23 @@ void Board::cancelStroke() {
 // The square's bottom-right corner lies size / 2 right of and below the contact's centre (the
 // eraser's square lies above and left of its corner).
 void Board::palmDown(QPoint at, int size) {
+    const Notifier notifier(*this);
     if (engine_.isDrawing() || !edit_.HasPicture()) return;
-    engine_.CloseText();
+    closeText();
     beginStroke();
     palm_ = true;
     palmAt_ = at + QPoint(size / 2, size / 2);
+    openRecord(StrokeType::Palm);
+    addPoint(palmAt_, size);
     engine_.EraseAt(palmAt_.x(), palmAt_.y(), size);
     collectChanges();
 }
 
 void Board::palmMove(QPoint at, int size) {
+    const Notifier notifier(*this);
     if (!palm_) return;
     const QPoint to = at + QPoint(size / 2, size / 2);
+    addPoint(to, size);
     engine_.EraseAt(palmAt_.x(), palmAt_.y(), size); // a larger contact reaches further at once
     engine_.EraseAlong(palmAt_, to, size);
     palmAt_ = to;
@@ -219,28 +324,86 @@ void Board::palmMove(QPoint at, int size) {
 }
 
 void Board::palmUp() {
+    const Notifier notifier(*this);
     if (!palm_) return;
     palm_ = false;
     finishStroke();
 }
 
+void Board::openRecord(StrokeType type) {
+    auto r = std::make_shared<Stroke>();
+    r->id = newStrokeId();
+    r->type = type;
+    r->tool = settings_.tool;
+    r->surface = surface();
+    r->before = CanvasState::of(edit_.Canvas());
+    r->arrowLength = 20 * scale_;
+    step_.push_back(std::move(r));
+    recordOpen_ = true;
+}
+
+void Board::closeRecord() {
+    recordOpen_ = false;
+}
+
+void Board::addPoint(QPoint at, int size) {
+    if (!recordOpen_) return;
+    step_.back()->points.push_back({at, static_cast<float>(pressure_), nowMs(), size});
+}
+
+// A press while a stroke is drawn (a second button) begins another record of the same step:
+// the first stays as far as it was drawn.
 void Board::beginStroke() {
     const TCanvas& canvas = edit_.Canvas(); // an empty layer gets its white picture first
     collectChanges();
+    recordOpen_ = false;
+    if (history_.recording()) return;
     unsavedBefore_ = unsaved_;
+    step_.clear();
     history_.begin(edit_.Picture()->Image(), canvas.Pen.Mode());
 }
 
+// The step's records join the page when the history made a step of it (it changed pixels).
 void Board::finishStroke() {
     if (!history_.recording()) return;
     collectChanges();
-    history_.finish(edit_.Picture()->Image(), edit_.Canvas().Pen.Mode());
+    recordOpen_ = false;
+    const bool madeStep = history_.finish(edit_.Picture()->Image(), edit_.Canvas().Pen.Mode());
+    std::vector<std::shared_ptr<Stroke>> records;
+    records.swap(step_);
+    if (!madeStep) return;
+    std::vector<StrokeRef> added;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i]->erases()) {
+            // What lies before it: the page's strokes, and the records of this step before it.
+            noteErasures(*records[i]);
+            const QRect squares = squaresBounds(*records[i]);
+            for (std::size_t j = 0; j < i; ++j)
+                if (records[j]->isDrawn() && records[j]->bounds.intersects(squares))
+                    records[i]->erased.push_back({records[j]->id, {}});
+        }
+        added.push_back(std::move(records[i]));
+    }
+    shown().addStep(std::move(added));
+    strokesChanged_ = true;
+}
+
+void Board::noteErasures(Stroke& eraser) const {
+    const QRect squares = squaresBounds(eraser);
+    if (squares.isEmpty()) return;
+    const DocumentPage& page = document_.page(current_);
+    for (std::size_t i = firstShownStroke(page.strokes); i < page.strokes.size(); ++i) {
+        const Stroke& s = *page.strokes[i];
+        if (s.isDrawn() && s.bounds.intersects(squares)) eraser.erased.push_back({s.id, {}});
+    }
 }
 
 bool Board::clearPage() {
+    const Notifier notifier(*this);
     if (engine_.isDrawing() || !edit_.HasPicture()) return false;
-    engine_.CloseText();
+    closeText();
     beginStroke();
+    openRecord(StrokeType::Clear);
     TCanvas& c = edit_.Canvas();
     const TRect whole{0, 0, c.Width(), c.Height()};
     if (back_.HasPicture()) {
@@ -260,16 +423,28 @@ bool Board::clearPage() {
 }
 
 bool Board::undo() {
+    const Notifier notifier(*this);
     if (engine_.isDrawing() || !edit_.HasPicture()) return false;
     const bool undone = history_.undo(edit_.Canvas());
     unsaved_ = unsaved_ || undone;
+    if (undone) {
+        ++shown().revision;
+        shown().undoStep();
+        strokesChanged_ = true;
+    }
     return undone;
 }
 
 bool Board::redo() {
+    const Notifier notifier(*this);
     if (engine_.isDrawing() || !edit_.HasPicture()) return false;
     const bool redone = history_.redo(edit_.Canvas());
     unsaved_ = unsaved_ || redone;
+    if (redone) {
+        ++shown().revision;
+        shown().redoStep();
+        strokesChanged_ = true;
+    }
     return redone;
 }
 
@@ -278,21 +453,31 @@ bool Board::redo() {
 void Board::collectChanges() {
     back_.TakeChanges(dirty_);
     edit_.TakeChanges(dirty_, history_.recording() ? &strokeChanges_ : nullptr);
-    if (!strokeChanges_.empty()) unsaved_ = true;
+    if (!strokeChanges_.empty()) {
+        unsaved_ = true;
+        ++shown().revision;
+    }
     history_.note(strokeChanges_.data(), strokeChanges_.data() + strokeChanges_.size());
+    if (recordOpen_)
+        for (const QRect& r : strokeChanges_)
+            step_.back()->bounds |= r;
     strokeChanges_.clear();
     marker_.takeChanges(dirty_);
 }
 
 // What the strokes collected, and what changed since outside a stroke (a page, undo and redo,
 // the marker, a layer's first picture). Asking records nothing.
-std::vector<QRect> Board::takeDirty() {
+std::vector<QRect> Board::takeAreas() {
     back_.TakeChanges(dirty_);
     edit_.TakeChanges(dirty_);
     marker_.takeChanges(dirty_);
     std::vector<QRect> dirty;
     dirty.swap(dirty_);
     return dirty;
+}
+
+std::vector<QRect> Board::takeDirty() {
+    return takeAreas();
 }
 
 CompositeScene Board::scene() const {
@@ -304,70 +489,70 @@ bool Board::mayTurnPages() const {
 }
 
 bool Board::togglePage(Page blank) {
+    const Notifier notifier(*this);
     if (!mayTurnPages()) return false;
     if (page() != Page::Screen) {
         showPage(0);
         return true;
     }
     std::size_t first = 1;
-    while (first < pages_.size() && pages_[first].kind != blank)
+    while (first < document_.pageCount() && document_.page(first).kind != blank)
         ++first;
-    if (first == pages_.size()) pages_.push_back({blank, {}, {}, {}, false});
+    if (first == document_.pageCount()) document_.addPage(blank);
     showPage(first);
     return true;
 }
 
 bool Board::nextPage() {
+    const Notifier notifier(*this);
     if (!mayTurnPages()) return false;
-    if (current_ + 1 == pages_.size())
-        pages_.push_back({page() == Page::Black ? Page::Black : Page::White, {}, {}, {}, false});
+    if (current_ + 1 == document_.pageCount())
+        document_.addPage(page() == Page::Black ? Page::Black : Page::White);
     showPage(current_ + 1);
     return true;
 }
 
 bool Board::previousPage() {
+    const Notifier notifier(*this);
     if (!mayTurnPages() || current_ == 0) return false;
     showPage(current_ - 1);
     return true;
 }
 
-const QImage& Board::plainPicture(Page kind, QSize size) {
-    QImage& plain = kind == Page::Black ? plainBlack_ : plainWhite_;
-    if (plain.size() != size) {
-        plain = QImage(size, QImage::Format_RGB32);
-        plain.fill(kind == Page::Black ? Qt::black : Qt::white);
-    }
-    return plain;
-}
-
+// The page left keeps its strokes and its history of differences; its picture only when
+// drawing it again would take long (DocumentPage::worthACheckpoint). The page shown gets its
+// picture again from its checkpoint or by replaying it: a page never drawn on shares its base.
 void Board::showPage(std::size_t index) {
     if (index == current_) return;
-    engine_.CloseText(); // the box belongs to the page it was opened on
-    StoredPage& leaving = pages_[current_];
-    leaving.back = back_.TakePicture();
-    leaving.edit = edit_.TakePicture();
+    closeText(); // the box belongs to the page it was opened on
+    DocumentPage& leaving = shown();
+    leaving.state = CanvasState::of(edit_.Canvas());
     leaving.history = std::move(history_);
     leaving.unsaved = unsaved_;
-    StoredPage& coming = pages_[index];
-    if (!coming.edit) {
-        // A blank page: its background is its colour, which the eraser restores; both layers
-        // share the colour's plain picture until the first stroke. The pen, brush and font go
-        // on as they were.
-        const QImage& plain =
-            plainPicture(coming.kind, QSize(leaving.edit->Width(), leaving.edit->Height()));
-        coming.back = std::make_unique<TBitmap>(plain, format_);
-        coming.edit = std::make_unique<TBitmap>(plain, format_);
-        coming.edit->Canvas().TakeStateFrom(leaving.edit->Canvas());
+    std::unique_ptr<TBitmap> picture = edit_.TakePicture();
+    leaving.checkpoint = leaving.worthACheckpoint() ? std::move(picture) : nullptr;
+    picture.reset();
+    const std::unique_ptr<TBitmap> base = back_.TakePicture(); // the base stays the page's
+    DocumentPage& coming = document_.page(index);
+    if (!coming.visited) {
+        // A blank page: its background is its colour, which the eraser restores. The pen,
+        // brush and font go on as they were.
+        coming.visited = true;
+        coming.state = leaving.state;
         coming.history = StrokeHistory();
         coming.history.setLimit(leaving.history.limit());
         coming.unsaved = false;
     }
-    back_.PutPicture(std::move(coming.back));
-    edit_.PutPicture(std::move(coming.edit));
+    back_.PutPicture(std::make_unique<TBitmap>(coming.base, format_));
+    if (coming.checkpoint)
+        edit_.PutPicture(std::move(coming.checkpoint));
+    else
+        edit_.PutPicture(replayPage(coming.base, format_, coming.strokes, coming.state));
     history_ = std::move(coming.history);
     unsaved_ = coming.unsaved;
     current_ = index;
     engine_.setSurface(surface());
+    pageTurned_ = true;
 }
 
 Surface Board::surface() const {
@@ -384,49 +569,72 @@ Surface Board::surface() const {
 }
 
 void Board::dropPages() {
-    pages_ = std::vector<StoredPage>(1); // the frozen screen's
+    document_.reset(QImage(), format_);
     current_ = 0;
-    plainWhite_ = QImage();
-    plainBlack_ = QImage();
     engine_.setSurface(Surface::Screen);
 }
 
 std::vector<QImage> Board::pagePictures() const {
     std::vector<QImage> pictures;
     if (live_ || !edit_.HasPicture()) return pictures;
-    for (std::size_t i = 0; i < pages_.size(); ++i) {
-        const TBitmap* page = i == current_ ? edit_.Picture() : pages_[i].edit.get();
-        if (page) pictures.push_back(page->Image());
+    for (std::size_t i = 0; i < document_.pageCount(); ++i) {
+        const DocumentPage& p = document_.page(i);
+        if (i == current_)
+            pictures.push_back(edit_.Picture()->Image());
+        else if (p.checkpoint)
+            pictures.push_back(p.checkpoint->Image());
+        else if (p.visited)
+            pictures.push_back(replayPage(p.base, format_, p.strokes, p.state)->Image());
     }
     return pictures;
 }
 
-std::vector<Board::UnsavedPage> Board::unsavedPages() const {
+std::vector<Board::UnsavedPage>
+Board::unsavedPages(const std::function<bool(int, std::uint64_t)>& wanted) const {
     std::vector<UnsavedPage> pages;
     if (live_ || !edit_.HasPicture() || !back_.HasPicture()) return pages;
-    for (std::size_t i = 0; i < pages_.size(); ++i) {
-        const bool shown = i == current_;
-        if (!(shown ? unsaved_ : pages_[i].unsaved)) continue;
-        const TBitmap* back = shown ? back_.Picture() : pages_[i].back.get();
-        const TBitmap* edit = shown ? edit_.Picture() : pages_[i].edit.get();
-        if (back && edit) pages.push_back({static_cast<int>(i), back->Image(), edit->Image()});
+    for (std::size_t i = 0; i < document_.pageCount(); ++i) {
+        const bool isShown = i == current_;
+        const DocumentPage& p = document_.page(i);
+        if (!(isShown ? unsaved_ : p.unsaved) || !p.visited) continue;
+        UnsavedPage page{static_cast<int>(i), p.revision, p.base, {}};
+        if (!wanted || wanted(page.index, page.revision)) {
+            if (isShown)
+                page.drawing = edit_.Picture()->Image();
+            else if (p.checkpoint)
+                page.drawing = p.checkpoint->Image();
+            else
+                page.drawing = replayPage(p.base, format_, p.strokes, p.state)->Image();
+        }
+        pages.push_back(std::move(page));
     }
     return pages;
 }
 
 void Board::markAllSaved() {
     unsaved_ = false;
-    for (StoredPage& p : pages_)
-        p.unsaved = false;
+    for (std::size_t i = 0; i < document_.pageCount(); ++i)
+        document_.page(i).unsaved = false;
 }
 
 bool Board::hasUnsavedDrawing() const {
     if (unsaved_) return true;
-    for (std::size_t i = 0; i < pages_.size(); ++i) // the page shown: unsaved_ says
-        if (i != current_ && pages_[i].unsaved) return true;
+    for (std::size_t i = 0; i < document_.pageCount(); ++i) // the page shown: unsaved_ says
+        if (i != current_ && document_.page(i).unsaved) return true;
     return false;
 }
 
 const TCanvas* Board::editCanvas() const {
     return edit_.HasPicture() ? &edit_.Picture()->Canvas() : nullptr;
+}
+
+void Board::checkReplay() const {
+    if (engine_.isDrawing() || history_.recording() || !edit_.HasPicture()) return;
+    const DocumentPage& page = document_.page(current_);
+    const QImage& shownPicture = edit_.Picture()->Image();
+    if (page.base.isNull() || page.base.size() != shownPicture.size()) return;
+    const std::unique_ptr<TBitmap> again =
+        replayPage(page.base, format_, page.strokes, CanvasState::of(edit_.Picture()->Canvas()));
+    replayCheck::compare(shownPicture, again->Image(), static_cast<int>(current_),
+                         page.strokes.size());
 }

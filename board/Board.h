@@ -1,8 +1,10 @@
 #pragma once
-// The whiteboard: both layers, the drawing settings, the stroke in progress, the eraser
-// marker and the text anchor. It takes plain data (a captured picture, pointer positions in
-// layer pixels, the user's choices) and gives the window what it shows: the areas to repaint
-// since the last paint, the scene to compose and the picture to save. It knows no widget.
+// The whiteboard: the document (its pages of strokes, Document.h), both layers of the page
+// shown, the drawing settings, the stroke in progress and its record, the eraser marker and the
+// text anchor. It takes plain data (a captured picture, pointer positions in layer pixels, the
+// user's choices) and tells the document's listeners what changed after each call: the areas to
+// repaint, the strokes, the text closing, the page turning; it gives the window the scene to
+// compose and the picture to save. It knows no widget.
 //
 // Layer pixels are the window's device pixels: both layers lie at the window's origin. On a
 // screen scaled by s, the sizes given in pixels for drawing (pen widths, the eraser square and
@@ -10,6 +12,7 @@
 // looks as it does at 100%; at s = 1 every pixel is as given.
 
 #include "Composite.h"
+#include "Document.h"
 #include "DrawingSettings.h"
 #include "EraserMarker.h"
 #include "History.h"
@@ -19,6 +22,8 @@
 #include <QImage>
 #include <QSize>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -125,7 +130,7 @@ public:
     // whiteboard mode lasts; the eraser restores the page's colour. Saving and copying take the
     // page shown. A blank page costs no memory of its own until something is drawn on it (every
     // page of a colour shares one plain picture until then).
-    enum class Page { Screen, White, Black };
+    using Page = PageKind;
     // W and K: from the frozen screen, the first white (or black) page, made if there is none
     // yet; from a blank page, the frozen screen again. False while a stroke is being drawn
     // (nothing changes then), outside whiteboard mode and in live mode; so are the others.
@@ -136,9 +141,11 @@ public:
     // PageUp: the page before; false on the first.
     bool previousPage();
     // What the page shown is, where it lies (0: the frozen screen) and how many there are.
-    Page page() const { return pages_[current_].kind; }
+    Page page() const {
+        return document_.pageCount() ? document_.page(current_).kind : Page::Screen;
+    }
     int pageIndex() const { return static_cast<int>(current_); }
-    int pageCount() const { return static_cast<int>(pages_.size()); }
+    int pageCount() const { return std::max(1, static_cast<int>(document_.pageCount())); }
     // Every page's picture, in order (each page there is was shown); none in live mode.
     std::vector<QImage> pagePictures() const;
     // The pages with drawing not saved, to keep on disk against a crash: each page's place, the
@@ -147,10 +154,20 @@ public:
     // it marked.
     struct UnsavedPage {
         int index = 0;
+        std::uint64_t revision = 0; // a new one with every change of the page's pixels
         QImage under;
-        QImage drawing;
+        QImage drawing; // null when the caller did not want it (below)
     };
-    std::vector<UnsavedPage> unsavedPages() const;
+    // wanted(index, revision): whether to draw that page's picture (a page not shown is
+    // replayed for it); every unsaved page is listed either way.
+    std::vector<UnsavedPage>
+    unsavedPages(const std::function<bool(int, std::uint64_t)>& wanted = nullptr) const;
+    // The page's record: its base and its strokes (the page shown's as far as finished).
+    const DocumentPage& pageRecord(int index) const { return document_.page(std::size_t(index)); }
+    // Listeners of what changes (not owned; each removes itself before it goes).
+    Document& document() { return document_; }
+    // The page shown drawn again from its record, compared with its picture (ReplayCheck.h).
+    void checkReplay() const;
     // The frozen screen's pixel format, which every page is saved in.
     const PixelFormat& pictureFormat() const { return format_; }
 
@@ -164,7 +181,8 @@ public:
     void markAllSaved();
 
     // ---- What the window shows
-    // The window areas changed since the last call (layers and marker alike).
+    // Without listeners, the window areas changed since the last call (layers and marker
+    // alike); with them, the areas go to them after each call, and this has none.
     std::vector<QRect> takeDirty();
     CompositeScene scene() const;
     // What "存" saves: the edit layer's picture, or nothing when it has none.
@@ -180,12 +198,22 @@ public:
     int penWidth() const { return scaled(settings_.penWidth()); }
 
 private:
+    class Notifier;
     const ToolRow& tool() const { return toolRow(settings_.tool); }
     // Takes the layers' and the marker's changes into dirty_, and the edit layer's into the
     // stroke being recorded.
     void collectChanges();
+    std::vector<QRect> takeAreas();
     void beginStroke();
     void finishStroke();
+    // The record of the stroke the press begins.
+    void openRecord(StrokeType type);
+    void closeRecord();
+    void addPoint(QPoint at, int size);
+    // What an eraser or palm record took: the strokes under its squares (Stroke.h).
+    void noteErasures(Stroke& eraser) const;
+    // The text being typed is dropped; listeners hear of it.
+    void closeText();
     // What strokes are drawn on now, for the engine.
     Surface surface() const;
 
@@ -206,22 +234,22 @@ private:
     QPoint palmAt_;
     bool unsavedBefore_ = false;          // at the stroke's start, for a stroke taken back
     std::unique_ptr<TBitmap> liveEraser_; // live mode: the key, for the eraser
+    bool textClosed_ = false;             // for the listeners, at the end of the call
+    bool strokesChanged_ = false;
+    bool pageTurned_ = false;
+    int depth_ = 0; // of nested calls: listeners hear at the outermost's end
 
-    // Every page: the shown one's pictures, history and unsaved flag are the board's own
-    // meanwhile; the others' are kept here. A page never shown yet has no pictures.
-    struct StoredPage {
-        Page kind = Page::Screen;
-        std::unique_ptr<TBitmap> back, edit;
-        StrokeHistory history;
-        bool unsaved = false;
-    };
+    // The records of the step being drawn: the open one last.
+    std::vector<std::shared_ptr<Stroke>> step_;
+    bool recordOpen_ = false;
+
+    // The pages; the page shown's pictures, history and unsaved flag are the board's own
+    // meanwhile.
     bool mayTurnPages() const;
     void showPage(std::size_t index);
     void dropPages();
-    // The plain picture every page of the colour shares until drawn on.
-    const QImage& plainPicture(Page kind, QSize size);
-    std::vector<StoredPage> pages_{1};
+    DocumentPage& shown() { return document_.page(current_); }
+    Document document_;
     std::size_t current_ = 0;
-    QImage plainWhite_, plainBlack_;
     PixelFormat format_ = PixelFormat::trueColour(); // the frozen screen's, for blank pages
 };

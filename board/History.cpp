@@ -52,8 +52,8 @@ void StrokeHistory::note(const QRect* first, const QRect* last) {
     if (recording_) changed_.insert(changed_.end(), first, last);
 }
 
-void StrokeHistory::finish(const QImage& after, TPenMode mode) {
-    if (!recording_) return;
+bool StrokeHistory::finish(const QImage& after, TPenMode mode) {
+    if (!recording_) return false;
     recording_ = false;
     Step step;
     step.modeBefore = modeBefore_;
@@ -76,8 +76,8 @@ void StrokeHistory::finish(const QImage& after, TPenMode mode) {
     before_ = QImage(); // the picture from before the stroke is let go (or kept by the step)
     changed_.clear();
     const bool pixelsChanged = pixelCount > 0;
-    if (!pixelsChanged) marks_ = marksBefore_;         // nothing shows a new mark
-    if (!pixelsChanged && mode == modeBefore_) return; // nothing to undo
+    if (!pixelsChanged) marks_ = marksBefore_;               // nothing shows a new mark
+    if (!pixelsChanged && mode == modeBefore_) return false; // nothing to undo
     // Whatever the stroke changed, what was undone can no longer be redone.
     while (steps_.size() > applied_) {
         bytes_ -= steps_.back().bytes();
@@ -85,13 +85,14 @@ void StrokeHistory::finish(const QImage& after, TPenMode mode) {
     }
     if (!pixelsChanged) {
         if (applied_ > 0) steps_.back().modeAfter = mode;
-        return;
+        return false;
     }
     step.blocks.shrink_to_fit();
     bytes_ += step.bytes();
     steps_.push_back(std::move(step));
     ++applied_;
     dropOldestOverLimit();
+    return true;
 }
 
 void StrokeHistory::cancel(TCanvas& canvas) {

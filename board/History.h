@@ -38,7 +38,8 @@ public:
     void note(const QRect* first, const QRect* last);
     // The stroke has ended with this picture and pen mode. Pixels changed: a new step, and
     // nothing is left to redo. Only the pen mode changed: the latest step leaves that mode.
-    void finish(const QImage& after, TPenMode mode);
+    // True when a new step was made.
+    bool finish(const QImage& after, TPenMode mode);
 
     // The stroke being recorded is taken back: the areas it changed get their pixels from
     // before it, the pen its mode and the marks their count; no step is made.

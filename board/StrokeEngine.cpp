@@ -72,6 +72,16 @@ void StrokeEngine::MouseUp(const ToolRow& tool, QPoint at, int eraserSize) {
         commitFigure(tool); // ends at lastPt_, not at the release point
 }
 
+void StrokeEngine::Resume(const ToolRow& tool, QPoint at) {
+    (void)tool;
+    startPt_ = at;
+    lastPt_ = at;
+    edit_.Canvas().MoveTo(at.x(), at.y());
+    penBefore_ = edit_.Canvas().Pen;
+    bandShown_ = false;
+    drawing_ = true;
+}
+
 // The circle's box is diameter pixels wide from centre - diameter / 2; the digits are bold,
 // 0.55 of the diameter high, centred by their advance and cell height. Black digits on a
 // colour whose luma (0.299 R + 0.587 G + 0.114 B) is above 140, white ones on darker colours.
@@ -161,10 +171,15 @@ void StrokeEngine::commitFigure(const ToolRow& tool) {
     figure(tool.kind, lastPt_);
 }
 
-void StrokeEngine::EraseAt(int x, int y, int size) {
+TRect StrokeEngine::eraseSquare(int x, int y, int size) {
     TRect r{x - size, y - size, x, y};
     r.Left = std::max(r.Left, 0);
     r.Top = std::max(r.Top, 0);
+    return r;
+}
+
+void StrokeEngine::EraseAt(int x, int y, int size) {
+    const TRect r = eraseSquare(x, y, size);
     if (eraseSource_) { // its top-left corner, the square's size: pixels of one colour
         const TRect from{0, 0, r.Right - r.Left, r.Bottom - r.Top};
         edit_.Canvas().CopyRect(r, eraseSource_->Canvas(), from);
@@ -174,19 +189,8 @@ void StrokeEngine::EraseAt(int x, int y, int size) {
     edit_.Canvas().CopyRect(r, source, r);
 }
 
-// The way is walked one pixel at a time along its longer axis, the other coordinate rounded
-// half up: every square overlaps the one before, so the restored area has no gaps.
 void StrokeEngine::EraseAlong(QPoint from, QPoint to, int size) {
-    const std::int64_t dx = std::int64_t{to.x()} - from.x(), dy = std::int64_t{to.y()} - from.y();
-    const std::int64_t n = std::max(std::abs(dx), std::abs(dy));
-    auto along = [n](std::int64_t start, std::int64_t d, std::int64_t i) {
-        // start + round(i * d / n), halves rounded up, in exact integers
-        const std::int64_t twice = 2 * i * d + n;
-        const std::int64_t q = twice >= 0 ? twice / (2 * n) : -((-twice + 2 * n - 1) / (2 * n));
-        return static_cast<int>(start + q);
-    };
-    for (std::int64_t i = 1; i <= n; ++i)
-        EraseAt(along(from.x(), dx, i), along(from.y(), dy, i), size);
+    alongTheWay(from, to, [&](QPoint p) { EraseAt(p.x(), p.y(), size); });
 }
 
 void StrokeEngine::DrawLine(int x1, int y1, int x2, int y2, TPenMode mode) {
@@ -226,15 +230,19 @@ void StrokeEngine::DrawArrowHead(int x1, int y1, int x2, int y2) {
 void StrokeEngine::CommitText(const QString& text) {
     if (!textOpen_) return;
     textOpen_ = false;
+    PaintText(textPt_, textFont_, text);
+}
+
+void StrokeEngine::PaintText(QPoint at, const TFont& font, const QString& text) {
     TCanvas& c = edit_.Canvas();
-    const TFont font = c.Font;
+    const TFont before = c.Font;
     const TBrush brush = c.Brush;
-    c.Font = textFont_;
+    c.Font = font;
     // On a clear background, as the text tool's press set it; a press of another tool while
     // the box was open (the eraser) may have changed the brush since.
     c.Brush.SetStyle(toolRow(Tool::Text).brush == PressBrush::Clear ? TBrushStyle::bsClear
                                                                     : TBrushStyle::bsSolid);
-    c.TextOut(textPt_.x(), textPt_.y(), text);
-    c.Font = font;
+    c.TextOut(at.x(), at.y(), text);
+    c.Font = before;
     c.Brush = brush;
 }

@@ -13,6 +13,9 @@
 
 #include <QPoint>
 #include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
 struct ArrowBarbs {
     bool painted = false; // false when tail and tip coincide
@@ -28,6 +31,9 @@ public:
     bool MouseDown(const ToolRow& tool, QPoint at, const TFont& labelFont, int eraserSize);
     void MouseMove(const ToolRow& tool, QPoint at, int eraserSize);
     void MouseUp(const ToolRow& tool, QPoint at, int eraserSize);
+    // A stroke that goes on from at without a press of its own (an eraser's record after a
+    // text painted in its middle): the moves go on from there.
+    void Resume(const ToolRow& tool, QPoint at);
     // Paints the text of the text box where the text tool's press opened it, in that press's
     // font, on a clear background; nothing when no box is open. The box closes.
     void CommitText(const QString& text);
@@ -41,6 +47,15 @@ public:
     // EraseAt at every pixel of the way from one pointer position to the next (from's own
     // square is already restored): a quick drag leaves no strokes standing between squares.
     void EraseAlong(QPoint from, QPoint to, int size);
+    // The square EraseAt restores.
+    static TRect eraseSquare(int x, int y, int size);
+    // The corners EraseAlong restores squares at, in order: visit(QPoint).
+    template <typename Visit> static void alongTheWay(QPoint from, QPoint to, Visit&& visit);
+    // Paints a text as the text box's commit does: at its point, in its font, on a clear
+    // background; the canvas's font and brush are put back after.
+    void PaintText(QPoint at, const TFont& font, const QString& text);
+    // Where a text was opened (the text tool's press), to paint it later.
+    const TFont& textFont() const { return textFont_; }
     void DrawLine(int x1, int y1, int x2, int y2, TPenMode mode);
     // The two barbs of a head at the tip (x2, y2) of the shaft from (x1, y1).
     void DrawArrowHead(int x1, int y1, int x2, int y2);
@@ -108,3 +123,18 @@ private:
     QPoint textPt_;
     TFont textFont_;
 };
+
+// The way is walked one pixel at a time along its longer axis, the other coordinate rounded
+// half up: every square overlaps the one before, so the restored area has no gaps.
+template <typename Visit> void StrokeEngine::alongTheWay(QPoint from, QPoint to, Visit&& visit) {
+    const std::int64_t dx = std::int64_t{to.x()} - from.x(), dy = std::int64_t{to.y()} - from.y();
+    const std::int64_t n = std::max(std::abs(dx), std::abs(dy));
+    auto along = [n](std::int64_t start, std::int64_t d, std::int64_t i) {
+        // start + round(i * d / n), halves rounded up, in exact integers
+        const std::int64_t twice = 2 * i * d + n;
+        const std::int64_t q = twice >= 0 ? twice / (2 * n) : -((-twice + 2 * n - 1) / (2 * n));
+        return static_cast<int>(start + q);
+    };
+    for (std::int64_t i = 1; i <= n; ++i)
+        visit(QPoint(along(from.x(), dx, i), along(from.y(), dy, i)));
+}

@@ -86,13 +86,17 @@ void DrawingKeeper::sendChanges() {
 void DrawingKeeper::sendChangesNow() {
     for (int failed : writer_.takeFailed())
         sent_.erase(failed); // written again, in case the disk has room now
-    const std::vector<Board::UnsavedPage> pages = board_.unsavedPages();
-    std::map<int, qint64> now;
+    // Only the pages changed since they were sent are drawn (a page not shown is drawn again
+    // from its strokes for it) and sent again.
+    auto changed = [this](int index, std::uint64_t revision) {
+        const auto before = sent_.find(index);
+        return before == sent_.end() || before->second != revision;
+    };
+    const std::vector<Board::UnsavedPage> pages = board_.unsavedPages(changed);
+    std::map<int, std::uint64_t> now;
     for (const Board::UnsavedPage& page : pages) {
-        const qint64 key = page.drawing.cacheKey(); // changes with every stroke's pixels
-        now[page.index] = key;
-        const auto before = sent_.find(page.index);
-        if (before == sent_.end() || before->second != key)
+        now[page.index] = page.revision;
+        if (!page.drawing.isNull())
             writer_.keep(page.index, page.under, page.drawing, board_.pictureFormat());
     }
     for (const auto& [index, key] : sent_)

@@ -62,5 +62,5 @@ private:
     std::unique_ptr<QLockFile> lock_;
     PageKeeper writer_;
     QTimer* timer_;
-    std::map<int, qint64> sent_; // page → the cache key of the drawing last sent
+    std::map<int, std::uint64_t> sent_; // page → the revision of the drawing last sent
 };

@@ -1,0 +1,121 @@
+#include "Document.h"
+
+#include "Replay.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+// A page is drawn again from its base when it is turned to, unless that would take longer than
+// a page turn should (50 ms at 3840x2160 on the development machine, bench_document): then
+// its picture is kept. Replay time grows with the strokes and their points; these bounds keep a
+// replay below about 20 ms there.
+constexpr std::size_t replayedStrokesAtMost = 100;
+constexpr std::size_t replayedPointsAtMost = 20000;
+} // namespace
+
+std::uint64_t newStrokeId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+void DocumentPage::addStep(std::vector<StrokeRef> added) {
+    if (added.empty()) return;
+    steps.push_back(added.size());
+    strokes.insert(strokes.end(), std::make_move_iterator(added.begin()),
+                   std::make_move_iterator(added.end()));
+    undone.clear();
+}
+
+void DocumentPage::undoStep() {
+    if (steps.empty()) return;
+    const std::size_t n = std::min(steps.back(), strokes.size());
+    steps.pop_back();
+    undone.emplace_back(strokes.end() - static_cast<std::ptrdiff_t>(n), strokes.end());
+    strokes.resize(strokes.size() - n);
+}
+
+void DocumentPage::redoStep() {
+    if (undone.empty()) return;
+    std::vector<StrokeRef> again = std::move(undone.back());
+    undone.pop_back();
+    steps.push_back(again.size());
+    strokes.insert(strokes.end(), again.begin(), again.end());
+}
+
+int DocumentPage::marks() const {
+    int count = 0;
+    for (std::size_t i = firstShownStroke(strokes); i < strokes.size(); ++i)
+        if (strokes[i]->type == StrokeType::Tool && strokes[i]->tool == Tool::NumberedMark) ++count;
+    return count;
+}
+
+bool DocumentPage::worthACheckpoint() const {
+    const std::size_t first = firstShownStroke(strokes);
+    if (strokes.size() - first > replayedStrokesAtMost) return true;
+    std::size_t points = 0;
+    for (std::size_t i = first; i < strokes.size(); ++i)
+        points += strokes[i]->points.size();
+    return points > replayedPointsAtMost;
+}
+
+void Document::reset(const QImage& screen, const PixelFormat& format) {
+    clear();
+    format_ = format;
+    size_ = screen.size();
+    pages_.emplace_back();
+    pages_.back().kind = PageKind::Screen;
+    pages_.back().base = screen;
+    pages_.back().visited = true;
+}
+
+void Document::clear() {
+    pages_ = std::vector<DocumentPage>();
+    plainWhite_ = QImage();
+    plainBlack_ = QImage();
+}
+
+std::size_t Document::addPage(PageKind kind) {
+    pages_.emplace_back();
+    pages_.back().kind = kind;
+    pages_.back().base = plainPicture(kind);
+    return pages_.size() - 1;
+}
+
+const QImage& Document::plainPicture(PageKind kind) {
+    QImage& plain = kind == PageKind::Black ? plainBlack_ : plainWhite_;
+    if (plain.size() != size_) {
+        plain = QImage(size_, QImage::Format_RGB32);
+        plain.fill(kind == PageKind::Black ? Qt::black : Qt::white);
+    }
+    return plain;
+}
+
+void Document::addListener(DocumentListener* listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+
+void Document::removeListener(DocumentListener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void Document::notifyAreas(const std::vector<QRect>& areas) const {
+    for (DocumentListener* l : listeners_)
+        l->areasChanged(areas);
+}
+
+void Document::notifyStrokes() const {
+    for (DocumentListener* l : listeners_)
+        l->strokesChanged();
+}
+
+void Document::notifyTextClosed() const {
+    for (DocumentListener* l : listeners_)
+        l->textClosed();
+}
+
+void Document::notifyPageTurned() const {
+    for (DocumentListener* l : listeners_)
+        l->pageTurned();
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The document: the session's pages in order, each its base (what lies under the drawing: the
+// frozen screen, a blank page's colour, live mode's key) and the ordered list of its strokes
+// (Stroke.h). The list is what is true; a page's picture is the replay of its strokes over its
+// base (Replay.h).
+//
+// Only the page shown keeps a picture; the Board holds it, with the page's undo history of
+// differences (the fast way back and forth, History.h), while the page is shown. Every other
+// page keeps its base, shared (every page of a colour shares one plain picture; the frozen screen
+// is one), its strokes, its history of differences (only the pixels that changed), and, when
+// replaying it would take long, its picture as a checkpoint.
+//
+// Who shows the document listens to it (DocumentListener): it is told what changed, and never
+// asks.
+
+#include "Bitmap.h"
+#include "History.h"
+#include "Stroke.h"
+
+#include <QImage>
+#include <QRect>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+enum class PageKind { Screen, White, Black };
+
+struct DocumentPage {
+    PageKind kind = PageKind::Screen;
+    QImage base;
+    std::vector<StrokeRef> strokes; // drawn, in order
+    std::vector<std::size_t> steps; // how many strokes each undo step added, oldest first
+    std::vector<std::vector<StrokeRef>> undone; // the steps undone, the latest last
+    CanvasState state;                          // the canvas as the page's last stroke left it
+    bool unsaved = false;                       // drawn on, undone or redone since the last save
+    std::uint64_t revision = 0;                 // counts up with every change of the page's pixels
+    bool visited = false; // shown at least once (a page is made when first shown)
+    // While another page is shown:
+    StrokeHistory history;
+    std::unique_ptr<TBitmap> checkpoint;
+
+    // A finished step: the strokes it added, which leaves nothing to redo.
+    void addStep(std::vector<StrokeRef> added);
+    // Undo and redo of the latest step, as the history of differences does its own.
+    void undoStep();
+    void redoStep();
+    // The next numbered mark's number: one more than the marks since the last clearing.
+    int marks() const;
+    // Whether replaying the page from its base would take long enough to keep its picture.
+    bool worthACheckpoint() const;
+};
+
+// What changed, for whoever shows the document.
+class DocumentListener {
+public:
+    virtual ~DocumentListener() = default;
+    // Window areas to paint again: the picture, or the eraser marker.
+    virtual void areasChanged(const std::vector<QRect>& areas) = 0;
+    // A step added or taken back: the page's strokes are other strokes now.
+    virtual void strokesChanged() {}
+    // The text box's text will not be painted (the tool changed, the page turned, a palm,
+    // whiteboard mode ended): a box on screen closes.
+    virtual void textClosed() {}
+    // Another page is shown.
+    virtual void pageTurned() {}
+};
+
+class Document {
+public:
+    // ---- Pages
+    // The frozen screen (or live mode's key) as the first and only page.
+    void reset(const QImage& screen, const PixelFormat& format);
+    // No pages at all (at rest).
+    void clear();
+    std::size_t pageCount() const { return pages_.size(); }
+    DocumentPage& page(std::size_t index) { return pages_[index]; }
+    const DocumentPage& page(std::size_t index) const { return pages_[index]; }
+    // A blank page of the kind at the end, its base the colour's plain picture.
+    std::size_t addPage(PageKind kind);
+    // The pixel format every page is saved in (the frozen screen's).
+    const PixelFormat& format() const { return format_; }
+
+    // ---- Listeners (not owned; each removes itself before it goes)
+    void addListener(DocumentListener* listener);
+    void removeListener(DocumentListener* listener);
+    bool hasListeners() const { return !listeners_.empty(); }
+    void notifyAreas(const std::vector<QRect>& areas) const;
+    void notifyStrokes() const;
+    void notifyTextClosed() const;
+    void notifyPageTurned() const;
+
+private:
+    // The plain picture every page of the colour shares.
+    const QImage& plainPicture(PageKind kind);
+
+    std::vector<DocumentPage> pages_;
+    PixelFormat format_ = PixelFormat::trueColour();
+    QSize size_;
+    QImage plainWhite_, plainBlack_;
+    std::vector<DocumentListener*> listeners_;
+};
+
+// Numbers the strokes of a run: ids stay unique across pages (a stroke copied to another page
+// keeps nothing of its old place).
+std::uint64_t newStrokeId();

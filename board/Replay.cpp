@@ -1,0 +1,162 @@
+#include "Replay.h"
+
+#include "Layer.h"
+#include "StrokeEngine.h"
+
+#include <map>
+
+namespace {
+
+QRect toQRect(const TRect& r) {
+    return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
+}
+
+void drawToolStroke(StrokeEngine& engine, const Stroke& s) {
+    const ToolRow& row = toolRow(s.tool);
+    if (s.points.empty()) return;
+    engine.setSurface(s.surface);
+    engine.setHighlighterWidth(s.highlighterWidth);
+    engine.setNextMark(s.markNumber, s.markDiameter);
+    engine.setArrowLength(s.arrowLength);
+    engine.setPressedWidth(0);
+    const std::size_t moves = s.points.size() - (s.released ? 1 : 0);
+    if (s.continued)
+        engine.Resume(row, s.points.front().at);
+    else
+        engine.MouseDown(row, s.points.front().at, s.font, s.eraserSize);
+    if (isFigure(row.kind)) {
+        // The bands before the last one cancel out (see Replay.h).
+        if (moves > 1) engine.MouseMove(row, s.points[moves - 1].at, s.eraserSize);
+    } else {
+        for (std::size_t i = 1; i < moves; ++i) {
+            engine.setPressedWidth(s.points[i].size);
+            engine.MouseMove(row, s.points[i].at, s.eraserSize);
+        }
+    }
+    if (s.released) {
+        engine.setPressedWidth(s.points.back().size);
+        engine.MouseUp(row, s.points.back().at, s.eraserSize);
+    }
+}
+
+void drawPalm(StrokeEngine& engine, const Stroke& s) {
+    if (s.points.empty()) return;
+    QPoint at = s.points.front().at;
+    engine.EraseAt(at.x(), at.y(), s.points.front().size);
+    for (std::size_t i = 1; i < s.points.size(); ++i) {
+        engine.EraseAt(at.x(), at.y(), s.points[i].size);
+        engine.EraseAlong(at, s.points[i].at, s.points[i].size);
+        at = s.points[i].at;
+    }
+}
+
+} // namespace
+
+void drawStroke(StrokeEngine& engine, TCanvas& canvas, const Stroke& stroke) {
+    stroke.before.applyTo(canvas);
+    switch (stroke.type) {
+    case StrokeType::Tool:
+        drawToolStroke(engine, stroke);
+        break;
+    case StrokeType::Text:
+        engine.PaintText(stroke.textAt, stroke.font, stroke.text);
+        break;
+    case StrokeType::Palm:
+        drawPalm(engine, stroke);
+        break;
+    case StrokeType::Clear:
+        break;
+    }
+}
+
+// The squares as the engine restores them: an eraser's at its press (unless it goes on from
+// the record before), then along the way to each move and to its release; a palm's at its
+// first contact, then at the contact before with each new size and along the way.
+void forEachSquare(const Stroke& s, const std::function<void(const TRect&)>& visit) {
+    if (s.points.empty()) return;
+    if (s.type == StrokeType::Palm) {
+        QPoint at = s.points.front().at;
+        visit(StrokeEngine::eraseSquare(at.x(), at.y(), s.points.front().size));
+        for (std::size_t i = 1; i < s.points.size(); ++i) {
+            const int size = s.points[i].size;
+            visit(StrokeEngine::eraseSquare(at.x(), at.y(), size));
+            StrokeEngine::alongTheWay(at, s.points[i].at, [&](QPoint p) {
+                visit(StrokeEngine::eraseSquare(p.x(), p.y(), size));
+            });
+            at = s.points[i].at;
+        }
+        return;
+    }
+    const int size = s.eraserSize;
+    QPoint at = s.points.front().at;
+    if (!s.continued) visit(StrokeEngine::eraseSquare(at.x(), at.y(), size));
+    for (std::size_t i = 1; i < s.points.size(); ++i) {
+        StrokeEngine::alongTheWay(at, s.points[i].at, [&](QPoint p) {
+            visit(StrokeEngine::eraseSquare(p.x(), p.y(), size));
+        });
+        at = s.points[i].at;
+    }
+}
+
+QRect squaresBounds(const Stroke& eraser) {
+    QRect bounds;
+    forEachSquare(eraser, [&](const TRect& r) {
+        if (r.Right > r.Left && r.Bottom > r.Top) bounds |= toQRect(r);
+    });
+    return bounds;
+}
+
+std::size_t firstShownStroke(const std::vector<StrokeRef>& strokes) {
+    for (std::size_t i = strokes.size(); i > 0; --i)
+        if (strokes[i - 1]->type == StrokeType::Clear) return i;
+    return 0;
+}
+
+std::unique_ptr<TBitmap> replayPage(const QImage& base, const PixelFormat& format,
+                                    const std::vector<StrokeRef>& strokes,
+                                    const CanvasState& state) {
+    TImageLayer back(base.width(), base.height(), false);
+    TImageLayer edit(base.width(), base.height(), false);
+    back.SetPicture(base, format);
+    edit.SetPicture(base, format);
+    StrokeEngine engine(back, edit);
+    TCanvas& canvas = edit.Canvas();
+    const std::size_t first = firstShownStroke(strokes);
+
+    // Which erasers took from which stroke.
+    std::multimap<std::uint64_t, const Stroke*> erasersOf;
+    for (std::size_t i = first; i < strokes.size(); ++i)
+        for (const Erasure& e : strokes[i]->erased)
+            erasersOf.emplace(e.stroke, strokes[i].get());
+
+    const QRect whole = base.rect();
+    for (std::size_t i = first; i < strokes.size(); ++i) {
+        const Stroke& s = *strokes[i];
+        if (!s.isDrawn()) continue;
+        const auto [from, to] = erasersOf.equal_range(s.id);
+        // The pixels under the squares before the stroke, to give back after it.
+        QRect keep;
+        if (from != to) {
+            for (auto e = from; e != to; ++e)
+                keep |= squaresBounds(*e->second);
+            keep &= s.bounds & whole;
+        }
+        const QImage before = keep.isEmpty() ? QImage() : canvas.Image().copy(keep);
+        drawStroke(engine, canvas, s);
+        if (before.isNull()) continue;
+        const TCanvas kept(const_cast<QImage&>(before)); // read only: CopyRect's source
+        for (auto e = from; e != to; ++e)
+            forEachSquare(*e->second, [&](const TRect& r) {
+                const QRect part = toQRect(r) & keep;
+                if (part.isEmpty()) return;
+                const TRect into{part.left(), part.top(), part.right() + 1, part.bottom() + 1};
+                const TRect out{into.Left - keep.left(), into.Top - keep.top(),
+                                into.Right - keep.left(), into.Bottom - keep.top()};
+                canvas.CopyRect(into, kept, out);
+            });
+    }
+    state.applyTo(canvas);
+    std::vector<QRect> changes;
+    canvas.TakeChanges(changes); // the record of a fresh picture starts empty
+    return edit.TakePicture();
+}

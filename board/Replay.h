@@ -1,0 +1,39 @@
+#pragma once
+// Replay: a page's picture drawn again from its base and its strokes, through the same stroke
+// engine and canvas that drew them, so that every pixel is what it was when they were drawn.
+//
+// Each stroke is drawn with the canvas state, the tool's settings and the points its record
+// holds. A rubber-band figure is drawn from its press to its last move: every band before that
+// was drawn twice in NOT-XOR, which gives each pixel back, so the last band and the commit are
+// all that shows. Erasers and palms are not drawn again: what they took is given back by the
+// strokes they took it from (Stroke.h, Erasure), and what they took from the base is nothing.
+// A clearing hides every stroke before it, so the replay begins after the last one.
+
+#include "Bitmap.h"
+#include "Stroke.h"
+
+#include <QImage>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class StrokeEngine;
+
+// Draws one stroke through engine on the edit canvas it draws on (what a record is drawn by).
+// Erasers and palms draw their squares too (from the engine's source); clearings nothing.
+void drawStroke(StrokeEngine& engine, TCanvas& canvas, const Stroke& stroke);
+
+// Every square an eraser or palm record restores, in order, cut at the page's left and top
+// edges as the eraser cuts them: visit(TRect).
+void forEachSquare(const Stroke& eraser, const std::function<void(const TRect&)>& visit);
+// The box around all of them (empty for a record that erases nothing).
+QRect squaresBounds(const Stroke& eraser);
+
+// The page's picture: its base with strokes drawn over it; the canvas left in state. A page
+// without strokes shares its base's pixels.
+std::unique_ptr<TBitmap> replayPage(const QImage& base, const PixelFormat& format,
+                                    const std::vector<StrokeRef>& strokes,
+                                    const CanvasState& state);
+
+// Where the replay begins: after the last clearing.
+std::size_t firstShownStroke(const std::vector<StrokeRef>& strokes);
