@@ -7,11 +7,13 @@
 
 namespace {
 // A page is drawn again from its base when it is turned to, unless that would take longer than
-// a page turn should (50 ms at 3840x2160 on the development machine, bench_document): then
-// its picture is kept. Replay time grows with the strokes and their points; these bounds keep a
-// replay below about 20 ms there.
-constexpr std::size_t replayedStrokesAtMost = 100;
-constexpr std::size_t replayedPointsAtMost = 20000;
+// a page turn should: then its picture is kept. Replay time grows with the points the strokes
+// went through, the strokes, and the pixels they cover; measured at 3840x2160 on the
+// development machine (bench_document: 2,000 pen strokes of 24 moves in 21 ms, a full-screen
+// fill in about 6 ms), about 0.4 us a point, 2 us a stroke and 1 ns a covered pixel. A page
+// whose replay would take more than 25 ms keeps its picture.
+constexpr double costPerPointNs = 400, costPerStrokeNs = 2000, costPerPixelNs = 1;
+constexpr double replayAtMostNs = 25e6;
 } // namespace
 
 std::uint64_t newStrokeId() {
@@ -51,12 +53,15 @@ int DocumentPage::marks() const {
 }
 
 bool DocumentPage::worthACheckpoint() const {
-    const std::size_t first = firstShownStroke(strokes);
-    if (strokes.size() - first > replayedStrokesAtMost) return true;
-    std::size_t points = 0;
-    for (std::size_t i = first; i < strokes.size(); ++i)
-        points += strokes[i]->points.size();
-    return points > replayedPointsAtMost;
+    double cost = 0;
+    for (std::size_t i = firstShownStroke(strokes); i < strokes.size(); ++i) {
+        const Stroke& s = *strokes[i];
+        if (!s.isDrawn()) continue;
+        cost += costPerStrokeNs + costPerPointNs * static_cast<double>(s.points.size()) +
+                costPerPixelNs * static_cast<double>(s.bounds.width()) * s.bounds.height();
+        if (cost > replayAtMostNs) return true;
+    }
+    return false;
 }
 
 void Document::reset(const QImage& screen, const PixelFormat& format) {

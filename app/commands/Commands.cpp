@@ -131,7 +131,6 @@ void Commands::StiftBtnClick(int tag) {
     if (choice.hidePointer) ScreenCursor::SetCursor(crNone);
     if (choice.closeTextBox) view_.hideTextBox();
     showBoard();
-    view_.repaintChanges();
 }
 
 void Commands::useEraserEnd(bool on) {
@@ -149,7 +148,6 @@ void Commands::useEraserEnd(bool on) {
 void Commands::Dicke1BtnClick(int tag) {
     board_.chooseThickness(tag);
     showBoard();
-    view_.repaintChanges();
 }
 
 void Commands::imgColorMouseDown(QPoint at) {
@@ -161,7 +159,6 @@ void Commands::imgColorMouseDown(QPoint at) {
 void Commands::pickColour(TColor colour) {
     board_.pickColour(colour);
     emit labelFontChanged(board_.settings().labelFont);
-    view_.repaintChanges();
 }
 
 void Commands::lbFontClick() {
@@ -228,7 +225,6 @@ void Commands::choosePage(int page, bool shown) {
     }
     view_.hideTextBox();
     showBoard();
-    view_.repaintChanges();
 }
 
 // The clipboard keeps its own copy of the picture, after "退出" too.
@@ -261,7 +257,6 @@ void Commands::turnPage(int by) {
     if (!(by > 0 ? board_.nextPage() : board_.previousPage())) return;
     view_.hideTextBox();
     showBoard();
-    view_.repaintChanges();
     view_.showNote(QCoreApplication::translate("Commands", "Page %1 of %2")
                        .arg(board_.pageIndex() + 1)
                        .arg(board_.pageCount()),
@@ -271,7 +266,6 @@ void Commands::turnPage(int by) {
 void Commands::clearThePage() {
     view_.hideTextBox(); // its text goes with the page's strokes
     board_.clearPage();
-    view_.repaintChanges();
 }
 
 void Commands::undoOrRedo(bool undo) {
@@ -279,5 +273,4 @@ void Commands::undoOrRedo(bool undo) {
         board_.undo();
     else
         board_.redo();
-    view_.repaintChanges();
 }

@@ -26,6 +26,11 @@ TBoardView::TBoardView(Board& board, QWidget* window) : QWidget(window), board_(
     setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(true);
     setTabletTracking(true); // a pen hovering moves the eraser's marker as the mouse does
+    board_.document().addListener(this);
+}
+
+TBoardView::~TBoardView() {
+    board_.document().removeListener(this);
 }
 
 void TBoardView::createTextBox() {
@@ -67,8 +72,8 @@ QRegion unionOf(const QRect* first, std::size_t count) {
 }
 } // namespace
 
-void TBoardView::repaintChanges() {
-    std::vector<QRect> areas = board_.takeDirty();
+void TBoardView::areasChanged(const std::vector<QRect>& changed) {
+    std::vector<QRect> areas = changed;
     for (QRect& r : areas)
         r = logicalCover(zoom_.toDevice(r), board_.scale());
     if (board_.settings().tool != Tool::Laser) laser_.hideDot(areas); // another tool chosen
@@ -344,7 +349,6 @@ void TBoardView::imgEditMouseDown(QPoint at) {
         board_.commitText(typed);
     }
     if (board_.press(at)) openTextBox(at);
-    repaintChanges();
 }
 
 bool TBoardView::drawingFigure() const {
@@ -354,12 +358,10 @@ bool TBoardView::drawingFigure() const {
 void TBoardView::imgEditMouseMove(QPoint at, bool straight) {
     lastAt_ = at;
     ScreenCursor::SetCursor(board_.move(at, straight) == PointerShape::Hidden ? crNone : crCross);
-    repaintChanges();
 }
 
 void TBoardView::imgEditMouseUp(QPoint at) {
     board_.release(at);
-    repaintChanges();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -450,7 +452,6 @@ bool TBoardView::etInKeyPress(QKeyEvent* key) {
 void TBoardView::commitTextBox() {
     hideTextBox();
     board_.commitText(etIn->text());
-    repaintChanges();
 }
 
 void TBoardView::hideTextBox() {

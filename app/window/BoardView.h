@@ -25,20 +25,20 @@ class QMouseEvent;
 class QWheelEvent;
 class TTextBox;
 
-class TBoardView : public QWidget {
+class TBoardView : public QWidget, private DocumentListener {
     Q_OBJECT
 public:
     // The view and the text box are children of window; the text box is made last, so that
-    // it lies above everything made before it.
+    // it lies above everything made before it. It listens to the board's document from then
+    // on: what changed is painted again, and the box closes when the board drops its text.
     TBoardView(Board& board, QWidget* window);
+    ~TBoardView() override;
 
     TTextBox* textBox() const { return etIn; }
     void createTextBox();
 
     // In whiteboard mode the keys of whiteboard mode act (while the view has the keyboard).
     void setWhiteboardMode(bool on);
-    // Asks for a repaint of what the Board changed since the last call.
-    void repaintChanges();
     // Hides the text box, its text dropped; the keyboard goes back to the view, where no
     // control has it.
     void hideTextBox();
@@ -71,7 +71,7 @@ public:
     static constexpr int afterPalmMs = 400;
 
 signals:
-    // The picture or the marker changed on the window (repaintChanges found areas).
+    // The picture or the marker changed on the window (the board said where).
     void boardChanged();
     // The pen's eraser end came to the picture (true), or its tip again (false): the eraser is
     // the tool meanwhile, then the tool before it.
@@ -94,6 +94,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the board's document says changed (DocumentListener).
+    void areasChanged(const std::vector<QRect>& areas) override;
+    void textClosed() override { hideTextBox(); }
     void paintPicture(QPainter& painter, const QRegion& region);
     void paintLive(QPainter& painter, const QRegion& region, const CompositeScene& scene);
     // The laser and the spotlight, over the picture.

@@ -92,7 +92,6 @@ void TBoardView::touchBegins(const QTouchEvent& event) {
         touch_ = Touch::Palm;
         board_.palmDown(toDevice(fingerOf(first, Qt::LeftButton)),
                         qRound(contactSize(first) * board_.scale()));
-        repaintChanges();
     } else if (event.points().size() >= 2) {
         touch_ = Touch::Pinching;
         pinch(event);
@@ -112,7 +111,6 @@ void TBoardView::touchMoves(const QTouchEvent& event) {
         board_.cancelStroke();
         hideTextBox();
         pressed_ = Board::Target::Surface;
-        repaintChanges();
         touch_ = palm ? Touch::Palm : Touch::Pinching;
         if (palm)
             board_.palmDown(toDevice(fingerOf(*largest, Qt::LeftButton)),
@@ -130,7 +128,6 @@ void TBoardView::touchMoves(const QTouchEvent& event) {
     case Touch::Palm:
         board_.palmMove(toDevice(fingerOf(*largest, Qt::LeftButton)),
                         qRound(contactSize(*largest) * board_.scale()));
-        repaintChanges();
         break;
     case Touch::None:
     case Touch::Ignored:
@@ -143,7 +140,6 @@ void TBoardView::touchEnds(const QTouchEvent& event) {
     if (touch_ == Touch::Palm) {
         board_.palmUp();
         palmLiftedAt_ = nowMs();
-        repaintChanges();
     }
     touch_ = Touch::None;
     pinchFrom_ = 0;

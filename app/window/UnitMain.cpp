@@ -384,6 +384,5 @@ void TfrmMain::hidePanel(bool hidden) {
 }
 
 void TfrmMain::repaintView() {
-    view_->repaintChanges();
     view_->update();
 }
