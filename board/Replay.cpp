@@ -21,7 +21,7 @@ void drawToolStroke(StrokeEngine& engine, const Stroke& s) {
     engine.setPressedWidth(0);
     const std::size_t moves = s.points.size() - (s.released ? 1 : 0);
     if (s.continued)
-        engine.Resume(row, s.points.front().at);
+        engine.Resume(row, s.points.front().at, s.eraserSize);
     else
         engine.MouseDown(row, s.points.front().at, s.font, s.eraserSize);
     if (isFigure(row.kind)) {
@@ -76,12 +76,12 @@ void forEachSquare(const Stroke& s, const std::function<void(const TRect&)>& vis
     if (s.points.empty()) return;
     if (s.type == StrokeType::Palm) {
         QPoint at = s.points.front().at;
-        visit(StrokeEngine::eraseSquare(at.x(), at.y(), s.points.front().size));
+        visit(EraserTool::square(at.x(), at.y(), s.points.front().size));
         for (std::size_t i = 1; i < s.points.size(); ++i) {
             const int size = s.points[i].size;
-            visit(StrokeEngine::eraseSquare(at.x(), at.y(), size));
-            StrokeEngine::alongTheWay(at, s.points[i].at, [&](QPoint p) {
-                visit(StrokeEngine::eraseSquare(p.x(), p.y(), size));
+            visit(EraserTool::square(at.x(), at.y(), size));
+            EraserTool::alongTheWay(at, s.points[i].at, [&](QPoint p) {
+                visit(EraserTool::square(p.x(), p.y(), size));
             });
             at = s.points[i].at;
         }
@@ -89,11 +89,10 @@ void forEachSquare(const Stroke& s, const std::function<void(const TRect&)>& vis
     }
     const int size = s.eraserSize;
     QPoint at = s.points.front().at;
-    if (!s.continued) visit(StrokeEngine::eraseSquare(at.x(), at.y(), size));
+    if (!s.continued) visit(EraserTool::square(at.x(), at.y(), size));
     for (std::size_t i = 1; i < s.points.size(); ++i) {
-        StrokeEngine::alongTheWay(at, s.points[i].at, [&](QPoint p) {
-            visit(StrokeEngine::eraseSquare(p.x(), p.y(), size));
-        });
+        EraserTool::alongTheWay(at, s.points[i].at,
+                                [&](QPoint p) { visit(EraserTool::square(p.x(), p.y(), size)); });
         at = s.points[i].at;
     }
 }

@@ -204,23 +204,12 @@ void OptionsMenu::fillPresenterTools(QMenu& menu) {
         const char* name;
         const char* hint;
     };
-    auto tool = [this](Tool t) { return commands_.tool(t); };
-    const Entry entries[] = {
-        {tool(Tool::Highlighter),
-         {BoardKey::Tool, int(Tool::Highlighter)},
-         QT_TRANSLATE_NOOP("OptionsMenu", "Highlighter"),
-         QT_TRANSLATE_NOOP("OptionsMenu", "A broad translucent marker: what is under it stays "
-                                          "readable")},
-        {tool(Tool::Laser),
-         {BoardKey::Tool, int(Tool::Laser)},
-         QT_TRANSLATE_NOOP("OptionsMenu", "Laser pointer"),
-         QT_TRANSLATE_NOOP("OptionsMenu", "A bright dot with a fading trail; it leaves nothing "
-                                          "on the page")},
-        {tool(Tool::NumberedMark),
-         {BoardKey::Tool, int(Tool::NumberedMark)},
-         QT_TRANSLATE_NOOP("OptionsMenu", "Numbered marks"),
-         QT_TRANSLATE_NOOP("OptionsMenu", "Each click places the next number; undo takes the "
-                                          "last")},
+    std::vector<Entry> entries;
+    for (const ToolRow& t : toolTable)
+        if (t.menu == ToolMenu::Presenter)
+            entries.push_back(
+                {commands_.tool(t.tag), {BoardKey::Tool, int(t.tag)}, t.entry, t.detail});
+    const Entry others[] = {
         {commands_.spotlight(),
          {BoardKey::Spotlight},
          QT_TRANSLATE_NOOP("OptionsMenu", "Spotlight"),
@@ -232,6 +221,7 @@ void OptionsMenu::fillPresenterTools(QMenu& menu) {
          QT_TRANSLATE_NOOP("OptionsMenu", "Every stroke of the page shown goes, as one undo "
                                           "step")},
     };
+    entries.insert(entries.end(), std::begin(others), std::end(others));
     for (const Entry& e : entries) {
         e.action->setText(QStringLiteral("%1 (%2)").arg(
             QCoreApplication::translate("OptionsMenu", e.name), boardKeyText(e.key)));

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 struct KeyEntry {
@@ -24,21 +25,9 @@ BoardKeyAction tool(Tool t) {
     return {BoardKey::Tool, static_cast<int>(t)};
 }
 
-const std::array<KeyEntry, 40> keyTable = {{
+// The keys of everything but the tools (the tools' keys are in their table, Tools.h).
+const std::array<KeyEntry, 27> otherKeys = {{
     // clang-format off
-    {Qt::Key_E, none,  tool(Tool::Eraser),          QT_TRANSLATE_NOOP("BoardKeys", "eraser")},
-    {Qt::Key_P, none,  tool(Tool::Pen),             QT_TRANSLATE_NOOP("BoardKeys", "pen")},
-    {Qt::Key_L, none,  tool(Tool::Line),            QT_TRANSLATE_NOOP("BoardKeys", "line")},
-    {Qt::Key_R, none,  tool(Tool::Rectangle),       QT_TRANSLATE_NOOP("BoardKeys", "rectangle")},
-    {Qt::Key_R, shift, tool(Tool::FilledRectangle), QT_TRANSLATE_NOOP("BoardKeys", "filled rectangle")},
-    {Qt::Key_O, none,  tool(Tool::Ellipse),         QT_TRANSLATE_NOOP("BoardKeys", "ellipse")},
-    {Qt::Key_O, shift, tool(Tool::FilledEllipse),   QT_TRANSLATE_NOOP("BoardKeys", "filled ellipse")},
-    {Qt::Key_A, none,  tool(Tool::Arrow),           QT_TRANSLATE_NOOP("BoardKeys", "arrow")},
-    {Qt::Key_A, shift, tool(Tool::DoubleArrow),     QT_TRANSLATE_NOOP("BoardKeys", "double arrow")},
-    {Qt::Key_T, none,  tool(Tool::Text),            QT_TRANSLATE_NOOP("BoardKeys", "text")},
-    {Qt::Key_H, none,  tool(Tool::Highlighter),     QT_TRANSLATE_NOOP("BoardKeys", "highlighter")},
-    {Qt::Key_P, shift, tool(Tool::Laser),           QT_TRANSLATE_NOOP("BoardKeys", "laser pointer (leaves nothing)")},
-    {Qt::Key_N, none,  tool(Tool::NumberedMark),    QT_TRANSLATE_NOOP("BoardKeys", "numbered marks 1, 2, 3 …")},
     {Qt::Key_1, none,  {BoardKey::Thickness, 1},    QT_TRANSLATE_NOOP("BoardKeys", "thinnest line")},
     {Qt::Key_2, none,  {BoardKey::Thickness, 2},    QT_TRANSLATE_NOOP("BoardKeys", "second thickness")},
     {Qt::Key_3, none,  {BoardKey::Thickness, 3},    QT_TRANSLATE_NOOP("BoardKeys", "third thickness")},
@@ -69,6 +58,18 @@ const std::array<KeyEntry, 40> keyTable = {{
     // clang-format on
 }};
 
+// The tools' keys first, in their table's order, then the others.
+const std::vector<KeyEntry>& keys() {
+    static const std::vector<KeyEntry> table = [] {
+        std::vector<KeyEntry> all;
+        for (const ToolRow& t : toolTable)
+            all.push_back({t.key, t.shift ? shift : none, tool(t.tag), t.help});
+        all.insert(all.end(), otherKeys.begin(), otherKeys.end());
+        return all;
+    }();
+    return table;
+}
+
 // The text and spaces after it up to columns, as a terminal shows it: a CJK character takes
 // two columns.
 QString padded(const QString& text, int columns) {
@@ -93,13 +94,13 @@ QString textOf(const KeyEntry& e) {
 
 BoardKeyAction boardKeyOf(int key, Qt::KeyboardModifiers modifiers) {
     modifiers &= ~Qt::KeypadModifier;
-    for (const KeyEntry& e : keyTable)
+    for (const KeyEntry& e : keys())
         if (e.key == key && e.modifiers == modifiers) return e.action;
     return {};
 }
 
 QString boardKeyText(BoardKeyAction action) {
-    for (const KeyEntry& e : keyTable)
+    for (const KeyEntry& e : keys())
         if (e.action == action) return textOf(e);
     return {};
 }
@@ -109,6 +110,7 @@ QString boardKeyText(BoardKeyAction action) {
 // written twice. Then the pointer's ways to zoom and pan.
 QString boardKeyList() {
     QString out;
+    const std::vector<KeyEntry>& keyTable = keys();
     for (std::size_t i = 0; i < keyTable.size();) {
         QStringList keys;
         std::size_t next = i;

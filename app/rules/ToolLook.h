@@ -1,6 +1,7 @@
 #pragma once
 // How the tool and thickness buttons look: one row a button, by the tool's or thickness's
-// tag (its position on its bar). What a tool does is the board's (Tools.h).
+// tag (its position on its bar). The tool buttons' rows come from the tool table (Tools.h),
+// which also says what each tool does; the thickness buttons' are here.
 
 #include "Tools.h"
 
@@ -13,20 +14,10 @@ struct ButtonLook {
     const char* objectName; // the button's name
 };
 
-inline constexpr std::array<ButtonLook, 10> toolLooks = {{
-    // clang-format off
-    {int(Tool::Eraser),          "橡皮擦",   "eraser",           "SchwammBtn"},
-    {int(Tool::Pen),             "笔",       "pen",              "StiftBtn"},
-    {int(Tool::Line),            "直线",     "line",             "LinieBtn"},
-    {int(Tool::Rectangle),       "矩形",     "rectangle",        "RechteckBtn"},
-    {int(Tool::FilledRectangle), "填充矩形", "filled-rectangle", "RechteckGefuelltBtn"},
-    {int(Tool::Ellipse),         "椭圆",     "ellipse",          "EllipseBtn"},
-    {int(Tool::FilledEllipse),   "填充椭圆", "filled-ellipse",   "EllipseGefuelltBtn"},
-    {int(Tool::Arrow),           "箭头",     "arrow",            "PfeilBtn"},
-    {int(Tool::DoubleArrow),     "双向箭头", "double-arrow",     "DoppelpfeilBtn"},
-    {int(Tool::Text),            "文本",     "text",             "TextBtn"},
-    // clang-format on
-}};
+// The look of a tool's button, from its row of the tool table.
+constexpr ButtonLook buttonLookOf(const ToolRow& t) {
+    return {static_cast<int>(t.tag), t.hint, t.icon, t.name};
+}
 
 inline constexpr std::array<ButtonLook, 4> thicknessLooks = {{
     {1, "1号", "thickness1", "ToolButton2"},

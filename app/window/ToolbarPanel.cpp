@@ -98,9 +98,12 @@ void TToolbarPanel::buildControls(const DrawingSettings& settings, const Command
 
     tools_ = new QButtonGroup(this);
     ToolBar1 = buttonBar(formLayout::ToolBar1, tools_);
-    for (const ButtonLook& t : toolLooks)
-        addBarButton(ToolBar1, tools_, commands.tool(static_cast<Tool>(t.tag)), t,
-                     QString::fromUtf8(t.hint), boardKeyText({BoardKey::Tool, t.tag}));
+    for (const ToolRow& row : toolTable) {
+        if (!row.button) continue;
+        const ButtonLook t = buttonLookOf(row);
+        addBarButton(ToolBar1, tools_, commands.tool(row.tag), t, QString::fromUtf8(t.hint),
+                     boardKeyText({BoardKey::Tool, t.tag}));
+    }
 
     btnClose = new QPushButton(QStringLiteral("关"), this);
     btnClose->setGeometry(formLayout::btnClose);
