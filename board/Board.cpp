@@ -88,8 +88,8 @@ void Board::setDisplayFormat(const PixelFormat& format) {
 void Board::start(const QImage& capture, const PixelFormat& format) {
     const Notifier notifier(*this);
     live_ = false;
-    engine_.setEraseSource(nullptr);
-    liveEraser_.reset();
+    ink_ = std::make_unique<PictureInk>();
+    engine_.setEraseSource(ink_->eraseSource());
     format_ = format;
     dropPages();
     document_.reset(capture, format);
@@ -108,28 +108,28 @@ void Board::start(const QImage& capture, const PixelFormat& format) {
     pageTurned_ = true;
 }
 
-// The ink layer is the only screen-sized picture: no background is kept, and the eraser takes
-// the key from a square of it as large as the largest eraser.
+// The ink layer is the only screen-sized picture: no background is kept, and the page's base
+// is the key, a plain colour.
 void Board::startLive(QSize size) {
     const Notifier notifier(*this);
-    QImage key(size, QImage::Format_RGB32);
-    key.fill(liveKey);
-    start(key, PixelFormat::trueColour());
+    {
+        QImage key(size, QImage::Format_RGB32);
+        key.fill(liveKey);
+        start(key, PixelFormat::trueColour());
+    }
     back_.Clear();
-    const int largest = scaled(eraserSizeFor(PenWidths.back())) + 1;
-    QImage plain(largest, largest, QImage::Format_RGB32);
-    plain.fill(liveKey);
-    liveEraser_ = std::make_unique<TBitmap>(plain);
-    engine_.setEraseSource(liveEraser_.get());
+    document_.page(0).setPlainBase(liveKey, size);
+    ink_ = std::make_unique<LiveInk>(scaled(eraserSizeFor(PenWidths.back())) + 1);
+    engine_.setEraseSource(ink_->eraseSource());
     live_ = true;
-    engine_.setSurface(Surface::LiveInk);
+    engine_.setSurface(surface());
 }
 
 void Board::end() {
     const Notifier notifier(*this);
     live_ = false;
-    engine_.setEraseSource(nullptr);
-    liveEraser_.reset();
+    ink_ = std::make_unique<PictureInk>();
+    engine_.setEraseSource(ink_->eraseSource());
     dropPages();
     history_.clear();
     strokeChanges_ = std::vector<QRect>(); // as many areas as one repaint of a stroke had
@@ -193,9 +193,7 @@ bool Board::press(QPoint at) {
     TFont font = settings_.labelFont;
     font.Height = font.Height == 0 ? -scaled(13) : scaled(font.Height);
     const StrokeKind kind = tool().kind;
-    if (live_) // the highlighter's colour is tagged translucent, every other one kept out of it
-        font.Color =
-            kind == StrokeKind::Highlight ? liveTranslucent(font.Color) : liveOpaque(font.Color);
+    font.Color = ink_->inkColour(kind, font.Color);
     if (isRecorded(kind)) beginStroke();
     engine_.setHighlighterWidth(scaled(highlighterWidthFor(settings_.penWidth())));
     engine_.setNextMark(history_.marks() + 1, scaled(markDiameterFor(settings_.penWidth())));
@@ -404,18 +402,7 @@ bool Board::clearPage() {
     closeText();
     beginStroke();
     openRecord(StrokeType::Clear);
-    TCanvas& c = edit_.Canvas();
-    const TRect whole{0, 0, c.Width(), c.Height()};
-    if (back_.HasPicture()) {
-        c.CopyRect(whole, back_.Canvas(), whole);
-    } else { // live: the key, square by square from the eraser's
-        const int side = liveEraser_->Width();
-        for (int y = 0; y < c.Height(); y += side)
-            for (int x = 0; x < c.Width(); x += side) {
-                const TRect to{x, y, std::min(x + side, c.Width()), std::min(y + side, c.Height())};
-                c.CopyRect(to, liveEraser_->Canvas(), {0, 0, to.Right - x, to.Bottom - y});
-            }
-    }
+    ink_->restoreAll(edit_.Canvas(), back_);
     history_.setMarks(0);
     collectChanges();
     finishStroke();
@@ -556,16 +543,7 @@ void Board::showPage(std::size_t index) {
 }
 
 Surface Board::surface() const {
-    if (live_) return Surface::LiveInk;
-    switch (page()) {
-    case Page::White:
-        return Surface::WhitePage;
-    case Page::Black:
-        return Surface::BlackPage;
-    case Page::Screen:
-        break;
-    }
-    return Surface::Screen;
+    return ink_->surfaceFor(page());
 }
 
 void Board::dropPages() {
@@ -632,9 +610,10 @@ void Board::checkReplay() const {
     if (engine_.isDrawing() || history_.recording() || !edit_.HasPicture()) return;
     const DocumentPage& page = document_.page(current_);
     const QImage& shownPicture = edit_.Picture()->Image();
-    if (page.base.isNull() || page.base.size() != shownPicture.size()) return;
+    const QImage base = page.basePicture();
+    if (base.isNull() || base.size() != shownPicture.size()) return;
     const std::unique_ptr<TBitmap> again =
-        replayPage(page.base, format_, page.strokes, CanvasState::of(edit_.Picture()->Canvas()));
+        replayPage(base, format_, page.strokes, CanvasState::of(edit_.Picture()->Canvas()));
     replayCheck::compare(shownPicture, again->Image(), static_cast<int>(current_),
                          page.strokes.size());
 }

@@ -16,6 +16,7 @@
 #include "DrawingSettings.h"
 #include "EraserMarker.h"
 #include "History.h"
+#include "InkSurface.h"
 #include "Layer.h"
 #include "StrokeEngine.h"
 
@@ -232,9 +233,9 @@ private:
     double pressure_ = -1;
     bool palm_ = false;
     QPoint palmAt_;
-    bool unsavedBefore_ = false;          // at the stroke's start, for a stroke taken back
-    std::unique_ptr<TBitmap> liveEraser_; // live mode: the key, for the eraser
-    bool textClosed_ = false;             // for the listeners, at the end of the call
+    bool unsavedBefore_ = false; // at the stroke's start, for a stroke taken back
+    std::unique_ptr<InkSurface> ink_ = std::make_unique<PictureInk>(); // the page's rules
+    bool textClosed_ = false; // for the listeners, at the end of the call
     bool strokesChanged_ = false;
     bool pageTurned_ = false;
     int depth_ = 0; // of nested calls: listeners hear at the outermost's end

@@ -21,6 +21,19 @@ std::uint64_t newStrokeId() {
     return next++;
 }
 
+void DocumentPage::setPlainBase(Pixel colour, QSize size) {
+    base = QImage();
+    plainColour = colour;
+    plainSize = size;
+}
+
+QImage DocumentPage::basePicture() const {
+    if (!base.isNull() || plainSize.isEmpty()) return base;
+    QImage plain(plainSize, QImage::Format_RGB32);
+    plain.fill(plainColour);
+    return plain;
+}
+
 void DocumentPage::addStep(std::vector<StrokeRef> added) {
     if (added.empty()) return;
     steps.push_back(added.size());

@@ -27,7 +27,9 @@ enum class PageKind { Screen, White, Black };
 
 struct DocumentPage {
     PageKind kind = PageKind::Screen;
-    QImage base;
+    QImage base;                    // or null, for a plain base:
+    Pixel plainColour = 0;          //   its colour
+    QSize plainSize;                //   and size
     std::vector<StrokeRef> strokes; // drawn, in order
     std::vector<std::size_t> steps; // how many strokes each undo step added, oldest first
     std::vector<std::vector<StrokeRef>> undone; // the steps undone, the latest last
@@ -39,6 +41,10 @@ struct DocumentPage {
     StrokeHistory history;
     std::unique_ptr<TBitmap> checkpoint;
 
+    // A base of one colour, with no picture kept for it (live mode's key).
+    void setPlainBase(Pixel colour, QSize size);
+    // The base as a picture: the one kept, or one made in its plain colour.
+    QImage basePicture() const;
     // A finished step: the strokes it added, which leaves nothing to redo.
     void addStep(std::vector<StrokeRef> added);
     // Undo and redo of the latest step, as the history of differences does its own.

@@ -1,5 +1,7 @@
 #include "LiveInk.h"
 
+#include <algorithm>
+
 namespace {
 Pixel translucent(Pixel p) {
     auto part = [p](int shift) {
@@ -26,4 +28,28 @@ void keyOutLive(const QImage& layer, const QRect& area, QImage& out) {
                 to[x] = p;
         }
     }
+}
+
+namespace {
+QImage keySquare(int side) {
+    QImage plain(side, side, QImage::Format_RGB32);
+    plain.fill(liveKey);
+    return plain;
+}
+} // namespace
+
+LiveInk::LiveInk(int largestEraser) : key_(keySquare(largestEraser)) {}
+
+TColor LiveInk::inkColour(StrokeKind kind, TColor colour) const {
+    return kind == StrokeKind::Highlight ? liveTranslucent(colour) : liveOpaque(colour);
+}
+
+// The key, square by square from the eraser's.
+void LiveInk::restoreAll(TCanvas& c, TImageLayer&) const {
+    const int side = key_.Width();
+    for (int y = 0; y < c.Height(); y += side)
+        for (int x = 0; x < c.Width(); x += side) {
+            const TRect to{x, y, std::min(x + side, c.Width()), std::min(y + side, c.Height())};
+            c.CopyRect(to, key_.Canvas(), {0, 0, to.Right - x, to.Bottom - y});
+        }
 }

@@ -18,6 +18,7 @@
 // layer's background, the key, back.
 
 #include "Color.h"
+#include "InkSurface.h"
 
 #include <QImage>
 #include <QRect>
@@ -43,3 +44,21 @@ constexpr std::uint32_t liveOpaque(std::uint32_t colour) {
 // Format_ARGB32_Premultiplied picture of the rectangle's size, reusing out's memory when it
 // has the size.
 void keyOutLive(const QImage& layer, const QRect& area, QImage& out);
+
+// Live mode's rules as the surface its page draws on: every tool paints with the blank pages'
+// modes (there is no picture below to mix with), the highlighter in its colour tagged
+// translucent and every other tool in its colour kept out of the tag; the eraser and clearing
+// put the key back, from a square of it as large as the largest eraser (no picture of the
+// screen's size is kept for them).
+class LiveInk final : public InkSurface {
+public:
+    // largestEraser: the side of the largest eraser's square, at the screen's scale.
+    explicit LiveInk(int largestEraser);
+    Surface surfaceFor(PageKind) const override { return Surface::LiveInk; }
+    TColor inkColour(StrokeKind kind, TColor colour) const override;
+    const TBitmap* eraseSource() const override { return &key_; }
+    void restoreAll(TCanvas& page, TImageLayer& back) const override;
+
+private:
+    TBitmap key_;
+};
