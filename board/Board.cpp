@@ -370,7 +370,6 @@ void Board::finishStroke() {
     std::vector<std::shared_ptr<Stroke>> records;
     records.swap(step_);
     if (!madeStep) return;
-    std::vector<StrokeRef> added;
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (records[i]->erases()) {
             // What lies before it: the page's strokes, and the records of this step before it.
@@ -380,8 +379,11 @@ void Board::finishStroke() {
                 if (records[j]->isDrawn() && records[j]->bounds.intersects(squares))
                     records[i]->erased.push_back({records[j]->id, {}});
         }
-        added.push_back(std::move(records[i]));
     }
+    std::vector<StrokeRef> added;
+    added.reserve(records.size());
+    for (std::shared_ptr<Stroke>& r : records)
+        added.emplace_back(std::move(r));
     shown().addStep(std::move(added));
     strokesChanged_ = true;
 }
