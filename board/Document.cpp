@@ -34,28 +34,52 @@ QImage DocumentPage::basePicture() const {
     return plain;
 }
 
+void PageEdit::apply(std::vector<StrokeRef>& strokes) const {
+    for (auto r = removed.rbegin(); r != removed.rend(); ++r)
+        strokes.erase(strokes.begin() + static_cast<std::ptrdiff_t>(r->first));
+    for (const auto& [at, stroke] : inserted)
+        strokes.insert(strokes.begin() + static_cast<std::ptrdiff_t>(at), stroke);
+}
+
+void PageEdit::revert(std::vector<StrokeRef>& strokes) const {
+    for (auto r = inserted.rbegin(); r != inserted.rend(); ++r)
+        strokes.erase(strokes.begin() + static_cast<std::ptrdiff_t>(r->first));
+    for (const auto& [at, stroke] : removed)
+        strokes.insert(strokes.begin() + static_cast<std::ptrdiff_t>(at), stroke);
+}
+
 void DocumentPage::addStep(std::vector<StrokeRef> added) {
     if (added.empty()) return;
-    steps.push_back(added.size());
-    strokes.insert(strokes.end(), std::make_move_iterator(added.begin()),
-                   std::make_move_iterator(added.end()));
+    PageEdit edit;
+    for (StrokeRef& s : added)
+        edit.inserted.emplace_back(strokes.size() + edit.inserted.size(), std::move(s));
+    addEdit(std::move(edit));
+}
+
+void DocumentPage::addEdit(PageEdit edit) {
+    edit.apply(strokes);
+    done.push_back(std::move(edit));
     undone.clear();
 }
 
 void DocumentPage::undoStep() {
-    if (steps.empty()) return;
-    const std::size_t n = std::min(steps.back(), strokes.size());
-    steps.pop_back();
-    undone.emplace_back(strokes.end() - static_cast<std::ptrdiff_t>(n), strokes.end());
-    strokes.resize(strokes.size() - n);
+    if (done.empty()) return;
+    done.back().revert(strokes);
+    undone.push_back(std::move(done.back()));
+    done.pop_back();
 }
 
 void DocumentPage::redoStep() {
     if (undone.empty()) return;
-    std::vector<StrokeRef> again = std::move(undone.back());
+    undone.back().apply(strokes);
+    done.push_back(std::move(undone.back()));
     undone.pop_back();
-    steps.push_back(again.size());
-    strokes.insert(strokes.end(), again.begin(), again.end());
+}
+
+std::size_t DocumentPage::indexOf(std::uint64_t id) const {
+    for (std::size_t i = 0; i < strokes.size(); ++i)
+        if (strokes[i]->id == id) return i;
+    return static_cast<std::size_t>(-1);
 }
 
 int DocumentPage::marks() const {

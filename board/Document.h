@@ -25,14 +25,26 @@
 
 enum class PageKind { Screen, White, Black };
 
+// One undo step of a page's list: the records it took out (each at its place in the list
+// before) and those it put in (each at its place in the list after), both in ascending order.
+// Drawing a stroke puts one in at the end; editing strokes takes each out and puts its new
+// form in at the same place; deleting takes them out.
+struct PageEdit {
+    std::vector<std::pair<std::size_t, StrokeRef>> removed;
+    std::vector<std::pair<std::size_t, StrokeRef>> inserted;
+    // The list before, made the list after; and back.
+    void apply(std::vector<StrokeRef>& strokes) const;
+    void revert(std::vector<StrokeRef>& strokes) const;
+};
+
 struct DocumentPage {
     PageKind kind = PageKind::Screen;
     QImage base;                    // or null, for a plain base:
     Pixel plainColour = 0;          //   its colour
     QSize plainSize;                //   and size
     std::vector<StrokeRef> strokes; // drawn, in order
-    std::vector<std::size_t> steps; // how many strokes each undo step added, oldest first
-    std::vector<std::vector<StrokeRef>> undone; // the steps undone, the latest last
+    std::vector<PageEdit> done;   // the undo steps, oldest first
+    std::vector<PageEdit> undone; // the steps undone, the latest last
     CanvasState state;                          // the canvas as the page's last stroke left it
     bool unsaved = false;                       // drawn on, undone or redone since the last save
     std::uint64_t revision = 0;                 // counts up with every change of the page's pixels
@@ -45,11 +57,15 @@ struct DocumentPage {
     void setPlainBase(Pixel colour, QSize size);
     // The base as a picture: the one kept, or one made in its plain colour.
     QImage basePicture() const;
-    // A finished step: the strokes it added, which leaves nothing to redo.
+    // A finished step: the strokes it added at the end, which leaves nothing to redo.
     void addStep(std::vector<StrokeRef> added);
+    // Any step: applied, and nothing is left to redo.
+    void addEdit(PageEdit edit);
     // Undo and redo of the latest step, as the history of differences does its own.
     void undoStep();
     void redoStep();
+    // Where the stroke with the id lies in the list, or npos.
+    std::size_t indexOf(std::uint64_t id) const;
     // The next numbered mark's number: one more than the marks since the last clearing.
     int marks() const;
     // Whether replaying the page from its base would take long enough to keep its picture.

@@ -113,7 +113,8 @@ void DocumentTest::aTextInTheMiddleOfAnEraserStrokeIsOneStepOfThreeRecords() {
     w.run({move(60, 60), release(70, 60)});
     const DocumentPage& p = w.page();
     QCOMPARE(p.strokes.size(), std::size_t{3});
-    QCOMPARE(p.steps, std::vector<std::size_t>{3});
+    QCOMPARE(p.done.size(), std::size_t{1}); // one undo step
+    QCOMPARE(p.done[0].inserted.size(), std::size_t{3});
     QVERIFY(p.strokes[0]->erases());
     QCOMPARE(p.strokes[1]->type, StrokeType::Text);
     QCOMPARE(p.strokes[1]->text, QStringLiteral("Hi"));
