@@ -1,9 +1,11 @@
 #include "Board.h"
+#include "BoardNotifier.h"
 
 #include "LiveInk.h"
 #include "Replay.h"
 #include "ReplayCheck.h"
 #include "Straight.h"
+#include "StrokeEdit.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,28 +24,6 @@ std::int64_t nowMs() {
         .count();
 }
 } // namespace
-
-// Every public call that may change something holds one: when the outermost ends, the listeners
-// hear what changed during it, the areas first.
-class Board::Notifier {
-public:
-    explicit Notifier(Board& board) : board_(board) { ++board_.depth_; }
-    ~Notifier() {
-        if (--board_.depth_ > 0) return;
-        if (replayCheck::enabled()) board_.checkReplay();
-        if (!board_.document_.hasListeners()) return;
-        const std::vector<QRect> areas = board_.takeAreas();
-        if (!areas.empty()) board_.document_.notifyAreas(areas);
-        if (std::exchange(board_.strokesChanged_, false)) board_.document_.notifyStrokes();
-        if (std::exchange(board_.textClosed_, false)) board_.document_.notifyTextClosed();
-        if (std::exchange(board_.pageTurned_, false)) board_.document_.notifyPageTurned();
-    }
-    Notifier(const Notifier&) = delete;
-    Notifier& operator=(const Notifier&) = delete;
-
-private:
-    Board& board_;
-};
 
 namespace {
 QRect scaledRect(const QRect& r, const Board& board) {
@@ -144,6 +124,7 @@ void Board::end() {
 }
 
 void Board::closeText() {
+    reopened_ = 0;
     if (!engine_.isTextOpen()) return;
     engine_.CloseText();
     textClosed_ = true;
@@ -152,7 +133,8 @@ void Board::closeText() {
 Board::ToolChoice Board::chooseTool(Tool tool, int parkX) {
     const Notifier notifier(*this);
     settings_.tool = tool;
-    if (tool == Tool::Eraser) {
+    if (select_.active()) select_.cancel(*this);
+    if (showsEraserMarker(toolRow(tool).kind)) {
         marker_.park(parkX);
         return {true, false};
     }
@@ -189,6 +171,20 @@ Board::Target Board::targetAt(QPoint p) const {
 
 bool Board::press(QPoint at) {
     const Notifier notifier(*this);
+    if (tool().kind == StrokeKind::Select) {
+        if (engine_.isDrawing() || history_.recording() || !edit_.HasPicture()) return false;
+        select_.begin(*this, at, pointer_.shift, pointer_.tolerance, pointer_.reach);
+        return false;
+    }
+    if (tool().kind == StrokeKind::EraseWhole) {
+        if (engine_.isDrawing() || history_.recording() || !edit_.HasPicture()) return false;
+        collectChanges();
+        unsavedBefore_ = unsaved_;
+        history_.begin(edit_.Picture()->Image(), edit_.Canvas().Pen.Mode());
+        wholeErase_ = {true, {}, at};
+        eraseWholeAt(at, at);
+        return false;
+    }
     // The text is painted at the scale's height (a height of 0 stands for 13 pixels).
     TFont font = settings_.labelFont;
     font.Height = font.Height == 0 ? -scaled(13) : scaled(font.Height);
@@ -216,8 +212,17 @@ bool Board::press(QPoint at) {
 PointerShape Board::move(QPoint at, bool straight) {
     const Notifier notifier(*this);
     PointerShape shape = PointerShape::Cross;
-    if (settings_.tool == Tool::Eraser) marker_.follow(at);
+    if (showsEraserMarker(tool().kind)) marker_.follow(at);
     if (hidesPointer(tool().kind)) shape = PointerShape::Hidden;
+    if (tool().kind == StrokeKind::Select) {
+        select_.motion(*this, at, straight);
+        return shape;
+    }
+    if (tool().kind == StrokeKind::EraseWhole) {
+        if (wholeErase_.active) eraseWholeAt(wholeErase_.last, at);
+        collectChanges();
+        return shape;
+    }
     if (straight && engine_.isDrawing() && isFigure(tool().kind))
         at = straightened(tool().kind, engine_.pressPoint(), at);
     const int base = tool().kind == StrokeKind::Highlight
@@ -233,6 +238,33 @@ PointerShape Board::move(QPoint at, bool straight) {
 
 void Board::release(QPoint at) {
     const Notifier notifier(*this);
+    if (tool().kind == StrokeKind::Select) {
+        select_.end(*this, at, pointer_.shift);
+        return;
+    }
+    if (wholeErase_.active) {
+        eraseWholeAt(wholeErase_.last, at);
+        wholeErase_.active = false;
+        PageEdit edit;
+        const DocumentPage& page = shown();
+        for (std::size_t i = 0; i < page.strokes.size(); ++i)
+            if (std::find(wholeErase_.taken.begin(), wholeErase_.taken.end(),
+                          page.strokes[i]->id) != wholeErase_.taken.end())
+                edit.removed.emplace_back(i, page.strokes[i]);
+        if (edit.removed.empty()) {
+            history_.cancel(edit_.Canvas());
+            collectChanges();
+            return;
+        }
+        shown().addEdit(std::move(edit));
+        collectChanges();
+        history_.finish(edit_.Picture()->Image(), edit_.Canvas().Pen.Mode(), true);
+        unsaved_ = true;
+        ++shown().revision;
+        strokesChanged_ = true;
+        keepSelectionOnPage();
+        return;
+    }
     const int base = tool().kind == StrokeKind::Highlight
                          ? scaled(highlighterWidthFor(settings_.penWidth()))
                          : penWidth();
@@ -253,6 +285,19 @@ void Board::release(QPoint at) {
 void Board::commitText(const QString& text) {
     const Notifier notifier(*this);
     if (!engine_.isTextOpen()) return;
+    if (reopened_) { // a text picked up again: its record takes the new text
+        const std::uint64_t id = std::exchange(reopened_, 0);
+        engine_.CloseText();
+        const DocumentPage& page = shown();
+        const std::size_t i = page.indexOf(id);
+        if (i >= page.strokes.size() || page.strokes[i]->text == text) return;
+        PageEdit edit;
+        edit.removed.emplace_back(i, page.strokes[i]);
+        if (!text.isEmpty())
+            edit.inserted.emplace_back(i, strokeEdit::retexted(*page.strokes[i], text));
+        applyEdit(std::move(edit), !text.isEmpty());
+        return;
+    }
     const bool ownStep = !history_.recording();
     const bool held = !ownStep && recordOpen_;
     if (ownStep) beginStroke();
@@ -285,6 +330,15 @@ void Board::commitText(const QString& text) {
 
 void Board::cancelStroke() {
     const Notifier notifier(*this);
+    if (select_.active()) select_.cancel(*this);
+    if (wholeErase_.active) {
+        wholeErase_.active = false;
+        collectChanges();
+        history_.cancel(edit_.Canvas());
+        collectChanges();
+        unsaved_ = unsavedBefore_;
+        return;
+    }
     if (!engine_.isDrawing()) return;
     collectChanges(); // what the stroke changed, into its record
     engine_.Cancel(tool());
@@ -377,7 +431,7 @@ void Board::finishStroke() {
             const QRect squares = squaresBounds(*records[i]);
             for (std::size_t j = 0; j < i; ++j)
                 if (records[j]->isDrawn() && records[j]->bounds.intersects(squares))
-                    records[i]->erased.push_back({records[j]->id, {}});
+                    records[i]->erased.push_back({records[j]->id, records[j]->placement});
         }
     }
     std::vector<StrokeRef> added;
@@ -386,6 +440,7 @@ void Board::finishStroke() {
         added.emplace_back(std::move(r));
     shown().addStep(std::move(added));
     strokesChanged_ = true;
+    keepSelectionOnPage(); // a clearing hides what was selected
 }
 
 void Board::noteErasures(Stroke& eraser) const {
@@ -394,7 +449,8 @@ void Board::noteErasures(Stroke& eraser) const {
     const DocumentPage& page = document_.page(current_);
     for (std::size_t i = firstShownStroke(page.strokes); i < page.strokes.size(); ++i) {
         const Stroke& s = *page.strokes[i];
-        if (s.isDrawn() && s.bounds.intersects(squares)) eraser.erased.push_back({s.id, {}});
+        if (s.isDrawn() && s.bounds.intersects(squares))
+            eraser.erased.push_back({s.id, s.placement});
     }
 }
 
@@ -420,6 +476,7 @@ bool Board::undo() {
         ++shown().revision;
         shown().undoStep();
         strokesChanged_ = true;
+        keepSelectionOnPage();
     }
     return undone;
 }
@@ -433,6 +490,7 @@ bool Board::redo() {
         ++shown().revision;
         shown().redoStep();
         strokesChanged_ = true;
+        keepSelectionOnPage();
     }
     return redone;
 }
@@ -474,7 +532,8 @@ CompositeScene Board::scene() const {
 }
 
 bool Board::mayTurnPages() const {
-    return !live_ && !engine_.isDrawing() && edit_.HasPicture() && back_.HasPicture();
+    return !live_ && !engine_.isDrawing() && !history_.recording() && edit_.HasPicture() &&
+           back_.HasPicture();
 }
 
 bool Board::togglePage(Page blank) {
@@ -514,6 +573,8 @@ bool Board::previousPage() {
 void Board::showPage(std::size_t index) {
     if (index == current_) return;
     closeText(); // the box belongs to the page it was opened on
+    if (!selection_.empty()) selectionChanged_ = true;
+    selection_.clear();
     DocumentPage& leaving = shown();
     leaving.state = CanvasState::of(edit_.Canvas());
     leaving.history = std::move(history_);
@@ -549,6 +610,11 @@ Surface Board::surface() const {
 }
 
 void Board::dropPages() {
+    select_ = SelectTool();
+    drag_ = Drag();
+    wholeErase_ = WholeErase();
+    if (!selection_.empty()) selectionChanged_ = true;
+    selection_.clear();
     document_.reset(QImage(), format_);
     current_ = 0;
     engine_.setSurface(Surface::Screen);

@@ -18,10 +18,12 @@
 #include "History.h"
 #include "InkSurface.h"
 #include "Layer.h"
+#include "SelectTool.h"
 #include "StrokeEngine.h"
 
 #include <QImage>
 #include <QSize>
+#include <QTransform>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -172,6 +174,66 @@ public:
     // The frozen screen's pixel format, which every page is saved in.
     const PixelFormat& pictureFormat() const { return format_; }
 
+    // ---- Editing what was drawn (BoardEditing.cpp): the selection tool (V) and the stroke
+    // eraser (Shift+E) on the page shown. Strokes are named by their ids; each change is one
+    // undo step, and the page is drawn again from its strokes by the pixel rules they were made
+    // by. Only what was drawn can be selected (not erasers, palms, clearings, nor what a
+    // clearing hides).
+    // The topmost stroke whose ink lies within tolerance (picture pixels) of at, or 0.
+    std::uint64_t strokeAt(QPointF at, double tolerance) const;
+    // Every stroke wholly inside the rectangle.
+    std::vector<std::uint64_t> strokesInside(const QRect& area) const;
+    const std::vector<std::uint64_t>& selection() const { return selection_; }
+    void select(std::vector<std::uint64_t> ids);
+    void selectAll();
+    // False when nothing was selected.
+    bool clearSelection();
+    // The box around the selected strokes' ink (picture pixels), empty with none.
+    QRect selectionFrame() const;
+    // Each a step; false when nothing is selected (or nothing would change).
+    bool moveSelection(QPoint by);
+    bool transformSelection(const QTransform& t);
+    bool recolourSelection(TColor colour);
+    bool rethickenSelection(int thickness);
+    bool deleteSelection();
+    bool duplicateSelection(QPoint by = QPoint(20, 20));
+    // The selected strokes, with the erasers' records of what was taken from them, to paste.
+    struct StrokeClip {
+        std::vector<StrokeRef> strokes;
+        std::vector<StrokeRef> erasers;
+        bool empty() const { return strokes.empty(); }
+    };
+    StrokeClip copySelection() const;
+    // The page's picture in the selection's frame (the clipboard's picture of the strokes).
+    QImage selectionPicture() const;
+    // Copies of the strokes onto the page shown, where they were: one step; they are selected.
+    bool paste(const StrokeClip& clip);
+    // A dragged selection: drawn where it is dragged to, over the page without it, until the
+    // drag ends; then the page is drawn again with it there, as one step (none when it did
+    // not move, or cancelled).
+    bool beginSelectionDrag();
+    void dragSelection(const QTransform& t);
+    void endSelectionDrag(bool commit);
+    bool draggingSelection() const { return drag_.active; }
+    // The text of a selected text stroke opens again in the box: the box's commit replaces
+    // that text (commitText). True when the stroke is a text; its point and font are the
+    // engine's text box's.
+    bool reopenText(std::uint64_t id);
+    QString textOf(std::uint64_t id) const;
+    // The stroke eraser while its button is held (press, move and release with it route
+    // there): every stroke its square touches goes at once, one step at the release.
+    // The selection tool's press, move and release go to its gestures (SelectTool.h), with
+    // this context given before the press: Shift held, how near a click picks a stroke up
+    // and how near a handle, in picture pixels (4 screen pixels at the zoom and scale).
+    struct PointerContext {
+        bool shift = false;
+        double tolerance = 4;
+        double reach = 6;
+    };
+    void setPointerContext(const PointerContext& c) { pointer_ = c; }
+    // The selection tool's rubber rectangle while dragged, in picture pixels.
+    QRect rubberBand() const { return select_.rubberBand(); }
+
     // ---- Whether a drawing would be lost
     // Anything drawn, undone or redone on any page since the start of whiteboard mode or
     // that page's last save.
@@ -239,6 +301,29 @@ private:
     bool strokesChanged_ = false;
     bool pageTurned_ = false;
     int depth_ = 0; // of nested calls: listeners hear at the outermost's end
+
+    // Editing (BoardEditing.cpp).
+    bool applyEdit(PageEdit edit, bool select = true);
+    void redrawFromRecord();
+    void keepSelectionOnPage();
+    void eraseWholeAt(QPoint from, QPoint to);
+    std::vector<std::uint64_t> selection_;
+    PointerContext pointer_;
+    SelectTool select_;
+    struct Drag {
+        bool active = false;
+        QImage without; // the page drawn without the selection
+        QRect shown;    // where the dragged strokes were drawn last
+        QTransform by;  // how far they are dragged
+        std::vector<std::pair<std::size_t, StrokeRef>> strokes; // the selection, in order
+    } drag_;
+    struct WholeErase {
+        bool active = false;
+        std::vector<std::uint64_t> taken;
+        QPoint last;
+    } wholeErase_;
+    std::uint64_t reopened_ = 0; // the text stroke the box edits again
+    bool selectionChanged_ = false;
 
     // The records of the step being drawn: the open one last.
     std::vector<std::shared_ptr<Stroke>> step_;

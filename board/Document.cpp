@@ -161,3 +161,8 @@ void Document::notifyPageTurned() const {
     for (DocumentListener* l : listeners_)
         l->pageTurned();
 }
+
+void Document::notifySelection() const {
+    for (DocumentListener* l : listeners_)
+        l->selectionChanged();
+}

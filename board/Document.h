@@ -43,12 +43,12 @@ struct DocumentPage {
     Pixel plainColour = 0;          //   its colour
     QSize plainSize;                //   and size
     std::vector<StrokeRef> strokes; // drawn, in order
-    std::vector<PageEdit> done;   // the undo steps, oldest first
-    std::vector<PageEdit> undone; // the steps undone, the latest last
-    CanvasState state;                          // the canvas as the page's last stroke left it
-    bool unsaved = false;                       // drawn on, undone or redone since the last save
-    std::uint64_t revision = 0;                 // counts up with every change of the page's pixels
-    bool visited = false; // shown at least once (a page is made when first shown)
+    std::vector<PageEdit> done;     // the undo steps, oldest first
+    std::vector<PageEdit> undone;   // the steps undone, the latest last
+    CanvasState state;              // the canvas as the page's last stroke left it
+    bool unsaved = false;           // drawn on, undone or redone since the last save
+    std::uint64_t revision = 0;     // counts up with every change of the page's pixels
+    bool visited = false;           // shown at least once (a page is made when first shown)
     // While another page is shown:
     StrokeHistory history;
     std::unique_ptr<TBitmap> checkpoint;
@@ -85,6 +85,8 @@ public:
     virtual void textClosed() {}
     // Another page is shown.
     virtual void pageTurned() {}
+    // Other strokes are selected, or the selection moved (its frame is elsewhere).
+    virtual void selectionChanged() {}
 };
 
 class Document {
@@ -110,6 +112,7 @@ public:
     void notifyStrokes() const;
     void notifyTextClosed() const;
     void notifyPageTurned() const;
+    void notifySelection() const;
 
 private:
     // The plain picture every page of the colour shares.

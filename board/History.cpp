@@ -52,7 +52,7 @@ void StrokeHistory::note(const QRect* first, const QRect* last) {
     if (recording_) changed_.insert(changed_.end(), first, last);
 }
 
-bool StrokeHistory::finish(const QImage& after, TPenMode mode) {
+bool StrokeHistory::finish(const QImage& after, TPenMode mode, bool always) {
     if (!recording_) return false;
     recording_ = false;
     Step step;
@@ -75,7 +75,7 @@ bool StrokeHistory::finish(const QImage& after, TPenMode mode) {
     keepRuns(step, pixelCount);
     before_ = QImage(); // the picture from before the stroke is let go (or kept by the step)
     changed_.clear();
-    const bool pixelsChanged = pixelCount > 0;
+    const bool pixelsChanged = pixelCount > 0 || always;
     if (!pixelsChanged) marks_ = marksBefore_;               // nothing shows a new mark
     if (!pixelsChanged && mode == modeBefore_) return false; // nothing to undo
     // Whatever the stroke changed, what was undone can no longer be redone.

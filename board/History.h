@@ -38,8 +38,9 @@ public:
     void note(const QRect* first, const QRect* last);
     // The stroke has ended with this picture and pen mode. Pixels changed: a new step, and
     // nothing is left to redo. Only the pen mode changed: the latest step leaves that mode.
-    // True when a new step was made.
-    bool finish(const QImage& after, TPenMode mode);
+    // True when a new step was made. always: a step is made even when no pixel changed (an edit
+    // of the page's strokes that shows no difference is still a step of its own).
+    bool finish(const QImage& after, TPenMode mode, bool always = false);
 
     // The stroke being recorded is taken back: the areas it changed get their pixels from
     // before it, the pen its mode and the marks their count; no step is made.

@@ -3,8 +3,6 @@
 #include "Layer.h"
 #include "StrokeEngine.h"
 
-#include <map>
-
 namespace {
 
 QRect toQRect(const TRect& r) {
@@ -111,6 +109,52 @@ std::size_t firstShownStroke(const std::vector<StrokeRef>& strokes) {
     return 0;
 }
 
+ErasureIndex::ErasureIndex(const std::vector<StrokeRef>& strokes, std::size_t first) {
+    for (std::size_t i = first; i < strokes.size(); ++i)
+        for (const Erasure& e : strokes[i]->erased)
+            byStroke_.emplace(e.stroke, Taken{strokes[i].get(), e.placed});
+}
+
+std::vector<ErasureIndex::Taken> ErasureIndex::takenFrom(std::uint64_t stroke) const {
+    std::vector<Taken> taken;
+    const auto [from, to] = byStroke_.equal_range(stroke);
+    for (auto e = from; e != to; ++e)
+        taken.push_back(e->second);
+    return taken;
+}
+
+void drawWithErasures(StrokeEngine& engine, TCanvas& canvas, const Stroke& s,
+                      const ErasureIndex& erasures) {
+    const std::vector<ErasureIndex::Taken> taken = erasures.takenFrom(s.id);
+    // Each eraser's squares where the stroke lies now.
+    auto forEachPlacedSquare = [&](const ErasureIndex::Taken& e, auto&& visit) {
+        const QTransform move = e.placed.inverted() * s.placement;
+        const bool still = move.isIdentity();
+        forEachSquare(*e.eraser, [&](const TRect& r) {
+            const QRect square = toQRect(r);
+            visit(still ? square : move.mapRect(QRectF(square)).toAlignedRect());
+        });
+    };
+    // The pixels under the squares before the stroke, to give back after it.
+    QRect keep;
+    for (const ErasureIndex::Taken& e : taken)
+        forEachPlacedSquare(e, [&](const QRect& square) { keep |= square; });
+    keep &= s.bounds & canvas.Image().rect();
+    QImage before = keep.isEmpty() ? QImage() : canvas.Image().copy(keep);
+    drawStroke(engine, canvas, s);
+    if (before.isNull()) return;
+    const TCanvas kept(before); // read only: CopyRect's source
+    for (const ErasureIndex::Taken& e : taken)
+        forEachPlacedSquare(e, [&](const QRect& square) {
+            const QRect part = square & keep;
+            if (part.isEmpty()) return;
+            const TRect into{part.left(), part.top(), part.right() + 1, part.bottom() + 1};
+            const TRect out{into.Left - keep.left(), into.Top - keep.top(),
+                            into.Right - keep.left(), into.Bottom - keep.top()};
+            canvas.CopyRect(into, kept, out);
+        });
+}
+
 std::unique_ptr<TBitmap> replayPage(const QImage& base, const PixelFormat& format,
                                     const std::vector<StrokeRef>& strokes,
                                     const CanvasState& state) {
@@ -121,39 +165,9 @@ std::unique_ptr<TBitmap> replayPage(const QImage& base, const PixelFormat& forma
     StrokeEngine engine(back, edit);
     TCanvas& canvas = edit.Canvas();
     const std::size_t first = firstShownStroke(strokes);
-
-    // Which erasers took from which stroke.
-    std::multimap<std::uint64_t, const Stroke*> erasersOf;
+    const ErasureIndex erasures(strokes, first);
     for (std::size_t i = first; i < strokes.size(); ++i)
-        for (const Erasure& e : strokes[i]->erased)
-            erasersOf.emplace(e.stroke, strokes[i].get());
-
-    const QRect whole = base.rect();
-    for (std::size_t i = first; i < strokes.size(); ++i) {
-        const Stroke& s = *strokes[i];
-        if (!s.isDrawn()) continue;
-        const auto [from, to] = erasersOf.equal_range(s.id);
-        // The pixels under the squares before the stroke, to give back after it.
-        QRect keep;
-        if (from != to) {
-            for (auto e = from; e != to; ++e)
-                keep |= squaresBounds(*e->second);
-            keep &= s.bounds & whole;
-        }
-        const QImage before = keep.isEmpty() ? QImage() : canvas.Image().copy(keep);
-        drawStroke(engine, canvas, s);
-        if (before.isNull()) continue;
-        const TCanvas kept(const_cast<QImage&>(before)); // read only: CopyRect's source
-        for (auto e = from; e != to; ++e)
-            forEachSquare(*e->second, [&](const TRect& r) {
-                const QRect part = toQRect(r) & keep;
-                if (part.isEmpty()) return;
-                const TRect into{part.left(), part.top(), part.right() + 1, part.bottom() + 1};
-                const TRect out{into.Left - keep.left(), into.Top - keep.top(),
-                                into.Right - keep.left(), into.Bottom - keep.top()};
-                canvas.CopyRect(into, kept, out);
-            });
-    }
+        if (strokes[i]->isDrawn()) drawWithErasures(engine, canvas, *strokes[i], erasures);
     state.applyTo(canvas);
     std::vector<QRect> changes;
     canvas.TakeChanges(changes); // the record of a fresh picture starts empty

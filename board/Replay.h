@@ -13,7 +13,9 @@
 #include "Stroke.h"
 
 #include <QImage>
+#include <QTransform>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -28,6 +30,25 @@ void drawStroke(StrokeEngine& engine, TCanvas& canvas, const Stroke& stroke);
 void forEachSquare(const Stroke& eraser, const std::function<void(const TRect&)>& visit);
 // The box around all of them (empty for a record that erases nothing).
 QRect squaresBounds(const Stroke& eraser);
+
+// Which erasers took from which stroke, over a list of records: erasers anywhere in the list.
+class ErasureIndex {
+public:
+    explicit ErasureIndex(const std::vector<StrokeRef>& strokes, std::size_t first = 0);
+    struct Taken {
+        const Stroke* eraser;
+        QTransform placed; // the stroke's placement when it was erased
+    };
+    std::vector<Taken> takenFrom(std::uint64_t stroke) const;
+
+private:
+    std::multimap<std::uint64_t, Taken> byStroke_;
+};
+
+// Draws a drawn stroke through engine, then gives back what its erasers took from it: the pixels
+// under their squares (carried to the stroke's placement now) as they were before it.
+void drawWithErasures(StrokeEngine& engine, TCanvas& canvas, const Stroke& stroke,
+                      const ErasureIndex& erasures);
 
 // The page's picture: its base with strokes drawn over it; the canvas left in state. A page
 // without strokes shares its base's pixels.

@@ -61,17 +61,18 @@ enum class StrokeType {
 // An eraser (or a palm) and what it took: the strokes before it whose paint its squares may
 // have touched. What it takes from a stroke belongs to that stroke: when the stroke is drawn
 // again, the pixels under the eraser's squares are given back as they were before the stroke,
-// with the squares carried by the transform the stroke has had since the erasing (`since`:
-// from the page's pixels then to the stroke's placement now; none while nothing has moved).
-// What it takes from the base is nothing: the base is never painted on, and where every
-// stroke under a square gives its pixels back, the base shows, as the eraser left it.
+// with the squares carried from where the stroke was placed then (`placed`, the stroke's
+// placement at the erasing) to where it is placed now (its placement, Stroke::placement): a
+// stroke moved or resized keeps its erased parts. What it takes from the base is nothing: the
+// base is never painted on, and where every stroke under a square gives its pixels back, the
+// base shows, as the eraser left it.
 //
 // This is the chosen form: the eraser's path is kept once, in its own record, and each stroke
 // it touched is named here. A mask per stroke would cost a picture per stroke; the squares
 // are recomputed from the path when needed (Replay.cpp, forEachSquare).
 struct Erasure {
     std::uint64_t stroke = 0; // the id of a stroke this eraser took from
-    QTransform since;         // identity until the stroke moves
+    QTransform placed;        // that stroke's placement then
 };
 
 struct Stroke {
@@ -94,8 +95,12 @@ struct Stroke {
     // Text: where and in which font (the text tool's press), and what.
     QPoint textAt;
     QString text;
-    // Where the stroke's paint may lie: the union of the areas the canvas reported as it drew.
+    // Where the stroke's paint may lie: the union of the areas the canvas reported as it drew
+    // (after an edit, a box known to hold them).
     QRect bounds;
+    // How the record's points were moved or scaled since it was drawn (by the selection tool):
+    // the erasures of it travel by it. The points themselves are where it lies now.
+    QTransform placement;
     // An eraser or palm: the strokes it took from.
     std::vector<Erasure> erased;
 

@@ -16,9 +16,11 @@ StrokeTool& StrokeEngine::toolFor(StrokeKind kind) {
     case StrokeKind::Mark:
         return mark_;
     case StrokeKind::Pointer:
+    case StrokeKind::Select:
+    case StrokeKind::EraseWhole:
         break;
     }
-    return laser_;
+    return laser_; // nothing on the layer
 }
 
 StrokeTarget StrokeEngine::target(const ToolRow& tool, int eraserSize) {

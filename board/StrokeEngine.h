@@ -37,6 +37,8 @@ public:
     // Paints the text of the text box where the text tool's press opened it, in that press's
     // font, on a clear background; nothing when no box is open. The box closes.
     void CommitText(const QString& text);
+    // The text box opens at a point with a font (a text picked up again to be changed).
+    void OpenText(QPoint at, const TFont& font) { text_.open(at, font); }
     // The text box closes without painting.
     void CloseText() { text_.close(); }
     bool isTextOpen() const { return text_.isOpen(); }

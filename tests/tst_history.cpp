@@ -75,7 +75,9 @@ void HistoryTest::undoAndRedoEveryTool_data() {
     QTest::addColumn<int>("thickness");
     for (const ToolRow& tool : toolTable)
         for (int thickness : {1, 3})
-            if (tool.kind != StrokeKind::Pointer) // the laser draws nothing to undo
+            // The laser draws nothing to undo; the selection tool and the stroke eraser change
+            // strokes, not pixels (tst_editing).
+            if (tool.kind != StrokeKind::Pointer && !editsStrokes(tool.kind))
                 QTest::addRow("tool %d, thickness %d", int(tool.tag), thickness)
                     << tool.tag << thickness;
 }

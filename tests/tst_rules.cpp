@@ -135,7 +135,9 @@ void RulesTest::boardKeys_data() {
     };
     const Row rows[] = {
         {"E", Qt::Key_E, none, tool(Tool::Eraser)},
-        {"Shift+E: no such key", Qt::Key_E, shift, nothing},
+        {"Shift+E", Qt::Key_E, shift, tool(Tool::StrokeEraser)},
+        {"V", Qt::Key_V, none, tool(Tool::Select)},
+        {"Shift+L: no such key", Qt::Key_L, shift, nothing},
         {"Alt+E", Qt::Key_E, alt, nothing},
         {"Shift+R", Qt::Key_R, shift, tool(Tool::FilledRectangle)},
         {"Ctrl+Shift+R", Qt::Key_R, ctrl | shift, nothing},
@@ -214,9 +216,9 @@ void RulesTest::keysAsWritten() {
 void RulesTest::everyWrittenKeyMeansItsAction() {
     const QStringList lines = boardKeyList().split('\n', Qt::SkipEmptyParts);
     // the actions, then the wheel, the middle button and Shift held
-    QCOMPARE(lines.size(), 37 + 3);
+    QCOMPARE(lines.size(), 39 + 3);
     int keysWritten = 0;
-    for (const QString& line : lines.mid(0, 37)) {
+    for (const QString& line : lines.mid(0, 39)) {
         const QString keys = line.mid(2, 22).trimmed();
         QVERIFY2(!keys.isEmpty() && !keys.contains("Shift++"), qPrintable(line));
         BoardKeyAction first;
@@ -230,11 +232,11 @@ void RulesTest::everyWrittenKeyMeansItsAction() {
         }
         QCOMPARE(boardKeyText(first), keys.section(", ", 0, 0));
     }
-    QCOMPARE(keysWritten, 39); // every key of the table but Shift with +
+    QCOMPARE(keysWritten, 41); // every key of the table but Shift with +
     QVERIFY(lines.filter(QRegularExpression("^  \\+, =  +zoom in")).size() == 1);
     QVERIFY(lines.filter(QRegularExpression("^  Ctrl\\+Shift\\+Z, Ctrl\\+Y  +redo")).size() == 1);
-    QVERIFY(lines.at(37).startsWith("  wheel "));
-    QVERIFY(lines.at(39).startsWith("  Shift held "));
+    QVERIFY(lines.at(39).startsWith("  wheel "));
+    QVERIFY(lines.at(41).startsWith("  Shift held "));
 }
 
 void RulesTest::carriageReturn_data() {

@@ -895,7 +895,7 @@ void WindowTest::keysOfWhiteboardMode_data() {
         {"7 green", Qt::Key_7, none, 3, 2, 0x00FF00},
         {"8 cyan", Qt::Key_8, none, 3, 2, 0x00FFFF},
         {"9 blue", Qt::Key_9, none, 3, 2, 0x0000FF},
-        {"Shift+E: no key", Qt::Key_E, shift, 3, 2, black},
+        {"Shift+L: no key", Qt::Key_L, shift, 3, 2, black},
         {"Alt+P: no key", Qt::Key_P, int(Qt::AltModifier), 3, 2, black},
         {"Ctrl+1: no key", Qt::Key_1, int(Qt::ControlModifier), 3, 2, black},
     };

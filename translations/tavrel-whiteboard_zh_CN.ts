@@ -175,6 +175,14 @@
         <source>save every page as one PDF</source>
         <translation>把所有页存为一个 PDF</translation>
     </message>
+    <message>
+        <source>select strokes, then move, resize or change them</source>
+        <translation>选择笔画，然后移动、缩放或修改它们</translation>
+    </message>
+    <message>
+        <source>stroke eraser (erases whole strokes)</source>
+        <translation>笔画橡皮擦（整笔擦除）</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -608,6 +616,22 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
     <message>
         <source>Save all pages as PDF</source>
         <translation>全部存为PDF</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Pick strokes up to move, resize, recolour, delete or copy them</source>
+        <translation>选中笔画，以便移动、缩放、改色、删除或复制</translation>
+    </message>
+    <message>
+        <source>Erase strokes</source>
+        <translation>删除笔画</translation>
+    </message>
+    <message>
+        <source>Every stroke the eraser touches goes whole, as one undo step</source>
+        <translation>橡皮擦碰到的每一笔整笔删除，作为一个撤销步骤</translation>
     </message>
 </context>
 <context>

@@ -175,6 +175,14 @@
         <source>save every page as one PDF</source>
         <translation>把所有頁面存為一個 PDF</translation>
     </message>
+    <message>
+        <source>select strokes, then move, resize or change them</source>
+        <translation>選擇筆畫，然後移動、縮放或修改它們</translation>
+    </message>
+    <message>
+        <source>stroke eraser (erases whole strokes)</source>
+        <translation>筆畫橡皮擦（整筆擦除）</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -608,6 +616,22 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
     <message>
         <source>Save all pages as PDF</source>
         <translation>全部存為PDF</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>選擇</translation>
+    </message>
+    <message>
+        <source>Pick strokes up to move, resize, recolour, delete or copy them</source>
+        <translation>選取筆畫，以便移動、縮放、改色、刪除或複製</translation>
+    </message>
+    <message>
+        <source>Erase strokes</source>
+        <translation>刪除筆畫</translation>
+    </message>
+    <message>
+        <source>Every stroke the eraser touches goes whole, as one undo step</source>
+        <translation>橡皮擦碰到的每一筆整筆刪除，作為一個復原步驟</translation>
     </message>
 </context>
 <context>

@@ -21,6 +21,11 @@ public:
     QPoint point() const { return at_; }
     const TFont& font() const { return font_; }
     void close() { open_ = false; }
+    void open(QPoint at, const TFont& font) {
+        open_ = true;
+        at_ = at;
+        font_ = font;
+    }
     // Paints a text at its point, in its font, on a clear background; the canvas's font and
     // brush are put back after (a held eraser's stroke goes on as it was).
     static void PaintText(TCanvas& c, QPoint at, const TFont& font, const QString& text);

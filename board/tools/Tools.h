@@ -30,6 +30,8 @@ enum class Tool : int {
     Highlighter,
     Laser,
     NumberedMark,
+    Select,
+    StrokeEraser,
 };
 
 // The tools with a button on the toolbar (the first rows of the table).
@@ -37,15 +39,17 @@ inline constexpr int buttonTools = 10;
 
 // What a press, the moves and the release of a stroke do.
 enum class StrokeKind {
-    Erase,     // restores the capture in a square above and left of each position
-    Freehand,  // a polyline through every position
-    Line,      // rubber band, then committed from the press to the last move
-    Rectangle, // the same with a rectangle
-    Ellipse,   // the same with an ellipse
-    Text,      // the press opens the text box; moves and the release do nothing
-    Highlight, // a broad polyline through every position, mixed so that it never darkens itself
-    Pointer,   // nothing on the layer: the window shows a laser dot and its trail
-    Mark,      // the press places the page's next number in a filled circle
+    Erase,      // restores the capture in a square above and left of each position
+    Freehand,   // a polyline through every position
+    Line,       // rubber band, then committed from the press to the last move
+    Rectangle,  // the same with a rectangle
+    Ellipse,    // the same with an ellipse
+    Text,       // the press opens the text box; moves and the release do nothing
+    Highlight,  // a broad polyline through every position, mixed so that it never darkens itself
+    Pointer,    // nothing on the layer: the window shows a laser dot and its trail
+    Mark,       // the press places the page's next number in a filled circle
+    Select,     // picks strokes up: a click, a rubber rectangle; drags move and resize them
+    EraseWhole, // every stroke the eraser's square touches goes whole
 };
 
 // What a stroke is drawn on: each takes its own pen mode (the table below).
@@ -56,7 +60,7 @@ enum class Surface { Screen, WhitePage, BlackPage, LiveInk };
 enum class PressBrush { Clear, PenColour };
 
 // Where a tool without a button has its entry.
-enum class ToolMenu { None, Presenter };
+enum class ToolMenu { None, Presenter, Edit };
 
 struct ToolRow {
     Tool tag;
@@ -87,7 +91,7 @@ struct ToolRow {
 inline constexpr TPenMode copy = TPenMode::pmCopy, mask = TPenMode::pmMask,
                           merge = TPenMode::pmMerge;
 
-inline constexpr std::array<ToolRow, 13> toolTable = {{
+inline constexpr std::array<ToolRow, 15> toolTable = {{
     // clang-format off
     // Rectangles and ellipses filter the frozen screen (pmMask: text under a yellow filled
     // rectangle stays readable); on the blank pages and the live ink they paint in their colour,
@@ -141,6 +145,18 @@ inline constexpr std::array<ToolRow, 13> toolTable = {{
      false, nullptr, nullptr, nullptr, ToolMenu::Presenter,
      QT_TRANSLATE_NOOP("OptionsMenu", "Numbered marks"),
      QT_TRANSLATE_NOOP("OptionsMenu", "Each click places the next number; undo takes the last")},
+    // The selection tool and the stroke eraser change the page's strokes, not its pixels: the
+    // board draws the page again from them (Replay.h).
+    {Tool::Select,          StrokeKind::Select,    PressBrush::Clear,     {copy, copy, copy,  copy}, false, 0, true,
+     Qt::Key_V, false, QT_TRANSLATE_NOOP("BoardKeys", "select strokes, then move, resize or change them"),
+     false, nullptr, nullptr, nullptr, ToolMenu::Edit,
+     QT_TRANSLATE_NOOP("OptionsMenu", "Select"),
+     QT_TRANSLATE_NOOP("OptionsMenu", "Pick strokes up to move, resize, recolour, delete or copy them")},
+    {Tool::StrokeEraser,    StrokeKind::EraseWhole, PressBrush::PenColour, {copy, copy, copy,  copy}, false, 0, false,
+     Qt::Key_E, true, QT_TRANSLATE_NOOP("BoardKeys", "stroke eraser (erases whole strokes)"),
+     false, nullptr, nullptr, nullptr, ToolMenu::Edit,
+     QT_TRANSLATE_NOOP("OptionsMenu", "Erase strokes"),
+     QT_TRANSLATE_NOOP("OptionsMenu", "Every stroke the eraser touches goes whole, as one undo step")},
     // clang-format on
 }};
 
@@ -150,13 +166,25 @@ constexpr const ToolRow& toolRow(Tool tool) {
 
 // The eraser (its marker) and the laser (its dot) stand in for the pointer over the layers.
 constexpr bool hidesPointer(StrokeKind kind) {
-    return kind == StrokeKind::Erase || kind == StrokeKind::Pointer;
+    return kind == StrokeKind::Erase || kind == StrokeKind::EraseWhole ||
+           kind == StrokeKind::Pointer;
+}
+
+// The tools whose square marker follows the pointer.
+constexpr bool showsEraserMarker(StrokeKind kind) {
+    return kind == StrokeKind::Erase || kind == StrokeKind::EraseWhole;
 }
 
 // Strokes that may change the layer, and so are recorded for undo (the text's step is its
 // commit; the laser changes nothing).
 constexpr bool isRecorded(StrokeKind kind) {
-    return kind != StrokeKind::Text && kind != StrokeKind::Pointer;
+    return kind != StrokeKind::Text && kind != StrokeKind::Pointer && kind != StrokeKind::Select &&
+           kind != StrokeKind::EraseWhole;
+}
+
+// The tools that change the page's strokes rather than draw one.
+constexpr bool editsStrokes(StrokeKind kind) {
+    return kind == StrokeKind::Select || kind == StrokeKind::EraseWhole;
 }
 
 constexpr bool isFigure(StrokeKind kind) {
