@@ -153,6 +153,70 @@ void BM_Replay2000Strokes4K(benchmark::State& state) {
 BENCHMARK(BM_Replay2000Strokes4K)->Unit(benchmark::kMillisecond);
 #endif
 
+#if __has_include("Replay.h")
+// Editing on a page of 2,000 strokes: a click that picks one up, each move of a dragged
+// selection of 100 strokes (the areas the window takes included), and the drag's release.
+void BM_SelectClickOn2000Strokes4K(benchmark::State& state) {
+    Busy4K b;
+    const Stroke& some = *b.board.pageRecord(0).strokes[1000];
+    const QPointF on(some.points[5].at);
+    b.board.chooseTool(Tool::Select, 10000);
+    for (auto _ : state) {
+        b.board.press(on.toPoint());
+        b.board.release(on.toPoint());
+        benchmark::DoNotOptimize(b.board.takeDirty());
+    }
+    state.counters["selected"] = static_cast<double>(b.board.selection().size());
+}
+BENCHMARK(BM_SelectClickOn2000Strokes4K)->Unit(benchmark::kMillisecond);
+
+struct Selected100 : Busy4K {
+    Selected100() {
+        std::vector<std::uint64_t> ids;
+        const DocumentPage& page = board.pageRecord(0);
+        for (std::size_t i = 0; i < 100; ++i)
+            ids.push_back(page.strokes[i * 20]->id);
+        board.select(ids);
+        board.takeDirty();
+    }
+};
+
+void BM_DragMoveOf100Strokes4K(benchmark::State& state) {
+    Selected100 b;
+    b.board.beginSelectionDrag();
+    int i = 0;
+    for (auto _ : state) {
+        QTransform t;
+        t.translate(i % 200, (i / 200) % 50);
+        b.board.dragSelection(t);
+        benchmark::DoNotOptimize(b.board.takeDirty());
+        ++i;
+    }
+    b.board.endSelectionDrag(false);
+}
+BENCHMARK(BM_DragMoveOf100Strokes4K)->Unit(benchmark::kMillisecond);
+
+void BM_DragReleaseOf100Strokes4K(benchmark::State& state) {
+    Selected100 b;
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.board.beginSelectionDrag();
+        QTransform t;
+        t.translate(40, 30);
+        b.board.dragSelection(t);
+        b.board.takeDirty();
+        state.ResumeTiming();
+        b.board.endSelectionDrag(true);
+        benchmark::DoNotOptimize(b.board.takeDirty());
+        state.PauseTiming();
+        b.board.undo();
+        b.board.takeDirty();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DragReleaseOf100Strokes4K)->Unit(benchmark::kMillisecond);
+#endif
+
 // One pen move with its record, and the areas the window takes.
 void BM_PenMoveOnBoard4K(benchmark::State& state) {
     Board4K b;
