@@ -10,7 +10,7 @@ BUILD="$ROOT/build"
 # demonstration on a virtual display: the build tools, Qt 6 and its translations, the X
 # libraries, the fonts, and Xvfb, openbox, xdotool and ImageMagick for the demonstration.
 RUN_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config python3 opencc
   qt6-base-dev qt6-base-private-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev
   libxcb1-dev libxcb-shm0-dev libxcb-res0-dev libxcb-xtest0-dev libxcb-shape0-dev
   fonts-arphic-uming fonts-dejavu-core

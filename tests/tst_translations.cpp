@@ -144,7 +144,7 @@ void TranslationsTest::textsFollowTheLocale() {
         QCOMPARE(lines.at(0),
                  zh("用法：tavrel-whiteboard [选项]", "用法：tavrel-whiteboard [選項]"));
         QVERIFY(lines.contains(
-            zh("  Ctrl+Z                撤销上一笔", "  Ctrl+Z                撤銷上一筆")));
+            zh("  Ctrl+Z                撤销上一笔", "  Ctrl+Z                復原上一筆")));
     } else {
         // As it always was: the text as written, untranslated.
         QCOMPARE(help.out, helpText());
