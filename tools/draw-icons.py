@@ -118,10 +118,81 @@ def draw_all(k):
     icon.save("text")
 
 
+def draw_second_row(k):
+    """The big toolbar's second row: the presenter's and the editing tools, undo, redo, clearing
+    and turning the page."""
+    YELLOW = (0xF0, 0xD0, 0x20, 200)
+    RED = (0xE0, 0x20, 0x20, 255)
+
+    icon = Icon(k)  # highlighter: a broad translucent stroke over a line of text
+    icon.line([(2, 12), (15, 12)], NAVY)
+    icon.rectangle([(1, 7), (16, 11)], fill=YELLOW)
+    icon.save("highlighter")
+
+    icon = Icon(k)  # laser pointer: a red dot with a fading trail
+    for i, x in enumerate(range(2, 12, 2)):
+        icon.ellipse([(x, 12 - i), (x + 1, 13 - i)], fill=(0xE0, 0x20, 0x20, 60 + 30 * i))
+    icon.ellipse([(12, 4), (16, 8)], fill=RED)
+    icon.save("laser")
+
+    icon = Icon(k)  # spotlight: a bright circle on a dark square
+    icon.rectangle([(1, 1), (16, 16)], fill=(0x40, 0x40, 0x40, 255))
+    icon.ellipse([(4, 4), (13, 13)], fill=(255, 255, 255, 255))
+    icon.save("spotlight")
+
+    icon = Icon(k)  # numbered marks: a filled circle with a 1
+    icon.ellipse([(2, 2), (15, 15)], fill=NAVY)
+    icon.line([(8, 5), (9, 4), (9, 12)], (255, 255, 255, 255))
+    icon.line([(7, 12), (11, 12)], (255, 255, 255, 255))
+    icon.save("marks")
+
+    icon = Icon(k)  # select: a dashed frame with an arrow pointer
+    for x in range(1, 16, 3):
+        icon.line([(x, 1), (x + 1, 1)], NAVY)
+        icon.line([(x, 14), (x + 1, 14)], NAVY)
+    for y in range(1, 15, 3):
+        icon.line([(1, y), (1, y + 1)], NAVY)
+        icon.line([(15, y), (15, y + 1)], NAVY)
+    icon.polygon([(7, 5), (7, 17), (10, 14), (13, 17), (14, 16), (11, 13), (15, 12)], fill=BLACK)
+    icon.save("select")
+
+    icon = Icon(k)  # stroke eraser: a wave crossed out by the eraser's block
+    icon.line([(1, 12), (4, 9), (7, 10), (10, 12), (13, 9), (16, 8)], NAVY)
+    icon.polygon([(4, 9), (9, 9), (14, 3), (9, 3)], fill=(0xC8, 0xC0, 0xF0, 255), outline=BLACK,
+                 width=k)
+    icon.line([(2, 15), (15, 15)], RED)
+    icon.save("stroke-eraser")
+
+    for name, direction in (("undo", -1), ("redo", 1)):  # a curved arrow back or forward
+        icon = Icon(k)
+        xs = [4, 6, 9, 12, 13, 13, 12, 9] if direction < 0 else [13, 11, 8, 5, 4, 4, 5, 8]
+        ys = [7, 5, 4, 5, 7, 10, 12, 13]
+        icon.line(list(zip(xs, ys)), NAVY)
+        tip = (xs[0], ys[0])
+        icon.line([(tip[0], tip[1] - 4), tip, (tip[0] - direction * 4, tip[1])], NAVY)
+        icon.save(name)
+
+    icon = Icon(k)  # clear the page: a page with a cross
+    icon.rectangle([(3, 1), (14, 16)], outline=NAVY)
+    icon.line([(5, 5), (12, 12)], RED)
+    icon.line([(12, 5), (5, 12)], RED)
+    icon.save("clear-page")
+
+    for name, direction in (("next-page", 1), ("previous-page", -1)):  # a page and an arrow
+        icon = Icon(k)
+        icon.rectangle([(1, 2), (10, 15)], outline=NAVY)
+        y = 9
+        x0, x1 = (7, 16) if direction > 0 else (16, 7)
+        icon.line([(x0, y), (x1, y)], BLACK)
+        arrow_head(icon, (x1, y), direction)
+        icon.save(name)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for k in (1, 2):
         draw_all(k)
+        draw_second_row(k)
 
 
 if __name__ == "__main__":
