@@ -400,8 +400,10 @@ void PenAndTouchTest::bigButtonsDoubleTheToolbar() {
         QFAIL("no \"Big buttons\" in the menu");
     };
     choose();
-    QCOMPARE(panel->size(), panelSize * 2);
-    QCOMPARE(w.form->size(), windowSize + panelSize);
+    // Twice the design's size, and the second row below: 33 pixels of buttons, twice.
+    const QSize secondRow(0, 66);
+    QCOMPARE(panel->size(), panelSize * 2 + secondRow);
+    QCOMPARE(w.form->size(), windowSize + panelSize + secondRow);
     // Grown to the left and down; on a screen too narrow for it, its left edge on the screen's.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     if (w.form->width() <= screen.width())

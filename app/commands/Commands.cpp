@@ -29,6 +29,7 @@ Commands::Commands(Board& board, TBoardView& view, QWidget& window,
         const int tag = static_cast<int>(t.tag);
         QAction* a = make({}, {BoardKey::Tool, tag}, [this, tag] { StiftBtnClick(tag); });
         a->setCheckable(true);
+        a->setData(tag); // which tool, for whoever shows it
         toolGroup->addAction(a);
         tools_[static_cast<std::size_t>(tag) - 1] = a;
     }

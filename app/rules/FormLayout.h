@@ -50,6 +50,14 @@ inline constexpr QRect btnClose{396, 35, 25, 30};
 inline constexpr QRect ToolBar2{216, 32, 105, 33};
 inline constexpr QRect btnSave{367, 35, 25, 30};
 
+// ---- With "大按钮" (the toolbar at twice its size) only: a second row below the panel's, of
+// buttons as large as the bars', for what has a key and a menu entry but no button of the
+// design; the panel grows by its height.
+inline constexpr QRect ToolBar3{0, Panel1.height(), 11 * 25, 33};
+// The tool chosen by a key or the menu that has no button, shown on the bare surface below
+// the thickness buttons (nothing shows there otherwise).
+inline constexpr QRect chosenTool{ToolBar2.x() + 4, ToolBar2.y() + ToolBar2.height() + 1, 18, 18};
+
 // ---- On each bar: the button of position n (1, 2 …) at x = 25 (n - 1).
 inline constexpr QSize barButton{25, 30};
 inline constexpr int barButtonTop = 2;

@@ -3,6 +3,7 @@
 #include "BoardKeys.h"
 #include "Commands.h"
 #include "FormLayout.h"
+#include "LongPress.h"
 #include "Palette.h"
 #include "ScreenCursor.h"
 #include "ToolLook.h"
@@ -18,6 +19,7 @@
 #include <QWindow>
 #include <QtMath>
 #include <algorithm>
+#include <utility>
 
 namespace {
 // A toolbar icon in its two sizes, read as PNG by name: no image plugins are loaded to find
@@ -49,6 +51,86 @@ TToolbarPanel::TToolbarPanel(const DrawingSettings& settings, const Commands& co
     setCursor(Qt::SizeAllCursor);
     setMouseTracking(true);
     buildControls(settings, commands);
+    buildSecondRow(commands);
+    // Last, so that it sees each press first.
+    longPress_ = new LongPress(this);
+    longPress_->watch(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        longPress_->watch(w);
+    connect(longPress_, &LongPress::held, this, &TToolbarPanel::menuRequested);
+}
+
+// Each of the second row's buttons does what its command does (a tool's is checked with it);
+// the tools' commands get no picture of their own, so that the menu stays as it was.
+void TToolbarPanel::buildSecondRow(const Commands& commands) {
+    ToolBar3 = new QWidget(this);
+    ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
+    ToolBar3->setGeometry(formLayout::ToolBar3);
+    ToolBar3->setAutoFillBackground(true);
+    ToolBar3->setCursor(Qt::ArrowCursor);
+    ToolBar3->hide();
+    const std::pair<QAction*, const char*> row[] = {
+        {commands.tool(Tool::Highlighter), "highlighter"},
+        {commands.tool(Tool::Laser), "laser"},
+        {commands.spotlight(), "spotlight"},
+        {commands.tool(Tool::NumberedMark), "marks"},
+        {commands.tool(Tool::Select), "select"},
+        {commands.tool(Tool::StrokeEraser), "stroke-eraser"},
+        {commands.forKey({BoardKey::Undo}), "undo"},
+        {commands.forKey({BoardKey::Redo}), "redo"},
+        {commands.clearPage(), "clear-page"},
+        {commands.forKey({BoardKey::TurnPage, 1}), "next-page"},
+        {commands.forKey({BoardKey::TurnPage, -1}), "previous-page"},
+    };
+    int position = 1;
+    for (const auto& [action, icon] : row) {
+        auto* b = new QToolButton(ToolBar3);
+        b->setObjectName(QString::fromLatin1(icon));
+        b->setGeometry(formLayout::barButtonAt(position++));
+        b->setIcon(barIcon(icon));
+        b->setIconSize(formLayout::barIcon);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setCursor(Qt::ArrowCursor);
+        b->setCheckable(action->isCheckable());
+        b->setChecked(action->isChecked());
+        b->setEnabled(action->isEnabled());
+        b->setMouseTracking(true);
+        b->installEventFilter(this);
+        connect(b, &QToolButton::clicked, action, [action, b] {
+            action->trigger();
+            b->setChecked(action->isChecked()); // a click on a checked tool keeps it checked
+        });
+        connect(action, &QAction::toggled, b, &QToolButton::setChecked);
+        connect(action, &QAction::changed, b, [action, b] { b->setEnabled(action->isEnabled()); });
+    }
+    // The chosen tool that has no button of the design: its picture on the bare surface.
+    chosenTool_ = new QLabel(this);
+    chosenTool_->setObjectName(QStringLiteral("chosenTool"));
+    chosenTool_->setGeometry(formLayout::chosenTool);
+    chosenTool_->setScaledContents(true);
+    chosenTool_->hide();
+    for (const ToolRow& t : toolTable) {
+        QAction* a = commands.tool(t.tag);
+        const bool hasButton = t.button;
+        connect(a, &QAction::toggled, this, [this, a, hasButton](bool on) {
+            if (on) showChosenTool(a, hasButton);
+        });
+        if (a->isChecked()) showChosenTool(a, hasButton);
+    }
+}
+
+void TToolbarPanel::showChosenTool(const QAction* tool, bool hasButton) {
+    const Tool tag = static_cast<Tool>(tool->data().toInt());
+    const char* icon = toolRow(tag).icon;
+    if (hasButton || !icon) {
+        chosenTool_->hide();
+        return;
+    }
+    chosenTool_->setPixmap(barIcon(icon).pixmap(formLayout::barIcon * factor_));
+    chosenTool_->setToolTip(tool->toolTip());
+    chosenTool_->show();
+    chosenTool_->raise();
 }
 
 QToolButton* TToolbarPanel::addBarButton(QWidget* bar, QButtonGroup* group, QAction* action,
@@ -183,7 +265,13 @@ void TToolbarPanel::setSizeFactor(int factor) {
         w->setGeometry(QRect(at, g.size() * factor));
         if (auto* b = qobject_cast<QToolButton*>(w)) b->setIconSize(formLayout::barIcon * factor);
     }
+    // The big toolbar has its second row below the design's rows.
+    const bool big = factor > 1;
+    ToolBar3->setVisible(big);
+    if (big) resize(width(), height() + formLayout::ToolBar3.height() * factor);
     factor_ = factor;
+    if (chosenTool_->isVisible())
+        chosenTool_->setPixmap(chosenTool_->pixmap().scaled(formLayout::barIcon * factor));
     // The captions' font, larger with the buttons; at the design's size the window's again
     // (a font that sets nothing inherits all). "字" keeps the font it shows.
     QFont caption;
@@ -283,9 +371,20 @@ bool TToolbarPanel::eventFilter(QObject* watched, QEvent* event) {
     // The second press of a double click is a press.
     const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
     if (watched == imgColor) {
-        if (press) { // the palette's own pixel, at any size
-            const QPointF at = static_cast<QMouseEvent*>(event)->position() / factor_;
-            emit colourPressed(QPoint(qFloor(at.x()), qFloor(at.y())));
+        // The palette's own pixel, at any size: picked at the press of a mouse (or a pen), at
+        // the release of a finger's, so that a finger's long press (LongPress.h) can open the
+        // menu instead.
+        if (press) {
+            const auto* m = static_cast<QMouseEvent*>(event);
+            const QPointF at = m->position() / factor_;
+            palettePressed_ = QPoint(qFloor(at.x()), qFloor(at.y()));
+            palettePress_ = m->deviceType() == QInputDevice::DeviceType::TouchScreen;
+            if (!palettePress_) emit colourPressed(palettePressed_);
+            return true;
+        }
+        if (type == QEvent::MouseButtonRelease) {
+            if (std::exchange(palettePress_, false) && !longPress_->fired())
+                emit colourPressed(palettePressed_);
             return true;
         }
         if (type == QEvent::MouseMove) imgColorMouseMove();

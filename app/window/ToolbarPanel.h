@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class Commands;
+class LongPress;
 class QAction;
 class QButtonGroup;
 class QLabel;
@@ -50,9 +51,13 @@ public:
     // In whiteboard mode a drag on the bare surface moves the panel over the picture (within
     // the window, which covers the screen); at rest it moves the window.
     void setWhiteboardMode(bool on);
+    // The big toolbar's second row (with "大按钮" only): the tools and commands that have keys
+    // and menu entries but no button of the design.
+    QWidget* secondRow() const { return ToolBar3; }
 
 signals:
-    // A press on the palette picture, at a point of it.
+    // A press on the palette picture, at a point of it (given at its release: a long press
+    // picks nothing).
     void colourPressed(QPoint at);
     // A right click on the bare surface: the menu of options, at that global point.
     void menuRequested(QPoint global);
@@ -71,6 +76,9 @@ protected:
 
 private:
     void buildControls(const DrawingSettings& settings, const Commands& commands);
+    // The second row's buttons, and the note of a tool without a button.
+    void buildSecondRow(const Commands& commands);
+    void showChosenTool(const QAction* tool, bool hasButton);
     QWidget* buttonBar(const QRect& geometry, QButtonGroup* group);
     // A bar's button for the action, which takes the button's look: its picture, and as its
     // tooltip the hint and the key of whiteboard mode that does the same.
@@ -95,6 +103,11 @@ private:
     QPushButton* btnSave = nullptr;
     QButtonGroup* tools_ = nullptr;
     QButtonGroup* thicknesses_ = nullptr;
+    QWidget* ToolBar3 = nullptr;     // the big toolbar's second row
+    QLabel* chosenTool_ = nullptr;   // the tool chosen that has no button, shown on the panel
+    LongPress* longPress_ = nullptr; // a long press anywhere opens the menu
+    QPoint palettePressed_;          // the palette's pixel a press began on
+    bool palettePress_ = false;
 
     // The panel over the picture follows the pointer to there (its top-left, in the window),
     // held wholly inside the window.

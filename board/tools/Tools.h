@@ -79,7 +79,7 @@ struct ToolRow {
     const char* help;   // what the key does, for --help (translated in context "BoardKeys")
     bool button;        // a button on the toolbar's tool row (the rows' order is the buttons')
     const char* hint;   // the button's hint, as the toolbar shows it
-    const char* icon;   // the button's picture (resources/icons)
+    const char* icon;   // its picture (resources/icons): on its button, or where it is shown
     const char* name;   // the button's object name
     ToolMenu menu;      // or an entry in that submenu,
     const char* entry;  // named so (translated in context "OptionsMenu"),
