@@ -41,6 +41,13 @@ QSize declaredSize(const QByteArray& png) {
     return reader.size();
 }
 
+LessonRead refused(LessonRead::Status status, const QString& message) {
+    LessonRead r;
+    r.status = status;
+    r.error = message;
+    return r;
+}
+
 QString laterVersion(const QString& path, qint64 schema) {
     return tr("The lesson \"%1\" was made by a later version of Tavrel白板 (lesson format %2; "
               "this one reads format %3 and older): update the program to open it")
@@ -112,13 +119,17 @@ LessonRead readLessonFile(const QString& path) {
     // SQLite then finds in it: damaged, not foreign.
     const QFileInfo info(path);
     QFile file(path);
-    if (!info.exists()) return {LessonRead::NotALesson, {}, tr("The file \"%1\" does not exist").arg(shown(path))};
-    if (info.isDir()) return {LessonRead::NotALesson, {}, tr("\"%1\" is a folder").arg(shown(path))};
+    if (!info.exists())
+        return refused(LessonRead::NotALesson,
+                       tr("The file \"%1\" does not exist").arg(shown(path)));
+    if (info.isDir())
+        return refused(LessonRead::NotALesson, tr("\"%1\" is a folder").arg(shown(path)));
     if (info.size() == 0)
-        return {LessonRead::NotALesson, {}, tr("The file \"%1\" is empty").arg(shown(path))};
+        return refused(LessonRead::NotALesson, tr("The file \"%1\" is empty").arg(shown(path)));
     if (!file.open(QIODevice::ReadOnly))
-        return {LessonRead::NotALesson, {},
-                tr("Cannot open the lesson \"%1\": %2").arg(shown(path), file.errorString())};
+        return refused(
+            LessonRead::NotALesson,
+            tr("Cannot open the lesson \"%1\": %2").arg(shown(path), file.errorString()));
     const QByteArray header = file.read(100);
     file.close();
     auto bigEndian = [&header](int at) {
@@ -129,13 +140,13 @@ LessonRead readLessonFile(const QString& path) {
     };
     if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)) ||
         bigEndian(68) != applicationId)
-        return {LessonRead::NotALesson, {}, tr("\"%1\" is not a lesson file").arg(shown(path))};
+        return refused(LessonRead::NotALesson, tr("\"%1\" is not a lesson file").arg(shown(path)));
     if (bigEndian(60) > schemaVersion)
-        return {LessonRead::Later, {}, laterVersion(path, bigEndian(60))};
+        return refused(LessonRead::Later, laterVersion(path, bigEndian(60)));
     LessonStore store(path, LessonStore::Mode::Read);
     if (!store.open())
-        return {LessonRead::Damaged, {},
-                tr("Cannot open the lesson \"%1\": %2").arg(shown(path), store.error())};
+        return refused(LessonRead::Damaged,
+                       tr("Cannot open the lesson \"%1\": %2").arg(shown(path), store.error()));
     return readLesson(store, path);
 }
 
@@ -160,7 +171,8 @@ LessonRead readLesson(LessonStore& store, const QString& path) {
     auto version = store.run(QStringLiteral("PRAGMA user_version"));
     if (!version || !version->next()) return damaged(store.error());
     const qint64 schema = version->value(0).toLongLong();
-    if (application != applicationId || schema < 1) return refuse(LessonRead::NotALesson, notALesson);
+    if (application != applicationId || schema < 1)
+        return refuse(LessonRead::NotALesson, notALesson);
     if (schema > schemaVersion) return refuse(LessonRead::Later, laterVersion(path, schema));
 
     Lesson& lesson = result.lesson;
@@ -220,6 +232,11 @@ LessonRead readLesson(LessonStore& store, const QString& path) {
             const auto b = bases.find(pageRows->value(4).toLongLong());
             if (b == bases.end() || (b->second && b->second->size() != size))
                 return damaged(tr("a page's picture is missing"));
+            if (!b->second)
+                result.problems << tr("The picture under page %1 of \"%2\" was not written: "
+                                      "the page is white")
+                                       .arg(lesson.pages.size() + 1)
+                                       .arg(shown(path));
             page.base = b->second ? b->second : LessonBase::plain(0xFFFFFFFF, size);
         } else {
             const qint64 colour = pageRows->value(5).toLongLong();

@@ -10,6 +10,7 @@
 #include "Lesson.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace lesson {
 
@@ -23,7 +24,8 @@ struct LessonRead {
     enum Status { Read, NotALesson, Later, Damaged };
     Status status = NotALesson;
     Lesson lesson;
-    QString error; // for all but Read: the message to show
+    QString error;        // for all but Read: the message to show
+    QStringList problems; // read, but with parts missing (a picture the journal had not written)
 };
 
 // The file at path, opened read-only (never changed). The pictures stay compressed

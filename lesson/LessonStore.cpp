@@ -188,13 +188,13 @@ bool LessonStore::setBasePng(qint64 base, const QByteArray& png) {
 
 qint64 LessonStore::insertPage(int position, PageKind kind, QSize size, qint64 base, Pixel colour,
                                const CanvasState& state, bool unsaved) {
-    const auto q = run(QStringLiteral("INSERT INTO pages(position, kind, width, height, base, "
-                                      "colour, state, unsaved) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {position, static_cast<int>(kind), size.width(), size.height(),
-                        base < 0 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(base),
-                        base < 0 ? QVariant(qint64(colour & 0xFFFFFF))
-                                 : QVariant(QMetaType(QMetaType::LongLong)),
-                        encodeState(state), unsaved ? 1 : 0});
+    const auto q = run(
+        QStringLiteral("INSERT INTO pages(position, kind, width, height, base, "
+                       "colour, state, unsaved) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {position, static_cast<int>(kind), size.width(), size.height(),
+         base < 0 ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(base),
+         base < 0 ? QVariant(qint64(colour & 0xFFFFFF)) : QVariant(QMetaType(QMetaType::LongLong)),
+         encodeState(state), unsaved ? 1 : 0});
     return q ? q->lastInsertId().toLongLong() : -1;
 }
 

@@ -31,7 +31,8 @@ mode_t newFileMode() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("Umask:")) mask = static_cast<mode_t>(line.mid(6).trimmed().toUInt(nullptr, 8));
+            if (line.startsWith("Umask:"))
+                mask = static_cast<mode_t>(line.mid(6).trimmed().toUInt(nullptr, 8));
     }
     return 0666 & ~mask;
 }
@@ -76,7 +77,8 @@ bool syncFile(const QString& path, QString* error) {
 }
 
 bool syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);
@@ -164,7 +166,8 @@ Written writeAs(const QString& target, bool replaceExisting,
     if (temporary.isEmpty()) return {false, target, problem};
     problem = fillTemporary(temporary, target, fill);
     if (!problem.isEmpty()) return {false, target, problem};
-    const Placed placed = replaceExisting ? replace(temporary, target) : placeNew(temporary, target);
+    const Placed placed =
+        replaceExisting ? replace(temporary, target) : placeNew(temporary, target);
     if (placed.status == Placed::Done) return {true, target, {}};
     ::unlink(QFile::encodeName(temporary).constData());
     return {false, target,

@@ -107,8 +107,8 @@ void writeTransform(ByteWriter& w, const QTransform& t) {
     const bool identity = t.isIdentity();
     w.byte(identity ? 1 : 0);
     if (identity) return;
-    for (double v : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(),
-                     t.m33()})
+    for (double v :
+         {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
         w.float64(v);
 }
 

@@ -87,8 +87,9 @@ void LessonFileTest::aLessonReadBackHoldsEveryStrokeAndGivesTheSamePixels() {
     QCOMPARE(read.lesson.format, screen565());
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         const QImage again = lesson::pagePicture(read.lesson.pages[i], read.lesson.format);
-        QVERIFY2(samePixels(again, pictures[i]),
-                 qPrintable(QStringLiteral("page %1: %2").arg(i).arg(differences(again, pictures[i]))));
+        QVERIFY2(
+            samePixels(again, pictures[i]),
+            qPrintable(QStringLiteral("page %1: %2").arg(i).arg(differences(again, pictures[i]))));
     }
     // The ids are new ones, and what the eraser took names the new ids.
     const lesson::LessonPage& screen = read.lesson.pages[0];
@@ -197,15 +198,14 @@ void LessonFileTest::filesThatAreNoLessonsAreRefused_data() {
         << "UPDATE strokes SET record = substr(record, 1, 9) WHERE id = 3" << damaged
         << "a stroke is not one";
     QTest::addRow("a tool the program does not have")
-        << "UPDATE strokes SET record = x'0101000E00' || substr(record, 6) WHERE id = 1"
-        << damaged << "a stroke is not one";
+        << "UPDATE strokes SET record = x'0101000E00' || substr(record, 6) WHERE id = 1" << damaged
+        << "a stroke is not one";
     QTest::addRow("a page far larger than a screen")
         << "UPDATE pages SET width = 100000 WHERE position = 1" << damaged << "a page is not one";
     QTest::addRow("a picture of another size than its page")
-        << "UPDATE bases SET width = 199, height = 130" << damaged
-        << "not a picture of its size";
-    QTest::addRow("a stroke of no page") << "UPDATE strokes SET page = 99 WHERE id = 2" << damaged
-                                         << "belongs to no page";
+        << "UPDATE bases SET width = 199, height = 130" << damaged << "not a picture of its size";
+    QTest::addRow("a stroke of no page")
+        << "UPDATE strokes SET page = 99 WHERE id = 2" << damaged << "belongs to no page";
     QTest::addRow("pages' table gone") << "DROP TABLE pages" << damaged << "damaged";
 }
 
