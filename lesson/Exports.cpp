@@ -22,10 +22,6 @@ namespace lesson {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Exports", text);
-}
-
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
@@ -484,13 +480,15 @@ Exported writeAll(const QStringList& names, const std::function<QByteArray(int)>
     Exported result;
     for (const QString& n : names)
         if (QFileInfo::exists(n) || QFileInfo(n).isSymLink()) {
-            result.message = tr("Not exported: \"%1\" exists").arg(shown(n));
+            result.message =
+                QCoreApplication::translate("Exports", "Not exported: \"%1\" exists").arg(shown(n));
             return result;
         }
     for (int i = 0; i < names.size(); ++i) {
         const QByteArray bytes = bytesOf(i);
         if (bytes.isEmpty()) {
-            result.message = tr("Not exported: out of system resources");
+            result.message =
+                QCoreApplication::translate("Exports", "Not exported: out of system resources");
             return result;
         }
         const safefile::Written w = safefile::writeBytes(names[i], bytes);
@@ -506,7 +504,7 @@ Exported writeAll(const QStringList& names, const std::function<QByteArray(int)>
 
 Exported noPages() {
     Exported e;
-    e.message = tr("Not exported: the lesson has no pages");
+    e.message = QCoreApplication::translate("Exports", "Not exported: the lesson has no pages");
     return e;
 }
 
@@ -662,7 +660,9 @@ QStringList exportFormats() {
 Exported exportLessonFile(const QString& format, const QString& in, const QString& out) {
     Exported result;
     if (!exportFormats().contains(format)) {
-        result.message = tr("Unknown format \"%1\": pdf, png, svg or xopp").arg(format);
+        result.message =
+            QCoreApplication::translate("Exports", "Unknown format \"%1\": pdf, png, svg or xopp")
+                .arg(format);
         return result;
     }
     const LessonRead read = readLessonFile(in);

@@ -23,10 +23,6 @@ namespace {
 // A commit that failed is tried again after this long, when no request comes first.
 constexpr auto retryAfter = std::chrono::seconds(3);
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Journal", text);
-}
-
 } // namespace
 
 // The writer's thread's own: the store and what it knows of the file (each page's row and its
@@ -240,10 +236,15 @@ QString Journal::sessionsFolder() {
 
 std::unique_ptr<Journal> Journal::create(const QString& folder, QString* error) {
     auto fail = [error](const QString& why) {
-        if (error) *error = tr("The drawing cannot be kept against a crash: %1").arg(why);
+        if (error)
+            *error = QCoreApplication::translate("Journal",
+                                                 "The drawing cannot be kept against a crash: %1")
+                         .arg(why);
         return nullptr;
     };
-    if (!QDir().mkpath(folder)) return fail(tr("cannot make the folder \"%1\"").arg(folder));
+    if (!QDir().mkpath(folder))
+        return fail(
+            QCoreApplication::translate("Journal", "cannot make the folder \"%1\"").arg(folder));
     // A name no other run has: the time and the process, and a count when both are taken.
     const QString stem =
         QStringLiteral("session-%1-%2")
@@ -276,7 +277,7 @@ std::unique_ptr<Journal> Journal::create(const QString& folder, QString* error) 
         }
         return journal;
     }
-    return fail(tr("no free name in \"%1\"").arg(folder));
+    return fail(QCoreApplication::translate("Journal", "no free name in \"%1\"").arg(folder));
 }
 
 Journal::Journal(QString path, int lockFd) : path_(std::move(path)), lockFd_(lockFd) {
@@ -429,7 +430,9 @@ void Journal::run() {
         const std::lock_guard lock(mutex_);
         busy_ = false;
         if (!opened) {
-            problem_ = tr("The drawing cannot be kept against a crash: %1").arg(store.error());
+            problem_ = QCoreApplication::translate("Journal",
+                                                   "The drawing cannot be kept against a crash: %1")
+                           .arg(store.error());
             discarded_ = true; // nothing can be written: requests are dropped
         }
     }
@@ -489,7 +492,9 @@ void Journal::run() {
                 told = onCommit_;
             } else {
                 const QString message =
-                    tr("The drawing cannot be kept against a crash: %1").arg(store.error());
+                    QCoreApplication::translate("Journal",
+                                                "The drawing cannot be kept against a crash: %1")
+                        .arg(store.error());
                 if (message != lastReported_) problem_ = lastReported_ = message;
                 retry = std::move(batch);
             }

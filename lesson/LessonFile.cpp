@@ -15,10 +15,6 @@ namespace lesson {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("LessonFile", text);
-}
-
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
@@ -49,8 +45,10 @@ LessonRead refused(LessonRead::Status status, const QString& message) {
 }
 
 QString laterVersion(const QString& path, qint64 schema) {
-    return tr("The lesson \"%1\" was made by a later version of Tavrel白板 (lesson format %2; "
-              "this one reads format %3 and older): update the program to open it")
+    return QCoreApplication::translate(
+               "LessonFile",
+               "The lesson \"%1\" was made by a later version of Tavrel白板 (lesson format %2; "
+               "this one reads format %3 and older): update the program to open it")
         .arg(shown(path))
         .arg(schema)
         .arg(schemaVersion);
@@ -68,7 +66,7 @@ QString writeLesson(LessonStore& store, const Lesson& lesson) {
     std::map<const LessonBase*, qint64> written;
     for (std::size_t i = 0; i < lesson.pages.size(); ++i) {
         const LessonPage& p = lesson.pages[i];
-        if (!p.base) return tr("A page has no base");
+        if (!p.base) return QCoreApplication::translate("LessonFile", "A page has no base");
         qint64 base = -1;
         if (!p.base->isPlain()) {
             const auto found = written.find(p.base.get());
@@ -76,7 +74,8 @@ QString writeLesson(LessonStore& store, const Lesson& lesson) {
                 base = found->second;
             } else {
                 const QByteArray png = p.base->encoded();
-                if (png.isEmpty()) return tr("Out of system resources");
+                if (png.isEmpty())
+                    return QCoreApplication::translate("LessonFile", "Out of system resources");
                 base = store.insertBase(p.base->size(), png);
                 if (base < 0) return failed();
                 written.emplace(p.base.get(), base);
@@ -121,15 +120,21 @@ LessonRead readLessonFile(const QString& path) {
     QFile file(path);
     if (!info.exists())
         return refused(LessonRead::NotALesson,
-                       tr("The file \"%1\" does not exist").arg(shown(path)));
+                       QCoreApplication::translate("LessonFile", "The file \"%1\" does not exist")
+                           .arg(shown(path)));
     if (info.isDir())
-        return refused(LessonRead::NotALesson, tr("\"%1\" is a folder").arg(shown(path)));
+        return refused(
+            LessonRead::NotALesson,
+            QCoreApplication::translate("LessonFile", "\"%1\" is a folder").arg(shown(path)));
     if (info.size() == 0)
-        return refused(LessonRead::NotALesson, tr("The file \"%1\" is empty").arg(shown(path)));
+        return refused(
+            LessonRead::NotALesson,
+            QCoreApplication::translate("LessonFile", "The file \"%1\" is empty").arg(shown(path)));
     if (!file.open(QIODevice::ReadOnly))
         return refused(
             LessonRead::NotALesson,
-            tr("Cannot open the lesson \"%1\": %2").arg(shown(path), file.errorString()));
+            QCoreApplication::translate("LessonFile", "Cannot open the lesson \"%1\": %2")
+                .arg(shown(path), file.errorString()));
     const QByteArray header = file.read(100);
     file.close();
     auto bigEndian = [&header](int at) {
@@ -140,13 +145,16 @@ LessonRead readLessonFile(const QString& path) {
     };
     if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)) ||
         bigEndian(68) != applicationId)
-        return refused(LessonRead::NotALesson, tr("\"%1\" is not a lesson file").arg(shown(path)));
+        return refused(LessonRead::NotALesson,
+                       QCoreApplication::translate("LessonFile", "\"%1\" is not a lesson file")
+                           .arg(shown(path)));
     if (bigEndian(60) > schemaVersion)
         return refused(LessonRead::Later, laterVersion(path, bigEndian(60)));
     LessonStore store(path, LessonStore::Mode::Read);
     if (!store.open())
-        return refused(LessonRead::Damaged,
-                       tr("Cannot open the lesson \"%1\": %2").arg(shown(path), store.error()));
+        return refused(LessonRead::Damaged, QCoreApplication::translate(
+                                                "LessonFile", "Cannot open the lesson \"%1\": %2")
+                                                .arg(shown(path), store.error()));
     return readLesson(store, path);
 }
 
@@ -160,9 +168,11 @@ LessonRead readLesson(LessonStore& store, const QString& path) {
     };
     auto damaged = [&](const QString& why) {
         return refuse(LessonRead::Damaged,
-                      tr("The lesson \"%1\" is damaged: %2").arg(shown(path), why));
+                      QCoreApplication::translate("LessonFile", "The lesson \"%1\" is damaged: %2")
+                          .arg(shown(path), why));
     };
-    const QString notALesson = tr("\"%1\" is not a lesson file").arg(shown(path));
+    const QString notALesson =
+        QCoreApplication::translate("LessonFile", "\"%1\" is not a lesson file").arg(shown(path));
 
     // What kind of file: SQLite's own error for another kind, then the marks of a lesson.
     auto id = store.run(QStringLiteral("PRAGMA application_id"));
@@ -185,12 +195,16 @@ LessonRead readLesson(LessonStore& store, const QString& path) {
         const QVariant value = values->value(1);
         if (name == QLatin1String(key::format)) {
             const auto f = decodeFormat(value.toByteArray());
-            if (!f) return damaged(tr("its pixel format is not one"));
+            if (!f)
+                return damaged(
+                    QCoreApplication::translate("LessonFile", "its pixel format is not one"));
             lesson.format = *f;
             haveFormat = true;
         } else if (name == QLatin1String(key::settings)) {
             const auto s = decodeSettings(value.toByteArray());
-            if (!s) return damaged(tr("its tool settings are not ones"));
+            if (!s)
+                return damaged(
+                    QCoreApplication::translate("LessonFile", "its tool settings are not ones"));
             lesson.settings = *s;
         } else if (name == QLatin1String(key::shownPage)) {
             lesson.shownPage = value.toInt();
@@ -206,13 +220,17 @@ LessonRead readLesson(LessonStore& store, const QString& path) {
     while (baseRows->next()) {
         const QSize size(baseRows->value(1).toInt(), baseRows->value(2).toInt());
         const QByteArray png = baseRows->value(3).toByteArray();
-        if (!validSize(size)) return damaged(tr("a picture has no size a page can have"));
+        if (!validSize(size))
+            return damaged(
+                QCoreApplication::translate("LessonFile", "a picture has no size a page can have"));
         // A picture the session's journal had not written yet: its pages stand on white.
         if (png.isEmpty()) {
             bases.emplace(baseRows->value(0).toLongLong(), BaseRef());
             continue;
         }
-        if (declaredSize(png) != size) return damaged(tr("a picture is not a picture of its size"));
+        if (declaredSize(png) != size)
+            return damaged(QCoreApplication::translate("LessonFile",
+                                                       "a picture is not a picture of its size"));
         bases.emplace(baseRows->value(0).toLongLong(), LessonBase::compressed(png, size));
     }
 
@@ -226,28 +244,33 @@ LessonRead readLesson(LessonStore& store, const QString& path) {
         LessonPage page;
         const int kind = pageRows->value(1).toInt();
         const QSize size(pageRows->value(2).toInt(), pageRows->value(3).toInt());
-        if (!validKind(kind) || !validSize(size)) return damaged(tr("a page is not one"));
+        if (!validKind(kind) || !validSize(size))
+            return damaged(QCoreApplication::translate("LessonFile", "a page is not one"));
         page.kind = static_cast<PageKind>(kind);
         if (!pageRows->value(4).isNull()) {
             const auto b = bases.find(pageRows->value(4).toLongLong());
             if (b == bases.end() || (b->second && b->second->size() != size))
-                return damaged(tr("a page's picture is missing"));
+                return damaged(
+                    QCoreApplication::translate("LessonFile", "a page's picture is missing"));
             if (!b->second)
-                result.problems << tr("The picture under page %1 of \"%2\" was not written: "
-                                      "the page is white")
+                result.problems << QCoreApplication::translate(
+                                       "LessonFile",
+                                       "The picture under page %1 of \"%2\" was not written: "
+                                       "the page is white")
                                        .arg(lesson.pages.size() + 1)
                                        .arg(shown(path));
             page.base = b->second ? b->second : LessonBase::plain(0xFFFFFFFF, size);
         } else {
             const qint64 colour = pageRows->value(5).toLongLong();
-            if (colour < 0 || colour > 0xFFFFFF) return damaged(tr("a page is not one"));
+            if (colour < 0 || colour > 0xFFFFFF)
+                return damaged(QCoreApplication::translate("LessonFile", "a page is not one"));
             const Pixel c = static_cast<Pixel>(colour) | opaqueBit;
             for (const BaseRef& b : plains)
                 if (b->colour() == c && b->size() == size) page.base = b;
             if (!page.base) plains.push_back(page.base = LessonBase::plain(c, size));
         }
         const auto state = decodeState(pageRows->value(6).toByteArray());
-        if (!state) return damaged(tr("a page is not one"));
+        if (!state) return damaged(QCoreApplication::translate("LessonFile", "a page is not one"));
         page.state = *state;
         page.unsaved = pageRows->value(7).toInt() != 0;
         pageAt.emplace(pageRows->value(0).toLongLong(), lesson.pages.size());
@@ -271,12 +294,15 @@ LessonRead readLesson(LessonStore& store, const QString& path) {
     if (!strokeRows) return damaged(store.error());
     while (strokeRows->next()) {
         const auto at = pageAt.find(strokeRows->value(0).toLongLong());
-        if (at == pageAt.end()) return damaged(tr("a stroke belongs to no page"));
+        if (at == pageAt.end())
+            return damaged(
+                QCoreApplication::translate("LessonFile", "a stroke belongs to no page"));
         auto stroke = decodeStroke(strokeRows->value(3).toByteArray());
-        if (!stroke) return damaged(tr("a stroke is not one"));
+        if (!stroke)
+            return damaged(QCoreApplication::translate("LessonFile", "a stroke is not one"));
         const std::uint64_t fresh = newStrokeId();
         if (!newId.emplace(std::pair(at->second, stroke->id), fresh).second)
-            return damaged(tr("two strokes have one id"));
+            return damaged(QCoreApplication::translate("LessonFile", "two strokes have one id"));
         stroke->id = fresh;
         read.push_back({at->second, strokeRows->value(1).toLongLong(),
                         strokeRows->value(2).toInt() != 0,

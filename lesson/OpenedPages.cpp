@@ -18,10 +18,6 @@ namespace lesson {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("OpenedPages", text);
-}
-
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
@@ -46,7 +42,9 @@ OpenPdfFunction openPdfFunction(const QStringList& folders, QString* error) {
         library.unload();
     }
     if (error)
-        *error = tr("PDF files cannot be opened: the program's PDF module is missing (%1)")
+        *error = QCoreApplication::translate(
+                     "OpenedPages",
+                     "PDF files cannot be opened: the program's PDF module is missing (%1)")
                      .arg(tried.join(QStringLiteral("; ")));
     return nullptr;
 }
@@ -101,12 +99,18 @@ std::unique_ptr<PdfPages> PdfPages::open(const QString& path, QString* error,
     std::unique_ptr<PdfDocument> document(openPdf(pdfModuleVersion, path, &problem));
     if (document) return std::unique_ptr<PdfPages>(new PdfPages(std::move(document)));
     if (error) {
-        const QString why = problem == PdfProblem::Locked    ? tr("it is protected by a password")
-                            : problem == PdfProblem::NoPages ? tr("it has no pages")
-                            : problem == PdfProblem::OtherBuild
-                                ? tr("the program's PDF module is of another version")
-                                : tr("it is not a PDF file that can be read");
-        *error = tr("Cannot open \"%1\": %2").arg(shown(path), why);
+        const QString why =
+            problem == PdfProblem::Locked
+                ? QCoreApplication::translate("OpenedPages", "it is protected by a password")
+            : problem == PdfProblem::NoPages
+                ? QCoreApplication::translate("OpenedPages", "it has no pages")
+            : problem == PdfProblem::OtherBuild
+                ? QCoreApplication::translate("OpenedPages",
+                                              "the program's PDF module is of another version")
+                : QCoreApplication::translate("OpenedPages",
+                                              "it is not a PDF file that can be read");
+        *error = QCoreApplication::translate("OpenedPages", "Cannot open \"%1\": %2")
+                     .arg(shown(path), why);
     }
     return nullptr;
 }
@@ -139,21 +143,27 @@ QImage readPicturePage(const QString& path, QSize size, QString* error) {
     const QByteArray format = reader.format();
     if (format != "png" && format != "jpeg" && format != "bmp") {
         if (error)
-            *error =
-                tr("Cannot open \"%1\": it is not a PNG, JPEG or BMP picture").arg(shown(path));
+            *error = QCoreApplication::translate(
+                         "OpenedPages", "Cannot open \"%1\": it is not a PNG, JPEG or BMP picture")
+                         .arg(shown(path));
         return {};
     }
     const QSize declared = reader.size();
     if (declared.isEmpty() || declared.width() > 4 * largestPageSide ||
         declared.height() > 4 * largestPageSide) {
-        if (error) *error = tr("Cannot open \"%1\": the picture is too large").arg(shown(path));
+        if (error)
+            *error = QCoreApplication::translate("OpenedPages",
+                                                 "Cannot open \"%1\": the picture is too large")
+                         .arg(shown(path));
         return {};
     }
     reader.setAllocationLimit(
         static_cast<int>(qint64(declared.width()) * declared.height() * 4 / (1024 * 1024) + 2));
     const QImage picture = reader.read();
     if (picture.isNull()) {
-        if (error) *error = tr("Cannot open \"%1\": %2").arg(shown(path), reader.errorString());
+        if (error)
+            *error = QCoreApplication::translate("OpenedPages", "Cannot open \"%1\": %2")
+                         .arg(shown(path), reader.errorString());
         return {};
     }
     return fittedOnWhite(picture, size);
@@ -181,7 +191,8 @@ std::unique_ptr<OpenedPages> OpenedPages::open(const QStringList& paths, QSize s
         const QImage first = pdf->render(0, size);
         if (first.isNull()) {
             if (error)
-                *error = tr("Cannot open \"%1\": its first page cannot be rendered")
+                *error = QCoreApplication::translate(
+                             "OpenedPages", "Cannot open \"%1\": its first page cannot be rendered")
                              .arg(shown(paths.front()));
             return nullptr;
         }

@@ -16,12 +16,9 @@ namespace safefile {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("SafeFile", text);
-}
-
 QString cannotWrite(const QString& path, const QString& why) {
-    return tr("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), why);
+    return QCoreApplication::translate("SafeFile", "Cannot write \"%1\": %2")
+        .arg(QDir::toNativeSeparators(path), why);
 }
 
 // The mode a new file gets from open(2): 0666 less the process's umask (read without changing
@@ -152,7 +149,8 @@ Written writeNumbered(const QString& folder, int first, int last,
     }
     if (!temporary.isEmpty()) ::unlink(QFile::encodeName(temporary).constData());
     return {false, folder,
-            tr("All numbers from %1 to %2 are taken in the folder \"%3\"")
+            QCoreApplication::translate("SafeFile",
+                                        "All numbers from %1 to %2 are taken in the folder \"%3\"")
                 .arg(nameOf(first), nameOf(last), QDir::toNativeSeparators(folder))};
 }
 

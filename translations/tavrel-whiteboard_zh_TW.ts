@@ -304,6 +304,25 @@ Tavrel白板 資料夾。
     </message>
 </context>
 <context>
+    <name>Exports</name>
+    <message>
+        <source>Not exported: &quot;%1&quot; exists</source>
+        <translation>未匯出：「%1」已存在</translation>
+    </message>
+    <message>
+        <source>Not exported: out of system resources</source>
+        <translation>未匯出：系統資源不足</translation>
+    </message>
+    <message>
+        <source>Not exported: the lesson has no pages</source>
+        <translation>未匯出：課件沒有頁面</translation>
+    </message>
+    <message>
+        <source>Unknown format &quot;%1&quot;: pdf, png, svg or xopp</source>
+        <translation>未知格式「%1」：可用 pdf、png、svg 或 xopp</translation>
+    </message>
+</context>
+<context>
     <name>GlobalShortcut</name>
     <message>
         <source>not a key name (such as Ctrl+Alt+B or F9)</source>
@@ -332,6 +351,32 @@ Tavrel白板 資料夾。
     <message>
         <source>every program uses it (select all, copy, undo, close …)</source>
         <translation>所有程式都用這個鍵（全選、複製、復原、關閉……）</translation>
+    </message>
+</context>
+<context>
+    <name>Journal</name>
+    <message>
+        <source>The drawing cannot be kept against a crash: %1</source>
+        <translation>無法為防當機保存標註：%1</translation>
+    </message>
+    <message>
+        <source>cannot make the folder &quot;%1&quot;</source>
+        <translation>無法建立資料夾「%1」</translation>
+    </message>
+    <message>
+        <source>no free name in &quot;%1&quot;</source>
+        <translation>「%1」中沒有可用的檔名</translation>
+    </message>
+</context>
+<context>
+    <name>JournalRecovery</name>
+    <message>
+        <source>The lesson &quot;%1&quot; is damaged: %2</source>
+        <translation>課件「%1」已損壞：%2</translation>
+    </message>
+    <message>
+        <source>Out of system resources</source>
+        <translation>系統資源不足</translation>
     </message>
 </context>
 <context>
@@ -416,6 +461,85 @@ Tavrel白板 資料夾。
     </message>
 </context>
 <context>
+    <name>LessonFile</name>
+    <message>
+        <source>The lesson &quot;%1&quot; was made by a later version of Tavrel白板 (lesson format %2; this one reads format %3 and older): update the program to open it</source>
+        <translation>課件「%1」由較新版本的 Tavrel白板 製作（課件格式 %2；本程式只能讀取格式 %3 及更早的格式）：請更新程式後再開啟</translation>
+    </message>
+    <message>
+        <source>A page has no base</source>
+        <translation>有一頁沒有底圖</translation>
+    </message>
+    <message>
+        <source>Out of system resources</source>
+        <translation>系統資源不足</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; does not exist</source>
+        <translation>檔案「%1」不存在</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder</source>
+        <translation>「%1」是一個資料夾</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is empty</source>
+        <translation>檔案「%1」是空的</translation>
+    </message>
+    <message>
+        <source>Cannot open the lesson &quot;%1&quot;: %2</source>
+        <translation>無法開啟課件「%1」：%2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a lesson file</source>
+        <translation>「%1」不是課件檔案</translation>
+    </message>
+    <message>
+        <source>The lesson &quot;%1&quot; is damaged: %2</source>
+        <translation>課件「%1」已損壞：%2</translation>
+    </message>
+    <message>
+        <source>its pixel format is not one</source>
+        <translation>其像素格式無效</translation>
+    </message>
+    <message>
+        <source>its tool settings are not ones</source>
+        <translation>其工具設定無效</translation>
+    </message>
+    <message>
+        <source>a picture has no size a page can have</source>
+        <translation>有一張圖片的尺寸不能作為頁面</translation>
+    </message>
+    <message>
+        <source>a picture is not a picture of its size</source>
+        <translation>有一張圖片與其記錄的尺寸不符</translation>
+    </message>
+    <message>
+        <source>a page is not one</source>
+        <translation>有一頁無效</translation>
+    </message>
+    <message>
+        <source>a page&apos;s picture is missing</source>
+        <translation>有一頁的圖片遺失</translation>
+    </message>
+    <message>
+        <source>The picture under page %1 of &quot;%2&quot; was not written: the page is white</source>
+        <translation>「%2」第 %1 頁的底圖未寫入：該頁為白色</translation>
+    </message>
+    <message>
+        <source>a stroke belongs to no page</source>
+        <translation>有一筆不屬於任何頁面</translation>
+    </message>
+    <message>
+        <source>a stroke is not one</source>
+        <translation>有一筆無效</translation>
+    </message>
+    <message>
+        <source>two strokes have one id</source>
+        <translation>有兩筆使用同一編號</translation>
+    </message>
+</context>
+<context>
     <name>LostDrawing</name>
     <message>
         <source>The program ended last time without saving its drawing. It is saved now in the folder &quot;%1&quot;:</source>
@@ -447,6 +571,45 @@ Tavrel白板 資料夾。
     <message>
         <source>All 1000 picture numbers are taken in the folder &quot;%1&quot; (%2 to %3); the picture was not saved</source>
         <translation>資料夾“%1”中的 1000 個圖片編號（%2 到 %3）都已被佔用；圖片沒有儲存</translation>
+    </message>
+</context>
+<context>
+    <name>OpenedPages</name>
+    <message>
+        <source>PDF files cannot be opened: the program&apos;s PDF module is missing (%1)</source>
+        <translation>無法開啟 PDF 檔案：缺少程式的 PDF 模組（%1）</translation>
+    </message>
+    <message>
+        <source>it is protected by a password</source>
+        <translation>它受密碼保護</translation>
+    </message>
+    <message>
+        <source>it has no pages</source>
+        <translation>它沒有頁面</translation>
+    </message>
+    <message>
+        <source>the program&apos;s PDF module is of another version</source>
+        <translation>程式的 PDF 模組版本不符</translation>
+    </message>
+    <message>
+        <source>it is not a PDF file that can be read</source>
+        <translation>它不是可讀取的 PDF 檔案</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: %2</source>
+        <translation>無法開啟「%1」：%2</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: it is not a PNG, JPEG or BMP picture</source>
+        <translation>無法開啟「%1」：它不是 PNG、JPEG 或 BMP 圖片</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: the picture is too large</source>
+        <translation>無法開啟「%1」：圖片太大</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: its first page cannot be rendered</source>
+        <translation>無法開啟「%1」：無法繪製其第一頁</translation>
     </message>
 </context>
 <context>
@@ -671,6 +834,17 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
     <message>
         <source>The screenshot is %1 x %2 pixels, which does not fit the desktop of %3 x %4 pixels</source>
         <translation>截圖為 %1 x %2 畫素，與 %3 x %4 畫素的桌面不符</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>Cannot write &quot;%1&quot;: %2</source>
+        <translation>無法寫入「%1」：%2</translation>
+    </message>
+    <message>
+        <source>All numbers from %1 to %2 are taken in the folder &quot;%3&quot;</source>
+        <translation>資料夾「%3」中從 %1 到 %2 的編號已全部佔用</translation>
     </message>
 </context>
 <context>
