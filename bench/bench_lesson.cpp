@@ -63,7 +63,7 @@ QString folder(QTemporaryDir& dir) {
 // 30 slides of 960x540 points: a title, bullet lines, a chart of bars and a photograph-like
 // gradient, different on every page.
 QString slides(const QString& dir) {
-    const QString path = QDir(dir).filePath(QStringLiteral("slides.pdf"));
+    QString path = QDir(dir).filePath(QStringLiteral("slides.pdf"));
     QPdfWriter writer(path);
     writer.setResolution(72);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -146,7 +146,8 @@ StrokeRef penStroke(int round, int s) {
     const int x0 = (round * 97 + s * 331) % (3840 * 3 / 4);
     const int y0 = (round * 53 + s * 211) % (2160 - 100) + 50;
     for (int k = 0; k <= 40; ++k)
-        st->points.push_back({QPoint(x0 + k * 3840 / 200, y0 + (k % 7) * 3), -1, 16 * k, 0});
+        st->points.push_back(
+            {QPoint(x0 + k * 3840 / 200, y0 + (k % 7) * 3), -1, std::int64_t{16} * k, 0});
     st->released = true;
     st->bounds = QRect(x0 - 3, y0 - 3, 40 * 3840 / 200 + 7, 26);
     return st;

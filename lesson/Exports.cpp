@@ -432,7 +432,8 @@ void xoppDrawn(QXmlStreamWriter& x, const Drawn& d) {
     }
     case StrokeKind::Mark: {
         const QPoint c = s.points.front().at;
-        const double left = c.x() - s.markDiameter / 2, top = c.y() - s.markDiameter / 2;
+        // The circle's box from centre - diameter / 2, in whole pixels as MarkTool has it.
+        const int left = c.x() - s.markDiameter / 2, top = c.y() - s.markDiameter / 2;
         const double r = s.markDiameter / 2.0;
         xoppStroke(x, QStringLiteral("pen"), colour,
                    ellipsePoints(left + r, top + r, r - 0.5, r - 0.5), {QStringLiteral("1")}, true);

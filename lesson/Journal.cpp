@@ -37,7 +37,11 @@ public:
         return std::visit([this](const auto& j) { return on(j); }, job);
     }
     // The bases that came without their PNG: the encoder is to make it.
-    std::vector<BaseRef> takeToEncode() { return std::move(toEncode_); }
+    std::vector<BaseRef> takeToEncode() {
+        std::vector<BaseRef> taken;
+        taken.swap(toEncode_);
+        return taken;
+    }
 
     struct Mirror {
         struct Page {

@@ -95,7 +95,7 @@ QImage decodePng(const QByteArray& png, QSize size) {
     // can never ask for gigabytes; the limit holds it to that size's 32-bit pixels.
     if (reader.size() != size) return {};
     const qint64 bytes = qint64(size.width()) * size.height() * 4;
-    reader.setAllocationLimit(static_cast<int>(bytes / (1024 * 1024) + 2));
+    reader.setAllocationLimit(static_cast<int>(bytes / (1024LL * 1024) + 2));
     QImage image = reader.read();
     if (image.isNull() || image.size() != size) return {};
     return image.format() == QImage::Format_RGB32 ? image

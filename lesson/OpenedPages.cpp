@@ -158,7 +158,7 @@ QImage readPicturePage(const QString& path, QSize size, QString* error) {
         return {};
     }
     reader.setAllocationLimit(
-        static_cast<int>(qint64(declared.width()) * declared.height() * 4 / (1024 * 1024) + 2));
+        static_cast<int>(qint64(declared.width()) * declared.height() * 4 / (1024LL * 1024) + 2));
     const QImage picture = reader.read();
     if (picture.isNull()) {
         if (error)

@@ -17,7 +17,7 @@ constexpr std::uint8_t strokeLayout = 1;
 constexpr std::int64_t coordLow = std::numeric_limits<int>::min();
 constexpr std::int64_t coordHigh = std::numeric_limits<int>::max();
 // Widths, sizes and font heights: at most a few pages' sides.
-constexpr std::int64_t sizeHigh = 8 * largestPageSide;
+constexpr std::int64_t sizeHigh = std::int64_t{8} * largestPageSide;
 
 // Which optional parts a stroke's points carry.
 enum PointParts : std::uint8_t { WithSize = 1, WithPressure = 2 };

@@ -246,7 +246,7 @@ void JournalTest::aFullDiskIsToldAndWhatWasAskedIsWrittenLater() {
     while (filler.write(QByteArray(4096, 'f')) == 4096) {
     }
     filler.close();
-    filler.resize(filler.size() - 64 * 1024);           // 64 KB left
+    filler.resize(filler.size() - 64LL * 1024);         // 64 KB left
     journal->addStep(0, {penStroke(20, clRed, 40000)}); // about 120 KB
     journal->flush();
     QVERIFY(!journal->upToDate());

@@ -19,7 +19,7 @@ namespace {
 // Three pages: A4 portrait (595x842 points) red on its left half; A4 landscape all blue; a
 // 200x200 point page with a black square of 100 points in its middle.
 QString knownPdf(const QString& folder) {
-    const QString path = QDir(folder).filePath(QStringLiteral("known.pdf"));
+    QString path = QDir(folder).filePath(QStringLiteral("known.pdf"));
     QPdfWriter writer(path);
     writer.setResolution(72);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
