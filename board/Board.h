@@ -167,6 +167,10 @@ public:
     unsavedPages(const std::function<bool(int, std::uint64_t)>& wanted = nullptr) const;
     // The page's record: its base and its strokes (the page shown's as far as finished).
     const DocumentPage& pageRecord(int index) const { return document_.page(std::size_t(index)); }
+    // Whether the page has drawing not saved (the page shown's as the board keeps it meanwhile).
+    bool pageUnsaved(int index) const {
+        return index == pageIndex() ? unsaved_ : pageRecord(index).unsaved;
+    }
     // Listeners of what changes (not owned; each removes itself before it goes).
     Document& document() { return document_; }
     // The page shown drawn again from its record, compared with its picture (ReplayCheck.h).

@@ -8,22 +8,26 @@ BUILD="$ROOT/build"
 # Debian packages, in two lists, each kept only here.
 # RUN_PACKAGES: what scripts/run needs to build the program and start it, or to show its
 # demonstration on a virtual display: the build tools, Qt 6 and its translations, the X
-# libraries, the fonts, and Xvfb, openbox, xdotool and ImageMagick for the demonstration.
+# libraries, the fonts, and Xvfb, openbox, xdotool and ImageMagick for the demonstration; the
+# lesson file's SQLite driver and Poppler for opening PDF files, both loaded as the program runs.
 RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config python3 opencc
   qt6-base-dev qt6-base-private-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev
+  libqt6sql6-sqlite libpoppler-qt6-dev zlib1g-dev
   libxcb1-dev libxcb-shm0-dev libxcb-res0-dev libxcb-xtest0-dev libxcb-shape0-dev
   fonts-arphic-uming fonts-dejavu-core
   xvfb openbox xdotool x11-utils x11-xserver-utils dbus-daemon imagemagick
 )
 # TEST_PACKAGES: what scripts/test needs beyond those: the format and static checks, the
 # sanitizer and fuzzer runtime, the benchmarks, the package checks, the tests' readers, and
-# the desktops (sway, KWin, GNOME), input method and peer programs the display tests run.
+# the desktops (sway, KWin, GNOME), input method and peer programs the display tests run;
+# Xournal++ and rsvg-convert read the exported notebooks and SVG files back, sqlite3 damages
+# lesson files.
 TEST_PACKAGES=(
   clang-format clang libclang-rt-14-dev clang-tidy
   libbenchmark-dev
   dpkg-dev file desktop-file-utils appstream
-  xauth libglib2.0-bin python3-pil xclip poppler-utils
+  xauth libglib2.0-bin python3-pil xclip poppler-utils xournalpp librsvg2-bin sqlite3
   sway xwayland pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk grim
   kwin-wayland picom gromit-mpx
   gnome-shell xdg-desktop-portal-gnome wmctrl python3-gi

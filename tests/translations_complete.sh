@@ -15,7 +15,7 @@ files=("$root"/translations/*.ts)
 for ts in "${files[@]}"; do
   copy="$work/$(basename "$ts")"
   cp "$ts" "$copy"
-  "$lupdate" "$root/app" "$root/board/tools" "$root/capture" "$root/saving" -extensions cpp,h -locations none \
+  "$lupdate" "$root/app" "$root/board/tools" "$root/capture" "$root/lesson" "$root/saving" -extensions cpp,h -locations none \
     -ts "$copy" >"$work/lupdate.log" 2>&1 || { cat "$work/lupdate.log"; exit 1; }
   # lupdate's own warnings (a tr() it cannot place, a text outside any context) count too.
   if grep -i "warning" "$work/lupdate.log"; then status=1; fi

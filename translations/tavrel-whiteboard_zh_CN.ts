@@ -312,6 +312,25 @@ Tavrel白板 文件夹。
     </message>
 </context>
 <context>
+    <name>Exports</name>
+    <message>
+        <source>Not exported: &quot;%1&quot; exists</source>
+        <translation>未导出：“%1”已存在</translation>
+    </message>
+    <message>
+        <source>Not exported: out of system resources</source>
+        <translation>未导出：系统资源不足</translation>
+    </message>
+    <message>
+        <source>Not exported: the lesson has no pages</source>
+        <translation>未导出：课件没有页面</translation>
+    </message>
+    <message>
+        <source>Unknown format &quot;%1&quot;: pdf, png, svg or xopp</source>
+        <translation>未知格式“%1”：可用 pdf、png、svg 或 xopp</translation>
+    </message>
+</context>
+<context>
     <name>GlobalShortcut</name>
     <message>
         <source>not a key name (such as Ctrl+Alt+B or F9)</source>
@@ -340,6 +359,32 @@ Tavrel白板 文件夹。
     <message>
         <source>every program uses it (select all, copy, undo, close …)</source>
         <translation>所有程序都用这个键（全选、复制、撤销、关闭……）</translation>
+    </message>
+</context>
+<context>
+    <name>Journal</name>
+    <message>
+        <source>The drawing cannot be kept against a crash: %1</source>
+        <translation>无法为防崩溃保存标注：%1</translation>
+    </message>
+    <message>
+        <source>cannot make the folder &quot;%1&quot;</source>
+        <translation>无法创建文件夹“%1”</translation>
+    </message>
+    <message>
+        <source>no free name in &quot;%1&quot;</source>
+        <translation>“%1”中没有可用的文件名</translation>
+    </message>
+</context>
+<context>
+    <name>JournalRecovery</name>
+    <message>
+        <source>The lesson &quot;%1&quot; is damaged: %2</source>
+        <translation>课件“%1”已损坏：%2</translation>
+    </message>
+    <message>
+        <source>Out of system resources</source>
+        <translation>系统资源不足</translation>
     </message>
 </context>
 <context>
@@ -424,6 +469,85 @@ Tavrel白板 文件夹。
     </message>
 </context>
 <context>
+    <name>LessonFile</name>
+    <message>
+        <source>The lesson &quot;%1&quot; was made by a later version of Tavrel白板 (lesson format %2; this one reads format %3 and older): update the program to open it</source>
+        <translation>课件“%1”由更新版本的 Tavrel白板 制作（课件格式 %2；本程序只能读取格式 %3 及更早的格式）：请更新程序后再打开</translation>
+    </message>
+    <message>
+        <source>A page has no base</source>
+        <translation>有一页没有底图</translation>
+    </message>
+    <message>
+        <source>Out of system resources</source>
+        <translation>系统资源不足</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; does not exist</source>
+        <translation>文件“%1”不存在</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder</source>
+        <translation>“%1”是一个文件夹</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is empty</source>
+        <translation>文件“%1”是空的</translation>
+    </message>
+    <message>
+        <source>Cannot open the lesson &quot;%1&quot;: %2</source>
+        <translation>无法打开课件“%1”：%2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a lesson file</source>
+        <translation>“%1”不是课件文件</translation>
+    </message>
+    <message>
+        <source>The lesson &quot;%1&quot; is damaged: %2</source>
+        <translation>课件“%1”已损坏：%2</translation>
+    </message>
+    <message>
+        <source>its pixel format is not one</source>
+        <translation>其像素格式无效</translation>
+    </message>
+    <message>
+        <source>its tool settings are not ones</source>
+        <translation>其工具设置无效</translation>
+    </message>
+    <message>
+        <source>a picture has no size a page can have</source>
+        <translation>有一张图片的尺寸不能作为页面</translation>
+    </message>
+    <message>
+        <source>a picture is not a picture of its size</source>
+        <translation>有一张图片与其记录的尺寸不符</translation>
+    </message>
+    <message>
+        <source>a page is not one</source>
+        <translation>有一页无效</translation>
+    </message>
+    <message>
+        <source>a page&apos;s picture is missing</source>
+        <translation>有一页的图片丢失</translation>
+    </message>
+    <message>
+        <source>The picture under page %1 of &quot;%2&quot; was not written: the page is white</source>
+        <translation>“%2”第 %1 页的底图未写入：该页为白色</translation>
+    </message>
+    <message>
+        <source>a stroke belongs to no page</source>
+        <translation>有一笔不属于任何页面</translation>
+    </message>
+    <message>
+        <source>a stroke is not one</source>
+        <translation>有一笔无效</translation>
+    </message>
+    <message>
+        <source>two strokes have one id</source>
+        <translation>有两笔使用同一编号</translation>
+    </message>
+</context>
+<context>
     <name>LostDrawing</name>
     <message>
         <source>The program ended last time without saving its drawing. It is saved now in the folder &quot;%1&quot;:</source>
@@ -455,6 +579,45 @@ Tavrel白板 文件夹。
     <message>
         <source>All 1000 picture numbers are taken in the folder &quot;%1&quot; (%2 to %3); the picture was not saved</source>
         <translation>文件夹“%1”中的 1000 个图片编号（%2 到 %3）都已被占用；图片没有保存</translation>
+    </message>
+</context>
+<context>
+    <name>OpenedPages</name>
+    <message>
+        <source>PDF files cannot be opened: the program&apos;s PDF module is missing (%1)</source>
+        <translation>无法打开 PDF 文件：缺少程序的 PDF 模块（%1）</translation>
+    </message>
+    <message>
+        <source>it is protected by a password</source>
+        <translation>它受密码保护</translation>
+    </message>
+    <message>
+        <source>it has no pages</source>
+        <translation>它没有页面</translation>
+    </message>
+    <message>
+        <source>the program&apos;s PDF module is of another version</source>
+        <translation>程序的 PDF 模块版本不符</translation>
+    </message>
+    <message>
+        <source>it is not a PDF file that can be read</source>
+        <translation>它不是可读取的 PDF 文件</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: %2</source>
+        <translation>无法打开“%1”：%2</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: it is not a PNG, JPEG or BMP picture</source>
+        <translation>无法打开“%1”：它不是 PNG、JPEG 或 BMP 图片</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: the picture is too large</source>
+        <translation>无法打开“%1”：图片太大</translation>
+    </message>
+    <message>
+        <source>Cannot open &quot;%1&quot;: its first page cannot be rendered</source>
+        <translation>无法打开“%1”：无法渲染其第一页</translation>
     </message>
 </context>
 <context>
@@ -695,6 +858,17 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
     <message>
         <source>The screenshot is %1 x %2 pixels, which does not fit the desktop of %3 x %4 pixels</source>
         <translation>截图为 %1 x %2 像素，与 %3 x %4 像素的桌面不符</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>Cannot write &quot;%1&quot;: %2</source>
+        <translation>无法写入“%1”：%2</translation>
+    </message>
+    <message>
+        <source>All numbers from %1 to %2 are taken in the folder &quot;%3&quot;</source>
+        <translation>文件夹“%3”中从 %1 到 %2 的编号已全部占用</translation>
     </message>
 </context>
 <context>
