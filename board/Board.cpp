@@ -256,7 +256,7 @@ void Board::release(QPoint at) {
             collectChanges();
             return;
         }
-        shown().addEdit(std::move(edit));
+        editShownPage(std::move(edit));
         collectChanges();
         history_.finish(edit_.Picture()->Image(), edit_.Canvas().Pen.Mode(), true);
         unsaved_ = true;
@@ -438,7 +438,7 @@ void Board::finishStroke() {
     added.reserve(records.size());
     for (std::shared_ptr<Stroke>& r : records)
         added.emplace_back(std::move(r));
-    shown().addStep(std::move(added));
+    editShownPage(shown().appending(std::move(added)));
     strokesChanged_ = true;
     keepSelectionOnPage(); // a clearing hides what was selected
 }
@@ -474,7 +474,7 @@ bool Board::undo() {
     unsaved_ = unsaved_ || undone;
     if (undone) {
         ++shown().revision;
-        shown().undoStep();
+        undoShownPage();
         strokesChanged_ = true;
         keepSelectionOnPage();
     }
@@ -488,7 +488,7 @@ bool Board::redo() {
     unsaved_ = unsaved_ || redone;
     if (redone) {
         ++shown().revision;
-        shown().redoStep();
+        redoShownPage();
         strokesChanged_ = true;
         keepSelectionOnPage();
     }
@@ -684,4 +684,21 @@ void Board::checkReplay() const {
         replayPage(base, format_, page.strokes, CanvasState::of(edit_.Picture()->Canvas()));
     replayCheck::compare(shownPicture, again->Image(), static_cast<int>(current_),
                          page.strokes.size());
+}
+
+void Board::editShownPage(PageEdit edit) {
+    edited_.emplace_back(current_, edit);
+    shown().addEdit(std::move(edit));
+}
+
+void Board::undoShownPage() {
+    if (shown().done.empty()) return;
+    edited_.emplace_back(current_, shown().done.back().reverted());
+    shown().undoStep();
+}
+
+void Board::redoShownPage() {
+    if (shown().undone.empty()) return;
+    edited_.emplace_back(current_, shown().undone.back());
+    shown().redoStep();
 }

@@ -306,6 +306,11 @@ private:
     bool pageTurned_ = false;
     int depth_ = 0; // of nested calls: listeners hear at the outermost's end
 
+    // Every change of the page shown's list goes through these, for the listeners.
+    void editShownPage(PageEdit edit);
+    void undoShownPage();
+    void redoShownPage();
+    std::vector<std::pair<std::size_t, PageEdit>> edited_; // to tell, in order
     // Editing (BoardEditing.cpp).
     bool applyEdit(PageEdit edit, bool select = true);
     void redrawFromRecord();

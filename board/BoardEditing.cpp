@@ -133,7 +133,7 @@ bool Board::applyEdit(PageEdit edit, bool selectInserted) {
     std::vector<std::uint64_t> inserted;
     for (const auto& [at, s] : edit.inserted)
         inserted.push_back(s->id);
-    shown().addEdit(std::move(edit));
+    editShownPage(std::move(edit));
     redrawFromRecord();
     collectChanges();
     history_.finish(edit_.Picture()->Image(), edit_.Canvas().Pen.Mode(), true);
@@ -363,7 +363,7 @@ void Board::endSelectionDrag(bool commit) {
         edit.removed.emplace_back(at, s);
         edit.inserted.emplace_back(at, strokeEdit::placed(*s, by));
     }
-    shown().addEdit(std::move(edit));
+    editShownPage(std::move(edit));
     redrawFromRecord();
     collectChanges();
     history_.finish(edit_.Picture()->Image(), edit_.Canvas().Pen.Mode(), true);

@@ -14,13 +14,18 @@ public:
     ~Notifier() {
         if (--board_.depth_ > 0) return;
         if (replayCheck::enabled()) board_.checkReplay();
-        if (!board_.document_.hasListeners()) return;
+        if (!board_.document_.hasListeners()) {
+            board_.edited_.clear();
+            return;
+        }
         const std::vector<QRect> areas = board_.takeAreas();
         if (!areas.empty()) board_.document_.notifyAreas(areas);
         if (std::exchange(board_.strokesChanged_, false)) board_.document_.notifyStrokes();
         if (std::exchange(board_.textClosed_, false)) board_.document_.notifyTextClosed();
         if (std::exchange(board_.pageTurned_, false)) board_.document_.notifyPageTurned();
         if (std::exchange(board_.selectionChanged_, false)) board_.document_.notifySelection();
+        for (const auto& [page, edit] : std::exchange(board_.edited_, {}))
+            board_.document_.notifyPageEdited(page, edit);
     }
     Notifier(const Notifier&) = delete;
     Notifier& operator=(const Notifier&) = delete;

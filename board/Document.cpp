@@ -50,10 +50,14 @@ void PageEdit::revert(std::vector<StrokeRef>& strokes) const {
 
 void DocumentPage::addStep(std::vector<StrokeRef> added) {
     if (added.empty()) return;
+    addEdit(appending(std::move(added)));
+}
+
+PageEdit DocumentPage::appending(std::vector<StrokeRef> added) const {
     PageEdit edit;
     for (StrokeRef& s : added)
         edit.inserted.emplace_back(strokes.size() + edit.inserted.size(), std::move(s));
-    addEdit(std::move(edit));
+    return edit;
 }
 
 void DocumentPage::addEdit(PageEdit edit) {
@@ -165,4 +169,9 @@ void Document::notifyPageTurned() const {
 void Document::notifySelection() const {
     for (DocumentListener* l : listeners_)
         l->selectionChanged();
+}
+
+void Document::notifyPageEdited(std::size_t page, const PageEdit& edit) const {
+    for (DocumentListener* l : listeners_)
+        l->pageEdited(page, edit);
 }

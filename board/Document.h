@@ -32,6 +32,8 @@ enum class PageKind { Screen, White, Black };
 struct PageEdit {
     std::vector<std::pair<std::size_t, StrokeRef>> removed;
     std::vector<std::pair<std::size_t, StrokeRef>> inserted;
+    // The same step the other way round (an undo of it).
+    PageEdit reverted() const { return {inserted, removed}; }
     // The list before, made the list after; and back.
     void apply(std::vector<StrokeRef>& strokes) const;
     void revert(std::vector<StrokeRef>& strokes) const;
@@ -59,6 +61,8 @@ struct DocumentPage {
     QImage basePicture() const;
     // A finished step: the strokes it added at the end, which leaves nothing to redo.
     void addStep(std::vector<StrokeRef> added);
+    // The step that puts the strokes in at the end.
+    PageEdit appending(std::vector<StrokeRef> added) const;
     // Any step: applied, and nothing is left to redo.
     void addEdit(PageEdit edit);
     // Undo and redo of the latest step, as the history of differences does its own.
@@ -87,6 +91,14 @@ public:
     virtual void pageTurned() {}
     // Other strokes are selected, or the selection moved (its frame is elsewhere).
     virtual void selectionChanged() {}
+    // The list of the page at that place changed by the edit (what was taken out at its places
+    // before, what was put in at its places after): a stroke drawn (put in at the end), an
+    // edit of what was drawn, an undo (a step's edit reverted) or a redo. Told after the call
+    // that made it, in order, for whoever keeps the document (the session's journal).
+    virtual void pageEdited(std::size_t page, const PageEdit& edit) {
+        (void)page;
+        (void)edit;
+    }
 };
 
 class Document {
@@ -113,6 +125,7 @@ public:
     void notifyTextClosed() const;
     void notifyPageTurned() const;
     void notifySelection() const;
+    void notifyPageEdited(std::size_t page, const PageEdit& edit) const;
 
 private:
     // The plain picture every page of the colour shares.

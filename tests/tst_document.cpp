@@ -33,6 +33,12 @@ struct Recorder : DocumentListener {
     void strokesChanged() override { heard << "strokes"; }
     void textClosed() override { heard << "text closed"; }
     void pageTurned() override { heard << "page"; }
+    // Each page edit as "page: -out +in".
+    QStringList edits;
+    void pageEdited(std::size_t page, const PageEdit& e) override {
+        edits
+            << QStringLiteral("%1: -%2 +%3").arg(page).arg(e.removed.size()).arg(e.inserted.size());
+    }
 };
 
 } // namespace
@@ -225,8 +231,15 @@ void DocumentTest::listenersAreToldWhatChanged() {
     r.heard.clear();
     QVERIFY(w.board.undo());
     QVERIFY(r.heard.contains("strokes"));
+    QVERIFY(w.board.redo());
+    w.use(Tool::Select);
+    w.board.selectAll();
+    QVERIFY(w.board.moveSelection({3, 0}));
     QVERIFY(w.board.nextPage());
     QCOMPARE(r.heard.last(), QStringLiteral("page"));
+    // Every change of a page's list, as it was made: the stroke put in, taken out by the undo,
+    // put in again, then taken out and put in at its place by the move.
+    QCOMPARE(r.edits, (QStringList{"0: -0 +1", "0: -1 +0", "0: -0 +1", "0: -1 +1"}));
     w.board.document().removeListener(&r);
 }
 
