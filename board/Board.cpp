@@ -470,6 +470,14 @@ bool Board::clearPage() {
 bool Board::undo() {
     const Notifier notifier(*this);
     if (engine_.isDrawing() || !edit_.HasPicture()) return false;
+    if (undoesPages()) {
+        PageChange change = std::move(pageChanges_.back());
+        pageChanges_.pop_back();
+        revertPages(change);
+        change.order = ++order_;
+        pageChangesUndone_.push_back(std::move(change));
+        return true;
+    }
     const bool undone = history_.undo(edit_.Canvas());
     unsaved_ = unsaved_ || undone;
     if (undone) {
@@ -484,6 +492,12 @@ bool Board::undo() {
 bool Board::redo() {
     const Notifier notifier(*this);
     if (engine_.isDrawing() || !edit_.HasPicture()) return false;
+    if (redoesPages()) {
+        PageChange change = std::move(pageChangesUndone_.back());
+        pageChangesUndone_.pop_back();
+        changePages(std::move(change), true);
+        return true;
+    }
     const bool redone = history_.redo(edit_.Canvas());
     unsaved_ = unsaved_ || redone;
     if (redone) {
@@ -531,130 +545,8 @@ CompositeScene Board::scene() const {
     return {&back_, &edit_, marker_.isVisible(), marker_.rect(), clBtnFace};
 }
 
-bool Board::mayTurnPages() const {
-    return !live_ && !engine_.isDrawing() && !history_.recording() && edit_.HasPicture() &&
-           back_.HasPicture();
-}
-
-bool Board::togglePage(Page blank) {
-    const Notifier notifier(*this);
-    if (!mayTurnPages()) return false;
-    if (page() != Page::Screen) {
-        showPage(0);
-        return true;
-    }
-    std::size_t first = 1;
-    while (first < document_.pageCount() && document_.page(first).kind != blank)
-        ++first;
-    if (first == document_.pageCount()) document_.addPage(blank);
-    showPage(first);
-    return true;
-}
-
-bool Board::nextPage() {
-    const Notifier notifier(*this);
-    if (!mayTurnPages()) return false;
-    if (current_ + 1 == document_.pageCount())
-        document_.addPage(page() == Page::Black ? Page::Black : Page::White);
-    showPage(current_ + 1);
-    return true;
-}
-
-bool Board::previousPage() {
-    const Notifier notifier(*this);
-    if (!mayTurnPages() || current_ == 0) return false;
-    showPage(current_ - 1);
-    return true;
-}
-
-// The page left keeps its strokes and its history of differences; its picture only when
-// drawing it again would take long (DocumentPage::worthACheckpoint). The page shown gets its
-// picture again from its checkpoint or by replaying it: a page never drawn on shares its base.
-void Board::showPage(std::size_t index) {
-    if (index == current_) return;
-    closeText(); // the box belongs to the page it was opened on
-    if (!selection_.empty()) selectionChanged_ = true;
-    selection_.clear();
-    DocumentPage& leaving = shown();
-    leaving.state = CanvasState::of(edit_.Canvas());
-    leaving.history = std::move(history_);
-    leaving.unsaved = unsaved_;
-    std::unique_ptr<TBitmap> picture = edit_.TakePicture();
-    leaving.checkpoint = leaving.worthACheckpoint() ? std::move(picture) : nullptr;
-    picture.reset();
-    const std::unique_ptr<TBitmap> base = back_.TakePicture(); // the base stays the page's
-    DocumentPage& coming = document_.page(index);
-    if (!coming.visited) {
-        // A blank page: its background is its colour, which the eraser restores. The pen,
-        // brush and font go on as they were.
-        coming.visited = true;
-        coming.state = leaving.state;
-        coming.history = StrokeHistory();
-        coming.history.setLimit(leaving.history.limit());
-        coming.unsaved = false;
-    }
-    back_.PutPicture(std::make_unique<TBitmap>(coming.base, format_));
-    if (coming.checkpoint)
-        edit_.PutPicture(std::move(coming.checkpoint));
-    else
-        edit_.PutPicture(replayPage(coming.base, format_, coming.strokes, coming.state));
-    history_ = std::move(coming.history);
-    unsaved_ = coming.unsaved;
-    current_ = index;
-    engine_.setSurface(surface());
-    pageTurned_ = true;
-}
-
 Surface Board::surface() const {
     return ink_->surfaceFor(page());
-}
-
-void Board::dropPages() {
-    select_ = SelectTool();
-    drag_ = Drag();
-    wholeErase_ = WholeErase();
-    if (!selection_.empty()) selectionChanged_ = true;
-    selection_.clear();
-    document_.reset(QImage(), format_);
-    current_ = 0;
-    engine_.setSurface(Surface::Screen);
-}
-
-std::vector<QImage> Board::pagePictures() const {
-    std::vector<QImage> pictures;
-    if (live_ || !edit_.HasPicture()) return pictures;
-    for (std::size_t i = 0; i < document_.pageCount(); ++i) {
-        const DocumentPage& p = document_.page(i);
-        if (i == current_)
-            pictures.push_back(edit_.Picture()->Image());
-        else if (p.checkpoint)
-            pictures.push_back(p.checkpoint->Image());
-        else if (p.visited)
-            pictures.push_back(replayPage(p.base, format_, p.strokes, p.state)->Image());
-    }
-    return pictures;
-}
-
-std::vector<Board::UnsavedPage>
-Board::unsavedPages(const std::function<bool(int, std::uint64_t)>& wanted) const {
-    std::vector<UnsavedPage> pages;
-    if (live_ || !edit_.HasPicture() || !back_.HasPicture()) return pages;
-    for (std::size_t i = 0; i < document_.pageCount(); ++i) {
-        const bool isShown = i == current_;
-        const DocumentPage& p = document_.page(i);
-        if (!(isShown ? unsaved_ : p.unsaved) || !p.visited) continue;
-        UnsavedPage page{static_cast<int>(i), p.revision, p.base, {}};
-        if (!wanted || wanted(page.index, page.revision)) {
-            if (isShown)
-                page.drawing = edit_.Picture()->Image();
-            else if (p.checkpoint)
-                page.drawing = p.checkpoint->Image();
-            else
-                page.drawing = replayPage(p.base, format_, p.strokes, p.state)->Image();
-        }
-        pages.push_back(std::move(page));
-    }
-    return pages;
 }
 
 void Board::markAllSaved() {
@@ -687,18 +579,22 @@ void Board::checkReplay() const {
 }
 
 void Board::editShownPage(PageEdit edit) {
-    edited_.emplace_back(current_, edit);
+    edit.order = ++order_;
+    events_.push_back({DocumentEvent::Edit, current_, 0, edit});
     shown().addEdit(std::move(edit));
+    pageChangesUndone_.clear(); // a new step: what was undone of the pages cannot come back
 }
 
 void Board::undoShownPage() {
     if (shown().done.empty()) return;
-    edited_.emplace_back(current_, shown().done.back().reverted());
+    events_.push_back({DocumentEvent::Edit, current_, 0, shown().done.back().reverted()});
     shown().undoStep();
+    shown().undone.back().order = ++order_; // undone now: the next redo takes the latest
 }
 
 void Board::redoShownPage() {
     if (shown().undone.empty()) return;
-    edited_.emplace_back(current_, shown().undone.back());
+    events_.push_back({DocumentEvent::Edit, current_, 0, shown().undone.back()});
     shown().redoStep();
+    shown().done.back().order = ++order_;
 }

@@ -143,6 +143,39 @@ public:
     bool nextPage();
     // PageUp: the page before; false on the first.
     bool previousPage();
+    // ---- The pages of a lesson (BoardPages.cpp): each change one undo step, which Ctrl+Z
+    // takes back in the order the changes came, with the strokes' steps of the page shown.
+    // A page an opened document brings: its kind, its base, its strokes and the canvas state
+    // it was left in.
+    struct OpenedPage {
+        PageKind kind = PageKind::Opened;
+        QImage base;           // or null, for a plain base of colour and size:
+        Pixel plainColour = 0; // (a blank page's)
+        QSize plainSize;
+        std::vector<StrokeRef> strokes;
+        CanvasState state;
+        bool unsaved = false;
+    };
+    // Whiteboard mode over opened pages, without a frozen screen (its first page shown); the
+    // pages are saved in format. False with none.
+    bool startWith(std::vector<OpenedPage> pages, const PixelFormat& format);
+    // Opened pages after the pages there are, the first of them shown: nothing is dropped.
+    // False outside whiteboard mode, in live mode and while a stroke is drawn.
+    bool addPages(std::vector<OpenedPage> pages);
+    // Whether the first page is the frozen screen (not so for an opened document).
+    bool hasFrozenScreen() const;
+    // Insert: a blank page after the one shown (white, or black after a black page), shown.
+    bool insertPage();
+    // Ctrl+Delete: the page shown goes (never the only page); the one after it is shown, or the
+    // one before when it was the last.
+    bool removePage();
+    // Ctrl+PageUp, Ctrl+PageDown: the page shown one place earlier (-1) or later (1).
+    bool movePage(int by);
+    // A page of the list moved to another place ("Pages…"), places as after the move.
+    bool movePageTo(int from, int to);
+    // Home, End, a click in "Pages…": that page shown.
+    bool goToPage(int index);
+
     // What the page shown is, where it lies (0: the frozen screen) and how many there are.
     Page page() const {
         return document_.pageCount() ? document_.page(current_).kind : Page::Screen;
@@ -310,7 +343,34 @@ private:
     void editShownPage(PageEdit edit);
     void undoShownPage();
     void redoShownPage();
-    std::vector<std::pair<std::size_t, PageEdit>> edited_; // to tell, in order
+    // What the listeners are told at the end of the call, in order: an edit of a page's list,
+    // a page put in, taken out or moved.
+    struct DocumentEvent {
+        enum Kind { Edit, Inserted, Removed, Moved } kind;
+        std::size_t page;
+        std::size_t to = 0;
+        PageEdit edit;
+    };
+    std::vector<DocumentEvent> events_;
+    std::uint64_t order_ = 0; // counts the document's steps, strokes' and pages' alike
+    // A change of the pages, kept for undo and redo.
+    struct PageChange {
+        enum Kind { Insert, Remove, Move } kind;
+        std::size_t at, to; // Insert, Remove: at; Move: from at to to
+        DocumentPage page;  // the page taken out (Remove, once undone: Insert's)
+        std::uint64_t order = 0;
+    };
+    std::vector<PageChange> pageChanges_, pageChangesUndone_;
+    void changePages(PageChange change, bool redoing = false);
+    void revertPages(PageChange& change);
+    // The newest step that undo (or redo) would take: a page change's, rather than the page
+    // shown's.
+    bool undoesPages() const;
+    bool redoesPages() const;
+    std::size_t returnTo_ = 0;         // without a frozen screen: the page W or K came from
+    void leaveShownPage();             // its picture, history and state into its record
+    void enterPage(std::size_t index); // shown from its record
+    void movePageInDocument(std::size_t from, std::size_t to);
     // Editing (BoardEditing.cpp).
     bool applyEdit(PageEdit edit, bool select = true);
     void redrawFromRecord();

@@ -15,7 +15,7 @@ public:
         if (--board_.depth_ > 0) return;
         if (replayCheck::enabled()) board_.checkReplay();
         if (!board_.document_.hasListeners()) {
-            board_.edited_.clear();
+            board_.events_.clear();
             return;
         }
         const std::vector<QRect> areas = board_.takeAreas();
@@ -24,8 +24,22 @@ public:
         if (std::exchange(board_.textClosed_, false)) board_.document_.notifyTextClosed();
         if (std::exchange(board_.pageTurned_, false)) board_.document_.notifyPageTurned();
         if (std::exchange(board_.selectionChanged_, false)) board_.document_.notifySelection();
-        for (const auto& [page, edit] : std::exchange(board_.edited_, {}))
-            board_.document_.notifyPageEdited(page, edit);
+        for (const Board::DocumentEvent& e : std::exchange(board_.events_, {})) {
+            switch (e.kind) {
+            case Board::DocumentEvent::Edit:
+                board_.document_.notifyPageEdited(e.page, e.edit);
+                break;
+            case Board::DocumentEvent::Inserted:
+                board_.document_.notifyPageInserted(e.page);
+                break;
+            case Board::DocumentEvent::Removed:
+                board_.document_.notifyPageRemoved(e.page);
+                break;
+            case Board::DocumentEvent::Moved:
+                board_.document_.notifyPageMoved(e.page, e.to);
+                break;
+            }
+        }
     }
     Notifier(const Notifier&) = delete;
     Notifier& operator=(const Notifier&) = delete;

@@ -122,10 +122,26 @@ void Document::clear() {
 }
 
 std::size_t Document::addPage(PageKind kind) {
-    pages_.emplace_back();
-    pages_.back().kind = kind;
-    pages_.back().base = plainPicture(kind);
+    pages_.push_back(blankPage(kind));
     return pages_.size() - 1;
+}
+
+DocumentPage Document::blankPage(PageKind kind) {
+    DocumentPage page;
+    page.kind = kind;
+    page.base = plainPicture(kind);
+    return page;
+}
+
+void Document::insertPage(std::size_t at, DocumentPage page) {
+    pages_.insert(pages_.begin() + static_cast<std::ptrdiff_t>(std::min(at, pages_.size())),
+                  std::move(page));
+}
+
+DocumentPage Document::takePage(std::size_t at) {
+    DocumentPage page = std::move(pages_[at]);
+    pages_.erase(pages_.begin() + static_cast<std::ptrdiff_t>(at));
+    return page;
 }
 
 const QImage& Document::plainPicture(PageKind kind) {
@@ -174,4 +190,19 @@ void Document::notifySelection() const {
 void Document::notifyPageEdited(std::size_t page, const PageEdit& edit) const {
     for (DocumentListener* l : listeners_)
         l->pageEdited(page, edit);
+}
+
+void Document::notifyPageInserted(std::size_t at) const {
+    for (DocumentListener* l : listeners_)
+        l->pageInserted(at);
+}
+
+void Document::notifyPageRemoved(std::size_t at) const {
+    for (DocumentListener* l : listeners_)
+        l->pageRemoved(at);
+}
+
+void Document::notifyPageMoved(std::size_t from, std::size_t to) const {
+    for (DocumentListener* l : listeners_)
+        l->pageMoved(from, to);
 }

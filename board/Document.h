@@ -23,7 +23,8 @@
 #include <memory>
 #include <vector>
 
-enum class PageKind { Screen, White, Black };
+// The frozen screen, a blank page, or a page of an opened document (a PDF's page, a picture).
+enum class PageKind { Screen, White, Black, Opened };
 
 // One undo step of a page's list: the records it took out (each at its place in the list
 // before) and those it put in (each at its place in the list after), both in ascending order.
@@ -32,8 +33,9 @@ enum class PageKind { Screen, White, Black };
 struct PageEdit {
     std::vector<std::pair<std::size_t, StrokeRef>> removed;
     std::vector<std::pair<std::size_t, StrokeRef>> inserted;
+    std::uint64_t order = 0; // when it was made, among every step of the document (Board)
     // The same step the other way round (an undo of it).
-    PageEdit reverted() const { return {inserted, removed}; }
+    PageEdit reverted() const { return {inserted, removed, order}; }
     // The list before, made the list after; and back.
     void apply(std::vector<StrokeRef>& strokes) const;
     void revert(std::vector<StrokeRef>& strokes) const;
@@ -99,6 +101,14 @@ public:
         (void)page;
         (void)edit;
     }
+    // A page put in at a place (the places after it move one on), taken out, or moved from one
+    // place to another (places as after the move): told in order with the edits.
+    virtual void pageInserted(std::size_t at) { (void)at; }
+    virtual void pageRemoved(std::size_t at) { (void)at; }
+    virtual void pageMoved(std::size_t from, std::size_t to) {
+        (void)from;
+        (void)to;
+    }
 };
 
 class Document {
@@ -113,6 +123,11 @@ public:
     const DocumentPage& page(std::size_t index) const { return pages_[index]; }
     // A blank page of the kind at the end, its base the colour's plain picture.
     std::size_t addPage(PageKind kind);
+    // A page put in at a place (0 to the page count), or taken out (and given back).
+    void insertPage(std::size_t at, DocumentPage page);
+    DocumentPage takePage(std::size_t at);
+    // A blank page of the kind, its base the colour's plain picture, not yet in the document.
+    DocumentPage blankPage(PageKind kind);
     // The pixel format every page is saved in (the frozen screen's).
     const PixelFormat& format() const { return format_; }
 
@@ -126,6 +141,9 @@ public:
     void notifyPageTurned() const;
     void notifySelection() const;
     void notifyPageEdited(std::size_t page, const PageEdit& edit) const;
+    void notifyPageInserted(std::size_t at) const;
+    void notifyPageRemoved(std::size_t at) const;
+    void notifyPageMoved(std::size_t from, std::size_t to) const;
 
 private:
     // The plain picture every page of the colour shares.

@@ -7,6 +7,7 @@ Surface PictureInk::surfaceFor(PageKind kind) const {
     case PageKind::Black:
         return Surface::BlackPage;
     case PageKind::Screen:
+    case PageKind::Opened: // as the frozen screen: figures filter what is on the page
         break;
     }
     return Surface::Screen;

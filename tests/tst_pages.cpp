@@ -36,6 +36,8 @@ private slots:
     void sequences();
     void blankPagesShareTheirColourUntilDrawnOn();
     void notInLiveModeNorWhileAStrokeIsDrawn();
+    void insertRemoveAndMoveAreStepsUndoneInTurnWithStrokes();
+    void anOpenedDocumentHasNoFrozenScreen();
 };
 
 void PagesTest::sequences_data() {
@@ -132,6 +134,88 @@ void PagesTest::notInLiveModeNorWhileAStrokeIsDrawn() {
     QVERIFY(!w.board.nextPage());
     QVERIFY(!w.board.previousPage());
     QCOMPARE(w.board.pageCount(), 1);
+}
+
+// Each page drawn with a stroke at its own height (page n at y 5 + 7n), so that a page is known
+// by its picture wherever it goes.
+namespace {
+int strokeRowOf(const QImage& page) {
+    for (int y = 0; y < page.height(); ++y)
+        if (rgb(page, 40, y) == 0xFF0000u) return y;
+    return -1;
+}
+std::vector<int> rowsOf(const Board& board) {
+    std::vector<int> rows;
+    for (const QImage& p : board.pagePictures())
+        rows.push_back(strokeRowOf(p));
+    return rows;
+}
+} // namespace
+
+void PagesTest::insertRemoveAndMoveAreStepsUndoneInTurnWithStrokes() {
+    Whiteboard w;
+    w.use(Tool::Line, 1, 0xFF0000);
+    auto mark = [&](int y) { w.run({press(30, y), move(50, y), release(50, y)}); };
+    mark(5);                       // page 0: y 5
+    QVERIFY(w.board.insertPage()); // a white page after it, shown
+    QCOMPARE(w.board.pageIndex(), 1);
+    QCOMPARE(w.board.page(), Page::White);
+    mark(12);
+    QVERIFY(w.board.insertPage());
+    mark(19); // [5, 12, 19], page 2 shown
+    QVERIFY(w.board.movePage(-1));
+    QCOMPARE(w.board.pageIndex(), 1); // it went with its page
+    QCOMPARE(rowsOf(w.board), (std::vector<int>{5, 19, 12}));
+    QVERIFY(!w.board.movePage(-2)); // not before the first
+    QVERIFY(w.board.goToPage(2));
+    QVERIFY(w.board.removePage()); // the last: the one before is shown
+    QCOMPARE(rowsOf(w.board), (std::vector<int>{5, 19}));
+    QCOMPARE(w.board.pageIndex(), 1);
+    mark(26); // a stroke on the page shown after the removal
+    // Undo takes back the newest first: the stroke, the removal, the move, then strokes again.
+    QVERIFY(w.board.undo());
+    QCOMPARE(strokeRowOf(w.board.picture()->Image()), 19);
+    QVERIFY(w.board.undo());
+    QCOMPARE(rowsOf(w.board), (std::vector<int>{5, 19, 12}));
+    QCOMPARE(w.board.pageIndex(), 2); // the page given back, shown
+    QVERIFY(w.board.undo());
+    QCOMPARE(rowsOf(w.board), (std::vector<int>{5, 12, 19}));
+    QVERIFY(w.board.redo());
+    QCOMPARE(rowsOf(w.board), (std::vector<int>{5, 19, 12}));
+    QVERIFY(w.board.goToPage(0));
+    QVERIFY(!w.board.goToPage(3));
+    QVERIFY(w.board.removePage());
+    QCOMPARE(w.board.pageCount(), 2);
+    QVERIFY(!w.board.hasFrozenScreen()); // the frozen screen went with it
+    QVERIFY(w.board.removePage());
+    QVERIFY(!w.board.removePage()); // never the only page
+}
+
+void PagesTest::anOpenedDocumentHasNoFrozenScreen() {
+    Board board(1, {});
+    board.setLayerSize({90, 60});
+    std::vector<Board::OpenedPage> pages(2);
+    pages[0].base = filled(90, 60, 0x808080);
+    pages[1].base = filled(90, 60, 0x404040);
+    QVERIFY(board.startWith(std::move(pages), PixelFormat::trueColour()));
+    QVERIFY(!board.hasFrozenScreen());
+    QCOMPARE(board.pageCount(), 2);
+    QCOMPARE(rgb(board.picture()->Image(), 3, 3), 0x808080u);
+    QVERIFY(board.nextPage());
+    // W: the first white page (made at the end), and W again: back to the page it came from.
+    QVERIFY(board.togglePage(Page::White));
+    QCOMPARE(board.pageIndex(), 2);
+    QCOMPARE(board.page(), Page::White);
+    QVERIFY(board.togglePage(Page::White));
+    QCOMPARE(board.pageIndex(), 1);
+    QCOMPARE(rgb(board.picture()->Image(), 3, 3), 0x404040u);
+    // More pages opened into it go after those there are, the first of them shown.
+    std::vector<Board::OpenedPage> more(1);
+    more[0].base = filled(90, 60, 0x102030);
+    QVERIFY(board.addPages(std::move(more)));
+    QCOMPARE(board.pageCount(), 4);
+    QCOMPARE(board.pageIndex(), 3);
+    QCOMPARE(rgb(board.picture()->Image(), 3, 3), 0x102030u);
 }
 
 QTEST_MAIN(PagesTest)
