@@ -215,7 +215,9 @@ PointerShape Board::move(QPoint at, bool straight) {
     if (showsEraserMarker(tool().kind)) marker_.follow(at);
     if (hidesPointer(tool().kind)) shape = PointerShape::Hidden;
     if (tool().kind == StrokeKind::Select) {
+        const QRect rubber = select_.rubberBand();
         select_.motion(*this, at, straight);
+        if (select_.rubberBand() != rubber) selectionChanged_ = true;
         return shape;
     }
     if (tool().kind == StrokeKind::EraseWhole) {
@@ -240,6 +242,7 @@ void Board::release(QPoint at) {
     const Notifier notifier(*this);
     if (tool().kind == StrokeKind::Select) {
         select_.end(*this, at, pointer_.shift);
+        selectionChanged_ = true; // the rubber rectangle goes
         return;
     }
     if (wholeErase_.active) {

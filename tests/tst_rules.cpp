@@ -216,9 +216,9 @@ void RulesTest::keysAsWritten() {
 void RulesTest::everyWrittenKeyMeansItsAction() {
     const QStringList lines = boardKeyList().split('\n', Qt::SkipEmptyParts);
     // the actions, then the wheel, the middle button and Shift held
-    QCOMPARE(lines.size(), 39 + 3);
+    QCOMPARE(lines.size(), 48 + 3);
     int keysWritten = 0;
-    for (const QString& line : lines.mid(0, 39)) {
+    for (const QString& line : lines.mid(0, 48)) {
         const QString keys = line.mid(2, 22).trimmed();
         QVERIFY2(!keys.isEmpty() && !keys.contains("Shift++"), qPrintable(line));
         BoardKeyAction first;
@@ -232,11 +232,12 @@ void RulesTest::everyWrittenKeyMeansItsAction() {
         }
         QCOMPARE(boardKeyText(first), keys.section(", ", 0, 0));
     }
-    QCOMPARE(keysWritten, 41); // every key of the table but Shift with +
+    QCOMPARE(keysWritten, 54); // every key of the table but Shift with +
     QVERIFY(lines.filter(QRegularExpression("^  \\+, =  +zoom in")).size() == 1);
     QVERIFY(lines.filter(QRegularExpression("^  Ctrl\\+Shift\\+Z, Ctrl\\+Y  +redo")).size() == 1);
-    QVERIFY(lines.at(39).startsWith("  wheel "));
-    QVERIFY(lines.at(41).startsWith("  Shift held "));
+    QVERIFY(lines.filter(QRegularExpression("^  Left, Shift\\+Left  +move")).size() == 1);
+    QVERIFY(lines.at(48).startsWith("  wheel "));
+    QVERIFY(lines.at(50).startsWith("  Shift held "));
 }
 
 void RulesTest::carriageReturn_data() {

@@ -112,10 +112,6 @@
         <translation>重做</translation>
     </message>
     <message>
-        <source>copy the picture to the clipboard</source>
-        <translation>把图片复制到剪贴板</translation>
-    </message>
-    <message>
         <source>wheel</source>
         <translation>滚轮</translation>
     </message>
@@ -148,14 +144,6 @@
         <translation>指针处的聚光灯，开或关（滚轮、+ 和 - 调大小）</translation>
     </message>
     <message>
-        <source>clear the page (one undo step)</source>
-        <translation>清空本页（一步撤销）</translation>
-    </message>
-    <message>
-        <source>end whiteboard mode (press twice when the drawing is not saved); the spotlight first</source>
-        <translation>结束白板模式（绘图未保存时按两次）；先关闭聚光灯</translation>
-    </message>
-    <message>
         <source>Shift held</source>
         <translation>按住 Shift</translation>
     </message>
@@ -182,6 +170,54 @@
     <message>
         <source>stroke eraser (erases whole strokes)</source>
         <translation>笔画橡皮擦（整笔擦除）</translation>
+    </message>
+    <message>
+        <source>clear the page (one undo step); with strokes selected, delete them</source>
+        <translation>清空本页（一步撤销）；选中笔画时，删除它们</translation>
+    </message>
+    <message>
+        <source>delete the strokes selected</source>
+        <translation>删除选中的笔画</translation>
+    </message>
+    <message>
+        <source>duplicate the strokes selected</source>
+        <translation>复制一份选中的笔画</translation>
+    </message>
+    <message>
+        <source>cut the strokes selected</source>
+        <translation>剪切选中的笔画</translation>
+    </message>
+    <message>
+        <source>paste strokes where they were</source>
+        <translation>在原来的位置粘贴笔画</translation>
+    </message>
+    <message>
+        <source>select every stroke of the page</source>
+        <translation>选中本页的所有笔画</translation>
+    </message>
+    <message>
+        <source>move the strokes selected left 1 pixel (with Shift 10)</source>
+        <translation>把选中的笔画左移 1 像素（按住 Shift 为 10）</translation>
+    </message>
+    <message>
+        <source>move the strokes selected right 1 pixel (with Shift 10)</source>
+        <translation>把选中的笔画右移 1 像素（按住 Shift 为 10）</translation>
+    </message>
+    <message>
+        <source>move the strokes selected up 1 pixel (with Shift 10)</source>
+        <translation>把选中的笔画上移 1 像素（按住 Shift 为 10）</translation>
+    </message>
+    <message>
+        <source>move the strokes selected down 1 pixel (with Shift 10)</source>
+        <translation>把选中的笔画下移 1 像素（按住 Shift 为 10）</translation>
+    </message>
+    <message>
+        <source>copy the picture to the clipboard; with strokes selected, them</source>
+        <translation>把图片复制到剪贴板；选中笔画时，复制这些笔画</translation>
+    </message>
+    <message>
+        <source>end whiteboard mode (press twice when the drawing is not saved); a selection, then the spotlight first</source>
+        <translation>结束白板模式（绘图未保存时按两次）；先取消选择，再关闭聚光灯</translation>
     </message>
 </context>
 <context>
@@ -297,6 +333,33 @@ Tavrel白板 文件夹。
     <message>
         <source>Page %1 of %2</source>
         <translation>第 %1 页 / 共 %2 页</translation>
+    </message>
+</context>
+<context>
+    <name>EditCommands</name>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation>复制一份</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>剪切</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>全选</translation>
     </message>
 </context>
 <context>
@@ -795,6 +858,10 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
     <message>
         <source>Every stroke the eraser touches goes whole, as one undo step</source>
         <translation>橡皮擦碰到的每一笔整笔删除，作为一个撤销步骤</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
     </message>
 </context>
 <context>

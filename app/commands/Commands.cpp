@@ -3,6 +3,7 @@
 #include "Board.h"
 #include "BoardView.h"
 #include "ClipboardPicture.h"
+#include "EditCommands.h"
 #include "ErrorBox.h"
 #include "FontDialog.h"
 #include "KeptOptions.h"
@@ -77,6 +78,8 @@ Commands::Commands(Board& board, TBoardView& view, QWidget& window,
         connect(a, &QAction::triggered, this,
                 [this, p = page](bool shown) { choosePage(p, shown); });
     }
+    edit_ = new EditCommands(
+        board_, [this](BoardKeyAction key, QAction* a) { keyed_.emplace_back(key, a); }, this);
     showBoard();
 }
 
@@ -98,6 +101,11 @@ QAction* Commands::forKey(BoardKeyAction key) const {
 }
 
 void Commands::runKey(BoardKeyAction key) {
+    // With strokes selected, Delete deletes them (not the page), Ctrl+C copies them (not the
+    // picture), and Esc lets them go (and ends nothing).
+    if (key.kind == BoardKey::ClearPage && edit_->deleteSelected()) return;
+    if (key.kind == BoardKey::Copy && edit_->copySelected()) return;
+    if (key.kind == BoardKey::End && edit_->letGo()) return;
     if (key.kind == BoardKey::Page && board_.page() != Board::Page::Screen)
         key.arg = static_cast<int>(board_.page()); // its own page's action, unchecked
     if (QAction* a = forKey(key)) a->trigger();
@@ -121,6 +129,7 @@ void Commands::setWhiteboardMode(bool on) {
 void Commands::setDrawing(bool on) {
     spotlight_->setEnabled(on);
     clearPage_->setEnabled(on);
+    edit_->setDrawing(on);
 }
 
 void Commands::StiftBtnClick(int tag) {
@@ -129,6 +138,8 @@ void Commands::StiftBtnClick(int tag) {
     const int screenWidth = screen ? deviceGeometry(screen).width() : 0;
     const Board::ToolChoice choice = board_.chooseTool(
         static_cast<Tool>(tag), std::max(screenWidth, board_.layerSize().width()));
+    if (showsEraserMarker(toolRow(static_cast<Tool>(tag)).kind) && !eraserEnd_)
+        lastEraser_ = static_cast<Tool>(tag);
     if (choice.hidePointer) ScreenCursor::SetCursor(crNone);
     if (choice.closeTextBox) view_.hideTextBox();
     showBoard();
@@ -140,13 +151,14 @@ void Commands::useEraserEnd(bool on) {
     // Through the tools' actions, as their keys choose them: the buttons follow.
     if (on) {
         beforeEraserEnd_ = board_.settings().tool;
-        if (beforeEraserEnd_ != Tool::Eraser) tool(Tool::Eraser)->trigger();
-    } else if (board_.settings().tool == Tool::Eraser && beforeEraserEnd_ != Tool::Eraser) {
+        if (beforeEraserEnd_ != lastEraser_) tool(lastEraser_)->trigger();
+    } else if (board_.settings().tool == lastEraser_ && beforeEraserEnd_ != lastEraser_) {
         tool(beforeEraserEnd_)->trigger();
     }
 }
 
 void Commands::Dicke1BtnClick(int tag) {
+    board_.rethickenSelection(tag); // the strokes selected take it too
     board_.chooseThickness(tag);
     showBoard();
 }
@@ -158,6 +170,7 @@ void Commands::imgColorMouseDown(QPoint at) {
 }
 
 void Commands::pickColour(TColor colour) {
+    board_.recolourSelection(colour); // the strokes selected take it too
     board_.pickColour(colour);
     emit labelFontChanged(board_.settings().labelFont);
 }

@@ -19,6 +19,7 @@
 #include <functional>
 
 class Board;
+class EditCommands;
 class QAction;
 class QActionGroup;
 class QWidget;
@@ -46,6 +47,8 @@ public:
     QAction* spotlight() const { return spotlight_; }
     QAction* clearPage() const { return clearPage_; }
     QAction* page(int blankPage) const; // Board::Page::White or Black, as an int
+    // The commands that edit what was drawn (the "Edit" submenu's).
+    const EditCommands& edit() const { return *edit_; }
     // The action a key of whiteboard mode stands for, or nullptr.
     QAction* forKey(BoardKeyAction key) const;
     // A key of whiteboard mode: its action. A page key on a blank page leaves that page for the
@@ -105,6 +108,8 @@ private:
     std::array<QAction*, 4> thicknesses_{};
     QAction* save_ = nullptr;
     Tool beforeEraserEnd_ = Tool::Pen;
+    Tool lastEraser_ = Tool::Eraser; // the pen's eraser end erases as the eraser chosen last
+    EditCommands* edit_ = nullptr;
     bool eraserEnd_ = false;
     QAction* saveAll_ = nullptr;
     QAction* spotlight_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Board.h"
 #include "Commands.h"
+#include "EditCommands.h"
 #include "ErrorBox.h"
 #include "GlobalShortcut.h"
 #include "PictureFolder.h"
@@ -183,6 +184,7 @@ void OptionsMenu::fill(QMenu& menu) {
     });
     fillPresenterTools(
         *menu.addMenu(QCoreApplication::translate("OptionsMenu", "Presenter tools")));
+    fillEditTools(*menu.addMenu(QCoreApplication::translate("OptionsMenu", "Edit")));
     menu.addAction(commands_.saveAll());
     connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Draw on the live screen")),
             &QAction::triggered, this, &OptionsMenu::liveRequested);
@@ -228,6 +230,24 @@ void OptionsMenu::fillPresenterTools(QMenu& menu) {
         e.action->setToolTip(QCoreApplication::translate("OptionsMenu", e.hint));
         menu.addAction(e.action);
     }
+}
+
+// The selection tool, the stroke eraser and the commands on what is selected, each naming its
+// key.
+void OptionsMenu::fillEditTools(QMenu& menu) {
+    menu.setToolTipsVisible(true);
+    for (const ToolRow& t : toolTable) {
+        if (t.menu != ToolMenu::Edit) continue;
+        QAction* a = commands_.tool(t.tag);
+        a->setText(QStringLiteral("%1 (%2)").arg(
+            QCoreApplication::translate("OptionsMenu", t.entry),
+            boardKeyText({BoardKey::Tool, int(t.tag)})));
+        a->setToolTip(QCoreApplication::translate("OptionsMenu", t.detail));
+        menu.addAction(a);
+    }
+    menu.addSeparator();
+    for (QAction* a : commands_.edit().menuEntries())
+        menu.addAction(a);
 }
 
 void OptionsMenu::changeOptions(const std::function<void(KeptOptions&)>& change) {

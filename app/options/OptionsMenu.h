@@ -49,6 +49,7 @@ private:
     void grabLiveShortcut();
     void chooseLiveShortcut();
     void fillPresenterTools(QMenu& menu);
+    void fillEditTools(QMenu& menu);
     void changeOptions(const std::function<void(KeptOptions&)>& change);
     void chooseFolder();
     void openPictureFolder();

@@ -26,7 +26,7 @@ BoardKeyAction tool(Tool t) {
 }
 
 // The keys of everything but the tools (the tools' keys are in their table, Tools.h).
-const std::array<KeyEntry, 27> otherKeys = {{
+const std::array<KeyEntry, 40> otherKeys = {{
     // clang-format off
     {Qt::Key_1, none,  {BoardKey::Thickness, 1},    QT_TRANSLATE_NOOP("BoardKeys", "thinnest line")},
     {Qt::Key_2, none,  {BoardKey::Thickness, 2},    QT_TRANSLATE_NOOP("BoardKeys", "second thickness")},
@@ -47,14 +47,27 @@ const std::array<KeyEntry, 27> otherKeys = {{
     {Qt::Key_Minus, none, {BoardKey::Zoom, -1},     QT_TRANSLATE_NOOP("BoardKeys", "zoom out around the pointer")},
     {Qt::Key_0, none,  {BoardKey::Zoom, 0},         QT_TRANSLATE_NOOP("BoardKeys", "back to 1x")},
     {Qt::Key_S, none,  {BoardKey::Spotlight},       QT_TRANSLATE_NOOP("BoardKeys", "spotlight on the pointer, on and off (wheel, + and - size it)")},
-    {Qt::Key_Delete, none, {BoardKey::ClearPage},   QT_TRANSLATE_NOOP("BoardKeys", "clear the page (one undo step)")},
+    {Qt::Key_Delete, none, {BoardKey::ClearPage},   QT_TRANSLATE_NOOP("BoardKeys", "clear the page (one undo step); with strokes selected, delete them")},
+    {Qt::Key_Backspace, none, {BoardKey::DeleteSelection}, QT_TRANSLATE_NOOP("BoardKeys", "delete the strokes selected")},
+    {Qt::Key_D, ctrl,  {BoardKey::Duplicate},       QT_TRANSLATE_NOOP("BoardKeys", "duplicate the strokes selected")},
+    {Qt::Key_X, ctrl,  {BoardKey::Cut},             QT_TRANSLATE_NOOP("BoardKeys", "cut the strokes selected")},
+    {Qt::Key_V, ctrl,  {BoardKey::Paste},           QT_TRANSLATE_NOOP("BoardKeys", "paste strokes where they were")},
+    {Qt::Key_A, ctrl,  {BoardKey::SelectAll},       QT_TRANSLATE_NOOP("BoardKeys", "select every stroke of the page")},
+    {Qt::Key_Left, none, {BoardKey::Nudge, nudgeLeft}, QT_TRANSLATE_NOOP("BoardKeys", "move the strokes selected left 1 pixel (with Shift 10)")},
+    {Qt::Key_Left, shift, {BoardKey::Nudge, nudgeLeft}, QT_TRANSLATE_NOOP("BoardKeys", "move the strokes selected left 1 pixel (with Shift 10)")},
+    {Qt::Key_Right, none, {BoardKey::Nudge, nudgeRight}, QT_TRANSLATE_NOOP("BoardKeys", "move the strokes selected right 1 pixel (with Shift 10)")},
+    {Qt::Key_Right, shift, {BoardKey::Nudge, nudgeRight}, QT_TRANSLATE_NOOP("BoardKeys", "move the strokes selected right 1 pixel (with Shift 10)")},
+    {Qt::Key_Up, none, {BoardKey::Nudge, nudgeUp}, QT_TRANSLATE_NOOP("BoardKeys", "move the strokes selected up 1 pixel (with Shift 10)")},
+    {Qt::Key_Up, shift, {BoardKey::Nudge, nudgeUp}, QT_TRANSLATE_NOOP("BoardKeys", "move the strokes selected up 1 pixel (with Shift 10)")},
+    {Qt::Key_Down, none, {BoardKey::Nudge, nudgeDown}, QT_TRANSLATE_NOOP("BoardKeys", "move the strokes selected down 1 pixel (with Shift 10)")},
+    {Qt::Key_Down, shift, {BoardKey::Nudge, nudgeDown}, QT_TRANSLATE_NOOP("BoardKeys", "move the strokes selected down 1 pixel (with Shift 10)")},
     {Qt::Key_S, ctrl,  {BoardKey::Save},            QT_TRANSLATE_NOOP("BoardKeys", "save the picture, as \"存\"")},
     {Qt::Key_S, ctrl | shift, {BoardKey::SaveAll},  QT_TRANSLATE_NOOP("BoardKeys", "save every page as one PDF")},
     {Qt::Key_Z, ctrl,  {BoardKey::Undo},            QT_TRANSLATE_NOOP("BoardKeys", "undo the last stroke")},
     {Qt::Key_Z, ctrl | shift, {BoardKey::Redo},     QT_TRANSLATE_NOOP("BoardKeys", "redo it")},
     {Qt::Key_Y, ctrl,  {BoardKey::Redo},            QT_TRANSLATE_NOOP("BoardKeys", "redo it")},
-    {Qt::Key_C, ctrl,  {BoardKey::Copy},            QT_TRANSLATE_NOOP("BoardKeys", "copy the picture to the clipboard")},
-    {Qt::Key_Escape, none, {BoardKey::End},         QT_TRANSLATE_NOOP("BoardKeys", "end whiteboard mode (press twice when the drawing is not saved); the spotlight first")},
+    {Qt::Key_C, ctrl,  {BoardKey::Copy},            QT_TRANSLATE_NOOP("BoardKeys", "copy the picture to the clipboard; with strokes selected, them")},
+    {Qt::Key_Escape, none, {BoardKey::End},         QT_TRANSLATE_NOOP("BoardKeys", "end whiteboard mode (press twice when the drawing is not saved); a selection, then the spotlight first")},
     // clang-format on
 }};
 
@@ -107,7 +120,7 @@ QString boardKeyText(BoardKeyAction action) {
 
 // One line an action, its keys together ("Ctrl+Shift+Z, Ctrl+Y"). Shift with a key that is
 // not a letter is how that key is typed on some layouts ("+"), not a key of its own: not
-// written twice. Then the pointer's ways to zoom and pan.
+// written twice (Shift with an arrow is a key of its own). Then the pointer's ways to zoom and pan.
 QString boardKeyList() {
     QString out;
     const std::vector<KeyEntry>& keyTable = keys();
@@ -116,8 +129,8 @@ QString boardKeyList() {
         std::size_t next = i;
         for (; next < keyTable.size() && keyTable[next].action == keyTable[i].action; ++next) {
             const KeyEntry& e = keyTable[next];
-            const bool typedWithShift =
-                e.modifiers == shift && (e.key < Qt::Key_A || e.key > Qt::Key_Z);
+            const bool typedWithShift = e.modifiers == shift && e.key < Qt::Key_Escape &&
+                                        (e.key < Qt::Key_A || e.key > Qt::Key_Z);
             if (!typedWithShift) keys << textOf(e);
         }
         out += QStringLiteral("  %1%2\n")

@@ -10,9 +10,12 @@
 //                PageDown the next page (past the last, a new blank one), PageUp the one before
 //   zoom         + and - (also =) zoom in and out around the pointer, 0 back to 1x; the
 //                wheel zooms too, and the middle button (or Space with the left) drags
+//   editing    with strokes selected (V): Delete or Backspace deletes them, Ctrl+D duplicates,
+//                Ctrl+X cuts, Ctrl+C copies them, Ctrl+V pastes, Ctrl+A selects all, the arrows
+//                move them 1 pixel (with Shift 10)
 //   Ctrl+S save ("存"), Ctrl+Shift+S every page as one PDF, Ctrl+Z undo, Ctrl+Shift+Z and Ctrl+Y
 //   redo, Ctrl+C copy the picture, Esc end whiteboard mode (twice when something drawn is not
-//   saved).
+//   saved; a selection goes first).
 // Exactly these modifiers: with Alt or Ctrl added, or Shift added where the table has none,
 // a key means nothing here. Where the key lies (the keypad) plays no part.
 
@@ -36,14 +39,24 @@ enum class BoardKey {
     End,
     Spotlight,
     ClearPage,
+    // Editing what was drawn (the selection tool, V)
+    SelectAll,
+    DeleteSelection,
+    Duplicate,
+    Cut,
+    Paste,
+    Nudge,
 };
 
 struct BoardKeyAction {
     BoardKey kind = BoardKey::None;
     int arg = 0; // the tool's or thickness's tag, the palette column (row 1), the page, the
-                 // pages to turn (1 on, -1 back), or the zoom's steps (0: back to 1x)
+                 // pages to turn (1 on, -1 back), the zoom's steps (0: back to 1x), or a
+                 // nudge's way (nudgeLeft … nudgeDown; with Shift held 10 pixels)
     bool operator==(const BoardKeyAction&) const = default;
 };
+
+inline constexpr int nudgeLeft = 0, nudgeRight = 1, nudgeUp = 2, nudgeDown = 3;
 
 BoardKeyAction boardKeyOf(int key, Qt::KeyboardModifiers modifiers);
 

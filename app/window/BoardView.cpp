@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <chrono>
+#include <cmath>
+#include <QtMath>
 
 TBoardView::TBoardView(Board& board, QWidget* window) : QWidget(window), board_(board) {
     setObjectName(QStringLiteral("imgEdit"));
@@ -141,6 +143,66 @@ void TBoardView::setOverlaysHidden(bool hidden) {
     if (spotlight_.isOn() || laser_.fading() || laser_.dot()) update();
 }
 
+// The selection's frame: the device pixels its box covers, in the window's logical pixels, and
+// the eight handles around it; the whole, grown by a handle, is what a repaint takes.
+QRect TBoardView::selectionArea() const {
+    const QRect frame = board_.selectionFrame();
+    const QRect rubber = board_.rubberBand();
+    QRect area;
+    const int grow = qCeil(handleSide) + 2;
+    if (!frame.isEmpty())
+        area |= logicalCover(zoom_.toDevice(frame), board_.scale()).adjusted(-grow, -grow, grow, grow);
+    if (!rubber.isEmpty())
+        area |= logicalCover(zoom_.toDevice(rubber), board_.scale()).adjusted(-2, -2, 2, 2);
+    return area;
+}
+
+void TBoardView::selectionChanged() {
+    const QRect now = selectionArea();
+    update(shownSelection_ | now);
+    shownSelection_ = now;
+}
+
+// A dashed line of black over white, which stands out on any picture; white handles with a
+// black border. Never part of the picture: it is not saved, copied or kept.
+void TBoardView::paintSelection(QPainter& painter, const QRegion& region) {
+    const QRect frame = board_.selectionFrame();
+    const QRect rubber = board_.rubberBand();
+    if (frame.isEmpty() && rubber.isEmpty()) return;
+    painter.save();
+    painter.setClipRegion(region);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    auto dashed = [&](const QRectF& r) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(r);
+        QPen dash(Qt::black, 1, Qt::DashLine);
+        painter.setPen(dash);
+        painter.drawRect(r);
+    };
+    auto shownAt = [&](const QRect& picture) {
+        const QRectF r = logicalCover(zoom_.toDevice(picture), board_.scale());
+        return r.adjusted(0.5, 0.5, -0.5, -0.5);
+    };
+    if (!rubber.isEmpty()) dashed(shownAt(rubber));
+    if (!frame.isEmpty()) {
+        const QRectF f = shownAt(frame);
+        dashed(f);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::white);
+        const QRect box = f.toAlignedRect();
+        for (auto h : {SelectTool::Handle::TopLeft, SelectTool::Handle::Top,
+                       SelectTool::Handle::TopRight, SelectTool::Handle::Right,
+                       SelectTool::Handle::BottomRight, SelectTool::Handle::Bottom,
+                       SelectTool::Handle::BottomLeft, SelectTool::Handle::Left}) {
+            const QPointF c = SelectTool::handlePoint(box, h);
+            painter.drawRect(QRectF(c.x() - handleSide / 2, c.y() - handleSide / 2, handleSide,
+                                    handleSide));
+        }
+    }
+    painter.restore();
+}
+
 void TBoardView::paintOverlays(QPainter& painter, const QRegion& region) {
     if (overlaysHidden_ || (!spotlight_.isOn() && !laser_.fading() && !laser_.dot())) return;
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -216,6 +278,7 @@ void TBoardView::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     paintPicture(painter, event->region());
+    if (!overlaysHidden_) paintSelection(painter, event->region());
     paintOverlays(painter, event->region());
 }
 
@@ -300,7 +363,32 @@ void TBoardView::pointerPress(const Pointer& p) {
     const QPoint at = toDevice(p);
     // Every button's press keeps the later events up to its release for the same target.
     if (p.buttons == p.button) pressed_ = board_.targetAt(at);
+    // What the selection tool picks up: within 4 screen pixels of a stroke's ink, a handle
+    // within 6, at any zoom and scale (in the picture's pixels).
+    const double perPicturePixel = board_.scale() / zoom_.factor();
+    board_.setPointerContext({bool(p.modifiers & Qt::ShiftModifier), pickReach * perPicturePixel,
+                              handleReach * perPicturePixel});
     if (pressed_ == Board::Target::Edit) imgEditMouseDown(at);
+}
+
+// A double click on a text with the selection tool opens it again in the text box; Enter puts
+// the changed text in its place. Any other double click is a second press.
+void TBoardView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (whiteboardMode_ && board_.settings().tool == Tool::Select &&
+        event->button() == Qt::LeftButton) {
+        const QPoint at = toDevice(pointerOf(*event));
+        const double perPicturePixel = board_.scale() / zoom_.factor();
+        const std::uint64_t id = board_.strokeAt(at, pickReach * perPicturePixel);
+        if (id && board_.reopenText(id)) {
+            const QString text = board_.textOf(id);
+            TFont font = board_.strokes().textFont(); // at the screen's scale: the box's is not
+            font.Height = static_cast<int>(std::lround(font.Height / board_.scale()));
+            openTextBox(board_.strokes().textPoint(), font);
+            etIn->setText(text);
+            return;
+        }
+    }
+    mousePressEvent(event);
 }
 
 void TBoardView::pointerMove(const Pointer& p) {
@@ -399,7 +487,10 @@ bool TBoardView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TBoardView::openTextBox(QPoint at) {
-    const TFont& font = board_.settings().labelFont;
+    openTextBox(at, board_.settings().labelFont);
+}
+
+void TBoardView::openTextBox(QPoint at, const TFont& font) {
     etIn->clearForNewText(); // a word still being composed is not carried into the new box
     textAt_ = at;
     boxFont_ = font;

@@ -69,6 +69,10 @@ public:
     // palm or the side of a hand, not a finger; after a palm, new ink waits this long.
     static constexpr qreal palmAcross = 90;
     static constexpr int afterPalmMs = 400;
+    // The selection tool: how near a stroke's ink a click picks it up, how near one of the
+    // frame's handles, and a handle's side, in logical pixels of the screen.
+    static constexpr double pickReach = 4, handleReach = 6;
+    static constexpr qreal handleSide = 7;
 
 signals:
     // The picture or the marker changed on the window (the board said where).
@@ -85,6 +89,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -97,6 +102,9 @@ private:
     // What the board's document says changed (DocumentListener).
     void areasChanged(const std::vector<QRect>& areas) override;
     void textClosed() override { hideTextBox(); }
+    void selectionChanged() override;
+    QRect selectionArea() const;
+    void paintSelection(QPainter& painter, const QRegion& region);
     void paintPicture(QPainter& painter, const QRegion& region);
     void paintLive(QPainter& painter, const QRegion& region, const CompositeScene& scene);
     // The laser and the spotlight, over the picture.
@@ -146,6 +154,7 @@ private:
     bool drawingFigure() const;
     void imgEditMouseUp(QPoint at);
     void openTextBox(QPoint at);
+    void openTextBox(QPoint at, const TFont& font);
     // A key typed in the text box; true when it was the Enter that paints the text.
     bool etInKeyPress(QKeyEvent* key);
 
@@ -179,4 +188,5 @@ private:
     qreal pinchFrom_ = 0; // the fingers' distance at the last zoom step
     QPointF pinchCentre_;
     bool eraserEnd_ = false; // the pen's eraser end is in use
+    QRect shownSelection_;   // where the selection's frame was painted last
 };
