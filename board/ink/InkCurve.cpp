@@ -243,19 +243,21 @@ std::vector<InkNode> fitInk(const std::vector<StrokePoint>& points, int width, d
             ++lo;
         while (hi + 1 < n && along[hi + 1] - along[i] <= reach)
             ++hi;
-        double wsum = 0, x = 0, y = 0, p = 0;
+        // Summed as differences from the point itself, so that a coordinate all the points
+        // share comes out exactly (a straight horizontal stroke stays on its row).
+        double wsum = 0, dx = 0, dy = 0, dp = 0;
         bool pressured = true;
         for (std::size_t j = lo; j <= hi; ++j) {
             const double d = along[j] - along[i];
             const double w = (share[j] + 1e-9) * std::exp(-d * d / (2 * s * s));
             wsum += w;
-            x += w * points[j].at.x();
-            y += w * points[j].at.y();
-            p += w * double{points[j].pressure};
+            dx += w * (points[j].at.x() - points[i].at.x());
+            dy += w * (points[j].at.y() - points[i].at.y());
+            dp += w * double{points[j].pressure - points[i].pressure};
             pressured = pressured && points[j].pressure >= 0;
         }
-        const QPointF at(x / wsum, y / wsum);
-        const double w = inkWidth(width, pressured ? p / wsum : -1);
+        const QPointF at(points[i].at.x() + dx / wsum, points[i].at.y() + dy / wsum);
+        const double w = inkWidth(width, pressured ? double{points[i].pressure} + dp / wsum : -1);
         double arc = 0;
         if (!places.empty()) {
             const double step = length(at - places.back().at);

@@ -7,8 +7,9 @@
 namespace {
 
 // The cutoff at rest: 2.5 Hz takes out a resting hand's tremor and the points' whole pixels
-// (at 120 to 200 points a second this keeps about a sixth of each point's jitter) while a
-// slow line still follows the hand within a pixel or two.
+// (at 133 points a second a quarter of each point's jitter is left; at 150 px/s, where the
+// cutoff has risen to 8.5 Hz, about half) while a slow line still follows the hand within a
+// pixel or two.
 constexpr double minCutoffHz = 2.5;
 // How fast the cutoff rises with the speed, per logical pixel a second: the lag stays below
 // 1 / (2 pi beta) = 4 pixels at any speed, less than a pen's width at thickness 2 and up.
