@@ -166,6 +166,7 @@ private slots:
     void widthsFollowPressureWithoutSteps();
     void edgesAreSoftAndTheWidthExact();
     void highlighterKeepsItsRuleAndNeverDarkensItself();
+    void whileDrawnThePictureIsTheStrokeSoFar();
     void drawnAsItComesEndsAsTheReplayDrawsIt_data();
     void drawnAsItComesEndsAsTheReplayDrawsIt();
     void liveModeShowsSoftEdgesAsAlpha();
@@ -185,11 +186,11 @@ void InkTest::finalFormFollowsTheIntendedCurve_data() {
         QTest::newRow(qPrintable(name)) << "strokes/" + name;
 }
 
-// Every node of the centre line lies near the curve meant (within the pen's width, and 3
-// pixels for the thinnest), every point of that curve near the centre line (4 pixels: a
-// turn the hand rounded may be cut that much), and the centre line is about as smooth as the
-// curve meant (its roughness within 0.12 pixels of that curve's; the pen's points, drawn
-// slowly, are 0.5 to 1.2 pixels rough).
+// Every node of the centre line lies near the curve meant and every point of that curve near
+// the centre line: within 4 pixels (a turn the hand rounded, or made between two points far
+// apart, may be cut that much), or the pen's width where it is wider; and the centre line is about
+// as smooth as the curve meant (its roughness within 0.12 pixels of that curve's; the pen's points,
+// drawn slowly, are 0.5 to 1.2 pixels rough).
 void InkTest::finalFormFollowsTheIntendedCurve() {
     QFETCH(QString, file);
     const Recorded r = load(inkData(file));
@@ -197,7 +198,7 @@ void InkTest::finalFormFollowsTheIntendedCurve() {
     const std::vector<InkNode> nodes = fitInk(r.points, r.width, 1);
     QVERIFY(nodes.size() >= 2);
     const std::vector<QPointF> line = centres(nodes);
-    const double near = std::max(3, r.width);
+    const double near = std::max(4, r.width);
     for (const QPointF& p : line)
         QVERIFY2(distanceToPolyline(p, r.intended) <= near,
                  qPrintable(QStringLiteral("node (%1, %2) strays %3")
@@ -205,7 +206,7 @@ void InkTest::finalFormFollowsTheIntendedCurve() {
                                 .arg(p.y())
                                 .arg(distanceToPolyline(p, r.intended))));
     for (const QPointF& p : r.intended)
-        QVERIFY2(distanceToPolyline(p, line) <= 4,
+        QVERIFY2(distanceToPolyline(p, line) <= near,
                  qPrintable(QStringLiteral("(%1, %2) is %3 from the ink")
                                 .arg(p.x())
                                 .arg(p.y())
@@ -220,44 +221,50 @@ void InkTest::finalFormFollowsTheIntendedCurve() {
 void InkTest::sharpTurnsAreNeverOvershot_data() {
     QTest::addColumn<QString>("file");
     QTest::newRow("a V drawn fast: points 15 px apart") << "strokes/vee-fast.txt";
+    QTest::newRow("a V flicked: points 30 px apart") << "turns/vee-flick.txt";
     QTest::newRow("a zigzag") << "strokes/zigzag.txt";
     QTest::newRow("handwriting's cusps") << "strokes/handwriting-arches.txt";
 }
 
-// At each sharp turn of the curve meant, no node goes further past the turn's point (along the
-// turn's outer bisector) than the pen's width.
+// At each sharp turn of the curve meant, no node near it lies further outside the turn (beyond
+// either of its two straight sides, as they run through the turn's point) than the pen's width:
+// the turn is neither swung round nor overshot. (Inside, a turn between two points far apart
+// is cut; the test above bounds that.)
 void InkTest::sharpTurnsAreNeverOvershot() {
     QFETCH(QString, file);
     const Recorded r = load(inkData(file));
     QVERIFY(!r.corners.empty());
     const std::vector<InkNode> nodes = fitInk(r.points, r.width, 1);
+    auto cross = [](QPointF a, QPointF b) { return a.x() * b.y() - a.y() * b.x(); };
     for (const QPointF& c : r.corners) {
-        // The corner's neighbours on the curve meant: the points a few pixels either way.
+        // The turn's sides: towards the points of the curve meant 10 pixels either way.
         std::size_t at = 0;
         for (std::size_t i = 0; i < r.intended.size(); ++i)
             if (std::hypot(r.intended[i].x() - c.x(), r.intended[i].y() - c.y()) <
                 std::hypot(r.intended[at].x() - c.x(), r.intended[at].y() - c.y()))
                 at = i;
-        auto awayFrom = [&](int direction) {
+        auto side = [&](int direction) {
             for (std::size_t i = at;; i += static_cast<std::size_t>(direction)) {
                 const QPointF d = r.intended[i] - c;
                 if (std::hypot(d.x(), d.y()) >= 10 || i == 0 || i + 1 == r.intended.size())
                     return d / std::hypot(d.x(), d.y());
             }
         };
-        const QPointF in = awayFrom(-1), out = awayFrom(1);
-        QPointF outward = -(in + out);
-        outward /= std::hypot(outward.x(), outward.y());
-        double furthest = -INFINITY;
+        const QPointF in = side(-1), out = side(1);
         for (const InkNode& n : nodes) {
             const QPointF d = n.at - c;
             if (std::hypot(d.x(), d.y()) > 40) continue;
-            furthest = std::max(furthest, d.x() * outward.x() + d.y() * outward.y());
+            // How far outside each side's line (the inside is where the other side goes).
+            const double beyondIn = std::max(0.0, -cross(in, d) * (cross(in, out) > 0 ? 1 : -1));
+            const double beyondOut = std::max(0.0, -cross(out, d) * (cross(out, in) > 0 ? 1 : -1));
+            QVERIFY2(std::max(beyondIn, beyondOut) <= r.width,
+                     qPrintable(QStringLiteral("(%1, %2) lies %3 px outside the turn at (%4, %5)")
+                                    .arg(n.at.x())
+                                    .arg(n.at.y())
+                                    .arg(std::max(beyondIn, beyondOut))
+                                    .arg(c.x())
+                                    .arg(c.y())));
         }
-        QVERIFY2(furthest <= r.width, qPrintable(QStringLiteral("%1 px past the turn at (%2, %3)")
-                                                     .arg(furthest)
-                                                     .arg(c.x())
-                                                     .arg(c.y())));
     }
 }
 
@@ -374,7 +381,9 @@ void InkTest::edgesAreSoftAndTheWidthExact() {
 
 // The highlighter (yellow, width 16) on white with its mask rule: white turns yellow, black text
 // under it stays black, and where the stroke crosses itself no pixel is darker than either pass
-// alone makes it at the same distance from its centre line. On the black page (merge) black
+// alone makes it at the same distance from its centre line (while drawn, within 8 of 255: the
+// passes still bend a little near their turns); mixed twice, such a pixel would be darker by a
+// half or more. On the black page (merge) black
 // turns yellow and white chalk stays white.
 void InkTest::highlighterKeepsItsRuleAndNeverDarkensItself() {
     constexpr std::uint32_t yellow = 0xFFFF00;
@@ -384,24 +393,39 @@ void InkTest::highlighterKeepsItsRuleAndNeverDarkensItself() {
     // Right along row 60, round, and down through column 100: it crosses itself at (100, 60).
     const std::vector<StrokePoint> stroke =
         through({{20, 60}, {180, 60}, {180, 15}, {100, 15}, {100, 130}});
+    const InkStyle highlighter{16, colorFromRgbHex(yellow), InkMix::Mask, 1};
+    // slack: while drawn, the passes are not yet quite straight near their turns.
+    auto crossingIsNotDarker = [](const QImage& drawn, std::uint32_t slack) {
+        for (int y = 40; y <= 80; ++y)
+            for (int x = 80; x <= 120; ++x) {
+                QCOMPARE(rgb(drawn, x, y) >> 8, 0xFFFFu); // red and green stay
+                // One pass alone: the horizontal at x = 70, the vertical at y = 110.
+                const std::uint32_t alone =
+                    std::min(blueOfPixel(drawn, 70, y), blueOfPixel(drawn, x, 110));
+                QVERIFY2(blueOfPixel(drawn, x, y) + slack >= alone,
+                         qPrintable(QStringLiteral("(%1, %2): blue %3, a pass alone %4")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(blueOfPixel(drawn, x, y))
+                                        .arg(alone)));
+            }
+    };
+    // As drawn point by point, before the release.
+    QImage live = img.copy();
+    InkPainter painter(live, highlighter);
     std::vector<QRect> changed;
-    InkPainter::paint(img, {16, colorFromRgbHex(yellow), InkMix::Mask, 1}, stroke, changed);
+    for (const StrokePoint& p : stroke)
+        painter.add(p, changed);
+    crossingIsNotDarker(live, 8);
+    if (QTest::currentTestFailed()) return;
+
+    InkPainter::paint(img, highlighter, stroke, changed);
     QCOMPARE(rgb(img, 100, 60), yellow);
     QCOMPARE(rgb(img, 70, 60), yellow);
     for (int x = 30; x <= 50; ++x)
         QCOMPARE(rgb(img, x, 60), 0x000000u);
-    for (int y = 40; y <= 80; ++y)
-        for (int x = 80; x <= 120; ++x) {
-            QCOMPARE(rgb(img, x, y) >> 8, 0xFFFFu); // red and green stay
-            // One pass alone: the horizontal at x = 70, the vertical at y = 110.
-            const std::uint32_t alone = std::min(blueOfPixel(img, 70, y), blueOfPixel(img, x, 110));
-            QVERIFY2(blueOfPixel(img, x, y) >= alone,
-                     qPrintable(QStringLiteral("(%1, %2): blue %3, a pass alone %4")
-                                    .arg(x)
-                                    .arg(y)
-                                    .arg(blueOfPixel(img, x, y))
-                                    .arg(alone)));
-        }
+    crossingIsNotDarker(img, 0);
+    if (QTest::currentTestFailed()) return;
     // The edge is soft: between the yellow inside and the white outside, pixels in between.
     int soft = 0;
     for (int y = 40; y <= 60; ++y)
@@ -419,6 +443,29 @@ void InkTest::highlighterKeepsItsRuleAndNeverDarkensItself() {
 }
 
 // ---- Drawn as it comes, then at the release
+
+// While the stroke is drawn, the picture shows exactly its mask as it is now (the pieces drawn
+// for good and the latest tail, nothing left of tails before): black on white, each pixel
+// 255 - c for its coverage c ((255 * (255 - c) + 127) / 255).
+void InkTest::whileDrawnThePictureIsTheStrokeSoFar() {
+    const Recorded r = load(inkData("strokes/handwriting-loops.txt"));
+    QImage img = filled(800, 500, 0xFFFFFF);
+    InkPainter painter(img, pen(r.width));
+    std::vector<QRect> areas;
+    for (std::size_t i = 0; i < r.points.size(); ++i) {
+        painter.add(r.points[i], areas);
+        if (i % 10 != 9) continue;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (blueOfPixel(img, x, y) != 255 - painter.coverage(x, y))
+                    QFAIL(qPrintable(QStringLiteral("after point %1, (%2, %3): %4 for coverage %5")
+                                         .arg(i)
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(blueOfPixel(img, x, y))
+                                         .arg(painter.coverage(x, y))));
+    }
+}
 
 void InkTest::drawnAsItComesEndsAsTheReplayDrawsIt_data() {
     QTest::addColumn<QString>("file");

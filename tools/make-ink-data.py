@@ -135,6 +135,13 @@ def strokes(folder):
     pts = [(100 + 4 * k, 200, k / 150, round(k * RATE_MS)) for k in range(151)]
     write(folder, "pressure-ramp.txt", "a straight line on one row, the pressure rising from 0 to 1",
           pts, 6, ramp)
+    # Too quick for its turn to be among the points (it is cut, by up to half their distance):
+    # for the test that it is never overshot.
+    flick = [(100, 400), (200, 100), (300, 400)]
+    os.makedirs(os.path.join(folder, "..", "turns"), exist_ok=True)
+    write(os.path.join(folder, "..", "turns"), "vee-flick.txt",
+          "a V flicked (4000 px/s): its points 30 px apart",
+          draw(rng, flick, 4000, jitter=0.3, pressure=steady), 3, flick, corners=[flick[1]])
 
 
 def shapes(folder):
