@@ -8,6 +8,11 @@ namespace {
 
 constexpr int side = InkCoverage::tileSide;
 
+// Where a pixel (x, y of the tile) lies in a tile's arrays.
+std::size_t cell(int x, int y) {
+    return static_cast<std::size_t>(y) * side + static_cast<std::size_t>(x);
+}
+
 // The signed distance from a point to a round cone: the hull of the disc of radius ra at a and
 // that of rb at b. In the cone's own frame: along its axis (par, from a) and across it (perp).
 struct RoundCone {
@@ -66,26 +71,26 @@ InkCoverage::InkCoverage(QImage& picture)
       tiles_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)) {}
 
 InkCoverage::Tile& InkCoverage::tileAt(int column, int row) {
-    const int index = row * columns_ + column;
-    auto& slot = tiles_[static_cast<std::size_t>(index)];
-    if (!slot) {
-        slot = std::make_unique<Tile>();
+    const std::size_t index = slot(column, row);
+    auto& place = tiles_[index];
+    if (!place) {
+        place = std::make_unique<Tile>();
         const int x0 = column * side, y0 = row * side;
         const int w = std::min(side, picture_->width() - x0);
         const int h = std::min(side, picture_->height() - y0);
         for (int y = 0; y < h; ++y) {
             const auto* from = reinterpret_cast<const Pixel*>(picture_->constScanLine(y0 + y)) + x0;
-            std::memcpy(&slot->before[static_cast<std::size_t>(y * side)], from,
+            std::memcpy(&place->before[cell(0, y)], from,
                         static_cast<std::size_t>(w) * sizeof(Pixel));
         }
         made_.push_back(index);
     }
-    return *slot;
+    return *place;
 }
 
 const InkCoverage::Tile* InkCoverage::findTile(int x, int y) const {
     if (x < 0 || y < 0 || x >= picture_->width() || y >= picture_->height()) return nullptr;
-    return tiles_[static_cast<std::size_t>((y / side) * columns_ + x / side)].get();
+    return tiles_[slot(x / side, y / side)].get();
 }
 
 QRect InkCoverage::addPiece(const InkNode& from, const InkNode& to, Layer layer) {
@@ -111,10 +116,11 @@ QRect InkCoverage::addPiece(const InkNode& from, const InkNode& to, Layer layer)
             Tile& tile = tileAt(column, row);
             auto& cover = layer == Layer::Settled ? tile.settled : tile.tail;
             for (int y = part.top(); y <= part.bottom(); ++y) {
-                std::uint8_t* line = &cover[static_cast<std::size_t>((y - row * side) * side)];
+                std::uint8_t* line = &cover[cell(0, y - row * side)];
                 for (int x = part.left(); x <= part.right(); ++x) {
-                    const std::uint8_t c = coverageAt(cone.distance(x, y));
                     std::uint8_t& m = line[x - column * side];
+                    if (m == 255) continue; // covered already (the piece before overlaps)
+                    const std::uint8_t c = coverageAt(cone.distance(x, y));
                     if (c > m) m = c;
                 }
             }
@@ -136,20 +142,19 @@ void InkCoverage::clearTail() {
     if (box.isEmpty()) return;
     for (int row = box.top() / side; row <= box.bottom() / side; ++row)
         for (int column = box.left() / side; column <= box.right() / side; ++column) {
-            Tile* tile = tiles_[static_cast<std::size_t>(row * columns_ + column)].get();
+            Tile* tile = tiles_[slot(column, row)].get();
             if (!tile) continue;
             const QRect part = box & QRect(column * side, row * side, side, side);
             for (int y = part.top(); y <= part.bottom(); ++y)
-                std::memset(&tile->tail[static_cast<std::size_t>((y - row * side) * side +
-                                                                 part.left() - column * side)],
-                            0, static_cast<std::size_t>(part.width()));
+                std::memset(&tile->tail[cell(part.left() - column * side, y - row * side)], 0,
+                            static_cast<std::size_t>(part.width()));
         }
 }
 
 void InkCoverage::clearAll() {
     tailArea_ = QRect();
-    for (int index : made_) {
-        Tile& tile = *tiles_[static_cast<std::size_t>(index)];
+    for (std::size_t index : made_) {
+        Tile& tile = *tiles_[index];
         tile.settled.fill(0);
         tile.tail.fill(0);
     }
@@ -160,12 +165,12 @@ void InkCoverage::write(const QRect& area, const InkMixer& mixer) {
     if (box.isEmpty()) return;
     for (int row = box.top() / side; row <= box.bottom() / side; ++row)
         for (int column = box.left() / side; column <= box.right() / side; ++column) {
-            const Tile* tile = tiles_[static_cast<std::size_t>(row * columns_ + column)].get();
+            const Tile* tile = tiles_[slot(column, row)].get();
             if (!tile) continue; // never reached: the picture's own pixels
             const QRect part = box & QRect(column * side, row * side, side, side);
             for (int y = part.top(); y <= part.bottom(); ++y) {
                 auto* out = reinterpret_cast<Pixel*>(picture_->scanLine(y));
-                const std::size_t at = static_cast<std::size_t>((y - row * side) * side);
+                const std::size_t at = cell(0, y - row * side);
                 for (int x = part.left(); x <= part.right(); ++x) {
                     const std::size_t i = at + static_cast<std::size_t>(x - column * side);
                     out[x] =
@@ -176,15 +181,17 @@ void InkCoverage::write(const QRect& area, const InkMixer& mixer) {
 }
 
 void InkCoverage::writeAll(const InkMixer& mixer, std::vector<QRect>& changed) {
-    std::vector<int> order = made_;
+    std::vector<std::size_t> order = made_;
+    const auto columns = static_cast<std::size_t>(columns_);
     std::sort(order.begin(), order.end());
     // Neighbouring tiles of a row are written and reported as one rectangle.
     for (std::size_t i = 0; i < order.size();) {
         std::size_t j = i + 1;
         while (j < order.size() && order[j] == order[j - 1] + 1 &&
-               order[j] / columns_ == order[i] / columns_)
+               order[j] / columns == order[i] / columns)
             ++j;
-        const int row = order[i] / columns_, first = order[i] % columns_;
+        const int row = static_cast<int>(order[i] / columns),
+                  first = static_cast<int>(order[i] % columns);
         const int count = static_cast<int>(j - i);
         const QRect area = QRect(first * side, row * side, count * side, side) & picture_->rect();
         write(area, mixer);
@@ -196,13 +203,15 @@ void InkCoverage::writeAll(const InkMixer& mixer, std::vector<QRect>& changed) {
 unsigned InkCoverage::coverage(int x, int y) const {
     const Tile* tile = findTile(x, y);
     if (!tile) return 0;
-    const std::size_t i = static_cast<std::size_t>((y % side) * side + x % side);
+    const std::size_t i = cell(x % side, y % side);
     return std::max(tile->settled[i], tile->tail[i]);
 }
 
 QRect InkCoverage::bounds() const {
     QRect all;
-    for (int index : made_)
-        all |= QRect((index % columns_) * side, (index / columns_) * side, side, side);
+    const auto columns = static_cast<std::size_t>(columns_);
+    for (std::size_t index : made_)
+        all |= QRect(static_cast<int>(index % columns) * side,
+                     static_cast<int>(index / columns) * side, side, side);
     return all & picture_->rect();
 }

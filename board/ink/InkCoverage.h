@@ -63,12 +63,16 @@ private:
         std::array<std::uint8_t, tileSide * tileSide> tail{};
         std::array<Pixel, tileSide * tileSide> before{};
     };
+    std::size_t slot(int column, int row) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+               static_cast<std::size_t>(column);
+    }
     Tile& tileAt(int column, int row);
     const Tile* findTile(int x, int y) const;
 
     QImage* picture_;
     int columns_, rows_;
     std::vector<std::unique_ptr<Tile>> tiles_; // by row, then column; null until reached
-    std::vector<int> made_;                    // the tiles made, in order
+    std::vector<std::size_t> made_;            // the tiles made, in order
     QRect tailArea_;
 };

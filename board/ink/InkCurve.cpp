@@ -253,11 +253,12 @@ std::vector<InkNode> fitInk(const std::vector<StrokePoint>& points, int width, d
             wsum += w;
             dx += w * (points[j].at.x() - points[i].at.x());
             dy += w * (points[j].at.y() - points[i].at.y());
-            dp += w * double{points[j].pressure - points[i].pressure};
+            dp += w * static_cast<double>(points[j].pressure - points[i].pressure);
             pressured = pressured && points[j].pressure >= 0;
         }
         const QPointF at(points[i].at.x() + dx / wsum, points[i].at.y() + dy / wsum);
-        const double w = inkWidth(width, pressured ? double{points[i].pressure} + dp / wsum : -1);
+        const double w =
+            inkWidth(width, pressured ? static_cast<double>(points[i].pressure) + dp / wsum : -1);
         double arc = 0;
         if (!places.empty()) {
             const double step = length(at - places.back().at);

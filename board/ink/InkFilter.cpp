@@ -39,7 +39,8 @@ InkFilter::InkFilter(double scale) : scale_(scale > 0 ? scale : 1) {}
 
 InkSample InkFilter::add(const StrokePoint& point) {
     const QPointF raw(point.at);
-    const double pressure = point.pressure < 0 ? -1 : std::min(1.0, double{point.pressure});
+    const double pressure =
+        point.pressure < 0 ? -1 : std::min(1.0, static_cast<double>(point.pressure));
     if (!started_) {
         started_ = true;
         lastTime_ = point.timeMs;

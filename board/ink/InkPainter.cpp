@@ -7,16 +7,17 @@ InkPainter::InkPainter(QImage& picture, const InkStyle& style)
 void InkPainter::add(const StrokePoint& point, std::vector<QRect>& changed) {
     points_.push_back(point);
     const LiveInkCurve::Update u = curve_.add(point);
-    QRect area = mask_.addChain(u.settled, InkCoverage::Layer::Settled);
+    const QRect settled = mask_.addChain(u.settled, InkCoverage::Layer::Settled);
     mask_.clearTail();
     // The old tail's pixels go back to the stroke's mask alone: they are written with the new.
+    // The three areas touch one another (each piece begins where the one before ends), so
+    // they are written once, as the box around them.
     const QRect oldTail = lastTail_;
     lastTail_ = mask_.addChain(u.tail, InkCoverage::Layer::Tail);
-    for (const QRect& r : {area, oldTail, lastTail_}) {
-        if (r.isEmpty()) continue;
-        mask_.write(r, mixer_);
-        changed.push_back(r);
-    }
+    const QRect area = settled | oldTail | lastTail_;
+    if (area.isEmpty()) return;
+    mask_.write(area, mixer_);
+    changed.push_back(area);
 }
 
 void InkPainter::finish(std::vector<QRect>& changed) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 using Points = std::vector<QPointF>;
 constexpr double pi = std::numbers::pi;
 constexpr double degree = pi / 180;
+constexpr double inf = std::numeric_limits<double>::infinity();
 
 // The tolerances the header lists, each relative to the stroke's size unless said otherwise.
 constexpr double smallest = 12;        // pixels at 100 %
@@ -191,15 +193,15 @@ QPointF projected(QPointF p, const FittedLine& l) {
 }
 
 double distanceToOutline(QPointF p, const Points& corners) {
-    double best = INFINITY;
+    double best = inf;
     for (std::size_t i = 0; i < corners.size(); ++i)
         best = std::min(best, distanceToSegment(p, corners[i], corners[(i + 1) % corners.size()]));
     return best;
 }
 
 struct Residual {
-    double mean = INFINITY;
-    double most = INFINITY;
+    double mean = inf;
+    double most = inf;
 };
 Residual outlineResidual(const Points& q, const Points& corners) {
     Residual r{0, 0};
@@ -552,7 +554,7 @@ std::optional<RecognizedShape> asClosed(const Points& p, double size) {
     // Where the stroke comes nearest its start in its last part: the outline ends there (a
     // stroke that passes its start goes no further).
     const double total = pathLength(p, false);
-    double along = 0, nearest = INFINITY;
+    double along = 0, nearest = inf;
     std::size_t end = p.size() - 1;
     for (std::size_t i = 1; i < p.size(); ++i) {
         along += norm(p[i] - p[i - 1]);
