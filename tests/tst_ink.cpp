@@ -14,6 +14,7 @@
 #include "LiveInk.h"
 #include "LiveSoftInk.h"
 #include "Palette.h"
+#include "ShapeLines.h"
 #include "ShapeRecognizer.h"
 #include "TestPictures.h"
 
@@ -175,6 +176,7 @@ private slots:
     void premultipliedFormOverTransparent();
     void shapesFromRoughDrawings_data();
     void shapesFromRoughDrawings();
+    void shapesAsLinesOfInk();
     void holdingStillIsTheSign();
 };
 
@@ -780,6 +782,52 @@ void InkTest::shapesFromRoughDrawings() {
                          qPrintable(says(c)));
             }
         }
+    }
+}
+
+// A clean shape's centre lines: an arrow from (0, 0) to (100, 0) with barbs 20 back has its
+// head from (80, 10) through the tip to (80, -10) (20 back along the shaft, 10 to each side); a
+// rectangle goes round its corners to the first again, and drawn as ink its centre line passes
+// through each corner; an ellipse's points lie on it and close it.
+void InkTest::shapesAsLinesOfInk() {
+    RecognizedShape arrow;
+    arrow.kind = ShapeKind::Arrow;
+    arrow.points = {{0, 0}, {100, 0}};
+    const auto a = shapeLines(arrow, 20);
+    QCOMPARE(a.size(), std::size_t{2});
+    QCOMPARE(a[0], (std::vector<QPointF>{{0, 0}, {100, 0}}));
+    QCOMPARE(a[1], (std::vector<QPointF>{{80, 10}, {100, 0}, {80, -10}}));
+
+    RecognizedShape box;
+    box.kind = ShapeKind::Rectangle;
+    box.points = {{20, 20}, {80, 20}, {80, 60}, {20, 60}};
+    const auto r = shapeLines(box, 20);
+    QCOMPARE(r.size(), std::size_t{1});
+    QCOMPARE(r[0], (std::vector<QPointF>{{20, 20}, {80, 20}, {80, 60}, {20, 60}, {20, 20}}));
+    const std::vector<InkNode> nodes = inkThrough(r[0], 4, 1);
+    for (const QPointF& corner : box.points) {
+        double nearest = INFINITY;
+        for (const InkNode& n : nodes)
+            nearest = std::min(nearest, std::hypot(n.at.x() - corner.x(), n.at.y() - corner.y()));
+        QCOMPARE(nearest, 0.0);
+    }
+    for (const InkNode& n : nodes) // and never leaves the rectangle's sides
+        QVERIFY(distanceToPolyline(n.at, r[0]) < 1e-9);
+
+    RecognizedShape oval;
+    oval.kind = ShapeKind::Ellipse;
+    oval.centre = {200, 150};
+    oval.radii = {100, 40};
+    oval.angleDegrees = 30;
+    const auto e = shapeLines(oval, 20);
+    QCOMPARE(e.size(), std::size_t{1});
+    QVERIFY(e[0].size() >= 73);
+    QCOMPARE(e[0].front(), e[0].back());
+    const double c = std::cos(std::numbers::pi / 6), sn = std::sin(std::numbers::pi / 6);
+    for (const QPointF& p : e[0]) {
+        const double dx = p.x() - 200, dy = p.y() - 150;
+        const double along = dx * c + dy * sn, across = -dx * sn + dy * c;
+        QVERIFY(std::abs(along * along / 1e4 + across * across / 1600 - 1) < 1e-9);
     }
 }
 
