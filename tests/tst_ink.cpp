@@ -786,7 +786,8 @@ void InkTest::shapesFromRoughDrawings() {
 }
 
 // A clean shape's centre lines: an arrow from (0, 0) to (100, 0) with barbs 20 back has its
-// head from (80, 10) through the tip to (80, -10) (20 back along the shaft, 10 to each side); a
+// head from (80, 10) through the tip to (80, -10) (20 back along the shaft, 10 to each side),
+// one from (0, 0) down to (0, 100) from (-10, 80) to (10, 80), as the arrow tool's; a
 // rectangle goes round its corners to the first again, and drawn as ink its centre line passes
 // through each corner; an ellipse's points lie on it and close it.
 void InkTest::shapesAsLinesOfInk() {
@@ -797,6 +798,8 @@ void InkTest::shapesAsLinesOfInk() {
     QCOMPARE(a.size(), std::size_t{2});
     QCOMPARE(a[0], (std::vector<QPointF>{{0, 0}, {100, 0}}));
     QCOMPARE(a[1], (std::vector<QPointF>{{80, 10}, {100, 0}, {80, -10}}));
+    arrow.points = {{0, 0}, {0, 100}}; // downwards: FigureTool::arrowBarbs(0, 0, 0, 100, 20)
+    QCOMPARE(shapeLines(arrow, 20)[1], (std::vector<QPointF>{{-10, 80}, {0, 100}, {10, 80}}));
 
     RecognizedShape box;
     box.kind = ShapeKind::Rectangle;
