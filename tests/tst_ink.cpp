@@ -167,6 +167,7 @@ private slots:
     void widthsFollowPressureWithoutSteps();
     void edgesAreSoftAndTheWidthExact();
     void highlighterKeepsItsRuleAndNeverDarkensItself();
+    void dotsAndStrokesAtThePicturesEdge();
     void whileDrawnThePictureIsTheStrokeSoFar();
     void drawnAsItComesEndsAsTheReplayDrawsIt_data();
     void drawnAsItComesEndsAsTheReplayDrawsIt();
@@ -442,6 +443,45 @@ void InkTest::highlighterKeepsItsRuleAndNeverDarkensItself() {
     QCOMPARE(rgb(black, 70, 30), yellow);
     for (int x = 30; x <= 50; ++x)
         QCOMPARE(rgb(black, x, 30), 0xFFFFFFu);
+}
+
+// A tap is a dot of the pen's width: width 6 at (20, 20) covers every pixel within 2 of it and
+// none 4 away; pressed harder in place it grows to the widest width it had (pressure 0 then 1
+// with width 6: 12, so 5 away is covered). A stroke running off the picture is drawn where it
+// lies on it, and its areas lie within the picture; a picture of no size takes nothing.
+void InkTest::dotsAndStrokesAtThePicturesEdge() {
+    QImage img = filled(40, 40, 0xFFFFFF);
+    std::vector<QRect> changed;
+    InkPainter::paint(img, pen(6), {{QPoint(20, 20), -1, 1000, 0}}, changed);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const double d = std::hypot(x - 20, y - 20);
+            if (d <= 2) QCOMPARE(rgb(img, x, y), 0x000000u);
+            if (d >= 4) QCOMPARE(rgb(img, x, y), 0xFFFFFFu);
+        }
+    img = filled(40, 40, 0xFFFFFF);
+    InkPainter::paint(
+        img, pen(6),
+        {{QPoint(20, 20), 0, 1000, 0}, {QPoint(20, 20), 1, 1008, 0}, {QPoint(20, 20), 1, 1016, 0}},
+        changed);
+    QCOMPARE(rgb(img, 25, 20), 0x000000u);
+    QCOMPARE(rgb(img, 27, 20), 0xFFFFFFu);
+
+    img = filled(40, 40, 0xFFFFFF);
+    changed.clear();
+    InkPainter painter(img, pen(4));
+    for (const StrokePoint& p : through({{-50, -50}, {90, 90}}))
+        painter.add(p, changed);
+    painter.finish(changed);
+    QVERIFY(!changed.empty());
+    for (const QRect& r : changed)
+        QVERIFY(img.rect().contains(r));
+    for (int k = 0; k < 40; ++k)
+        QCOMPARE(rgb(img, k, k), 0x000000u);
+
+    QImage none;
+    InkPainter::paint(none, pen(4), through({{0, 0}, {10, 10}}), changed);
+    QVERIFY(none.isNull());
 }
 
 // ---- Drawn as it comes, then at the release

@@ -239,26 +239,30 @@ std::vector<InkNode> fitInk(const std::vector<StrokePoint>& points, int width, d
         const double ahead = nextTurn < turns.size() ? turns[nextTurn] : along[n - 1];
         const double s = sigmas[i];
         const double reach = std::min({3 * s, along[i] - lastTurn, ahead - along[i]});
+        // The window [lo, hi] within reach either way (the reach changes from point to point).
         while (along[i] - along[lo] > reach)
             ++lo;
+        while (lo > 0 && along[i] - along[lo - 1] <= reach)
+            --lo;
+        hi = std::max(hi, i);
+        while (hi > i && along[hi] - along[i] > reach)
+            --hi;
         while (hi + 1 < n && along[hi + 1] - along[i] <= reach)
             ++hi;
         // Summed as differences from the point itself, so that a coordinate all the points
         // share comes out exactly (a straight horizontal stroke stays on its row).
-        double wsum = 0, dx = 0, dy = 0, dp = 0;
-        bool pressured = true;
+        double wsum = 0, dx = 0, dy = 0;
         for (std::size_t j = lo; j <= hi; ++j) {
             const double d = along[j] - along[i];
             const double w = (share[j] + 1e-9) * std::exp(-d * d / (2 * s * s));
             wsum += w;
             dx += w * (points[j].at.x() - points[i].at.x());
             dy += w * (points[j].at.y() - points[i].at.y());
-            dp += w * static_cast<double>(points[j].pressure - points[i].pressure);
-            pressured = pressured && points[j].pressure >= 0;
         }
         const QPointF at(points[i].at.x() + dx / wsum, points[i].at.y() + dy / wsum);
-        const double w =
-            inkWidth(width, pressured ? static_cast<double>(points[i].pressure) + dp / wsum : -1);
+        // The width is the point's own: a pen's pressure has no jitter worth averaging, and a
+        // pen pressed harder in place keeps the widest width it reached, as it was drawn.
+        const double w = inkWidth(width, static_cast<double>(points[i].pressure));
         double arc = 0;
         if (!places.empty()) {
             const double step = length(at - places.back().at);

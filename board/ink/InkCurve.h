@@ -13,11 +13,18 @@
 //
 // While the stroke is drawn (LiveInkCurve) every filtered point at least minLiveStep away from
 // the last one kept is a point of the curve; the piece that ends at the newest point waits for
-// the next to know its shape, and is drawn meanwhile as it would end there (the tail). At the
-// release the stroke is fitted once more from its record (fitInk): the filtered points are
-// simplified (Ramer-Douglas-Peucker, within simplifyTolerance), which takes out the wobble that
-// the filter left, and the curve runs through what is left, ending where the pen left the page.
-
+// the next to know its shape, and is drawn meanwhile as it would end there (the tail).
+//
+// At the release the stroke is fitted once more from its record (fitInk), now that all of it
+// is known, so without the filter's lag: each of the pen's points is averaged with its
+// neighbours along the stroke, both ways (a Gaussian of finalSmoothing pixels, or of the points'
+// spacing where they lie further apart; the stroke's length measured on the filtered points,
+// which the raw points' jitter would lengthen), except across a sharp turn (finalCornerDegrees
+// over twice that length), which stays where the pen made it, and at the ends, which stay where
+// the pen touched and left the page. What is left is simplified (Ramer-Douglas-Peucker, within
+// simplifyTolerance) and the curve runs through it. The width at each point is its own
+// pressure's, linear between the points.
+//
 #include "InkFilter.h"
 #include "Stroke.h"
 
@@ -33,16 +40,22 @@ struct InkNode {
 
 namespace inkcurve {
 
-// At 100 %; each scales with the screen.
+// A point where the curve turns by more than this is a corner (degrees).
 inline constexpr double cornerTurnDegrees = 65;
-inline constexpr double minLiveStep = 1.5;
-inline constexpr double simplifyTolerance = 0.6;
-// The final form's smoothing along the stroke (a Gaussian's deviation, in pixels).
-inline constexpr double finalSmoothing = 3;
-// A turn sharper than this (over twice that length either way) is kept where the pen made it.
+// A sharp turn of the final form (degrees, over twice finalSmoothing either way).
 inline constexpr double finalCornerDegrees = 75;
-// The pieces are at most this long: a curve of radius 10 then strays from its pieces by less
-// than 0.15 pixels.
+// In pixels at 100 %, each scaled with the screen:
+// the live curve's points lie at least this far apart (a filtered point closer to the last is
+// only the tail's end): closer, the points' directions are mostly their jitter;
+inline constexpr double minLiveStep = 1.5;
+// the final form strays at most this far from the averaged points;
+inline constexpr double simplifyTolerance = 0.6;
+// the final form's averaging along the stroke (a Gaussian's deviation): the jitter of a slow
+// hand and of whole pixels, a pixel or two, is taken out, a letter's turns of 5 pixels and more
+// are kept;
+inline constexpr double finalSmoothing = 3;
+// the pieces are at most this long: a curve of radius 10 strays from its pieces by a ninth
+// of a pixel.
 inline constexpr double longestPiece = 3;
 
 // A point of the curve, and how far along the filtered points it lies.
