@@ -309,14 +309,12 @@ LiveInkCurve::Update LiveInkCurve::add(const StrokePoint& point) {
     arc_ += length(s.at - lastFiltered_);
     lastFiltered_ = s.at;
     lastWidth_ = w;
-    const Vertex& last = vertices_.back();
-    if (length(s.at - last.at) >= minLiveStep * scale_ ||
-        std::abs(w - widths_.at(last.arc)) >= 0.5) {
-        const double arc = std::max(arc_, last.arc); // one place, a new width: the same arc
-        if (arc > last.arc || length(s.at - last.at) >= samePlace) {
-            vertices_.push_back({s.at, arc});
-        }
-        widths_.add(arc, w);
+    const Vertex last = vertices_.back();
+    if (length(s.at - last.at) >= minLiveStep * scale_) {
+        vertices_.push_back({s.at, std::max(arc_, last.arc)});
+        widths_.add(vertices_.back().arc, w);
+    } else if (w > widths_.at(last.arc)) {
+        widths_.add(last.arc, w); // pressed harder nearly in place: the point's dot grows
     }
 
     // Every piece whose both ends' neighbours are known is drawn for good.

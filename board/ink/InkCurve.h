@@ -47,7 +47,7 @@ inline constexpr double finalCornerDegrees = 75;
 // In pixels at 100 %, each scaled with the screen:
 // the live curve's points lie at least this far apart (a filtered point closer to the last is
 // only the tail's end): closer, the points' directions are mostly their jitter;
-inline constexpr double minLiveStep = 1.5;
+inline constexpr double minLiveStep = 4;
 // the final form strays at most this far from the averaged points;
 inline constexpr double simplifyTolerance = 0.6;
 // the final form's averaging along the stroke (a Gaussian's deviation): the jitter of a slow
