@@ -1,5 +1,7 @@
 #include "LiveInk.h"
 
+#include "LiveSoftInk.h"
+
 #include <algorithm>
 
 namespace {
@@ -11,6 +13,14 @@ Pixel translucent(Pixel p) {
 }
 } // namespace
 
+Pixel liveShownPixel(Pixel layer) {
+    const Pixel p = layer | opaqueBit;
+    if (p == liveKey) return 0;
+    if (isLiveHighlight(p)) return translucent(p);
+    if (isLiveSoft(p)) return liveSoftShown(p);
+    return p;
+}
+
 void keyOutLive(const QImage& layer, const QRect& area, QImage& out) {
     const QRect r = area & layer.rect();
     if (out.size() != r.size() || out.format() != QImage::Format_ARGB32_Premultiplied)
@@ -18,15 +28,8 @@ void keyOutLive(const QImage& layer, const QRect& area, QImage& out) {
     for (int y = 0; y < r.height(); ++y) {
         const auto* from = reinterpret_cast<const Pixel*>(layer.constScanLine(r.y() + y)) + r.x();
         auto* to = reinterpret_cast<Pixel*>(out.scanLine(y));
-        for (int x = 0; x < r.width(); ++x) {
-            const Pixel p = from[x] | opaqueBit;
-            if (p == liveKey)
-                to[x] = 0;
-            else if (isLiveHighlight(p))
-                to[x] = translucent(p);
-            else
-                to[x] = p;
-        }
+        for (int x = 0; x < r.width(); ++x)
+            to[x] = liveShownPixel(from[x]);
     }
 }
 

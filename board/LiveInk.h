@@ -6,6 +6,8 @@
 //   layer pixel                               shown as (premultiplied ARGB)
 //   liveKey                                   0x00000000: the screen below shows through
 //   RGB with RGB AND 0x030303 = 0x010101      0x66 RGB*0x66/255: the highlighter, translucent
+//   RGB with RGB AND 0x030303 = 0x030002      the opacity and colour it holds: a smoothed
+//                                             stroke's soft edge (ink/LiveSoftInk.h)
 //   anything else, RGB                        0xFF RGB: the ink, opaque
 //
 // The highlighter paints its colour tagged that way (the two lowest bits of each channel set
@@ -39,6 +41,9 @@ constexpr std::uint32_t liveTranslucent(std::uint32_t colour) {
 constexpr std::uint32_t liveOpaque(std::uint32_t colour) {
     return isLiveHighlight(colour) ? colour & ~1u : colour;
 }
+
+// A layer pixel as the live window shows it (the table above), premultiplied ARGB.
+Pixel liveShownPixel(Pixel layer);
 
 // The layer's pixels of the rectangle as the live window shows them (the table above), in a
 // Format_ARGB32_Premultiplied picture of the rectangle's size, reusing out's memory when it
