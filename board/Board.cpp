@@ -1,11 +1,14 @@
 #include "Board.h"
 #include "BoardNotifier.h"
 
+#include "HoldStill.h"
 #include "LiveInk.h"
 #include "Replay.h"
 #include "ReplayCheck.h"
+#include "ShapeLines.h"
 #include "Straight.h"
 #include "StrokeEdit.h"
+#include "StrokeGeometry.h"
 
 #include <algorithm>
 #include <chrono>
@@ -201,8 +204,14 @@ bool Board::press(QPoint at) {
         r.highlighterWidth = scaled(highlighterWidthFor(settings_.penWidth()));
         r.markNumber = history_.marks() + 1;
         r.markDiameter = scaled(markDiameterFor(settings_.penWidth()));
+        r.smoothed =
+            inkChoice_.smooth && (kind == StrokeKind::Freehand || kind == StrokeKind::Highlight);
         addPoint(at, 0);
     }
+    heldShape_ = false;
+    engine_.setSmooth(isRecorded(kind) && step_.back()->smoothed);
+    engine_.setScale(scale_);
+    inputAt(at, 0);
     const bool opensText = engine_.MouseDown(tool(), at, font, marker_.size());
     if (kind == StrokeKind::Mark && history_.recording()) history_.setMarks(history_.marks() + 1);
     collectChanges();
@@ -232,7 +241,9 @@ PointerShape Board::move(QPoint at, bool straight) {
                          : penWidth();
     const int width = pressure_ < 0 ? 0 : pressedWidth(base, pressure_);
     engine_.setPressedWidth(width);
+    if (heldShape_) return shape; // the stroke became a shape: the press draws no more
     if (engine_.isDrawing() && recordOpen_) addPoint(at, width);
+    inputAt(at, width);
     engine_.MouseMove(tool(), at, marker_.size());
     collectChanges();
     return shape;
@@ -273,10 +284,12 @@ void Board::release(QPoint at) {
                          : penWidth();
     const int width = pressure_ < 0 ? 0 : pressedWidth(base, pressure_);
     engine_.setPressedWidth(width);
+    if (std::exchange(heldShape_, false)) return;
     if (engine_.isDrawing() && recordOpen_) {
         addPoint(at, width);
         step_.back()->released = true;
     }
+    inputAt(at, width);
     engine_.MouseUp(tool(), at, marker_.size());
     collectChanges();
     if (!engine_.isDrawing()) finishStroke();
@@ -393,6 +406,7 @@ void Board::openRecord(StrokeType type) {
     r->surface = surface();
     r->before = CanvasState::of(edit_.Canvas());
     r->arrowLength = 20 * scale_;
+    r->scale = scale_;
     step_.push_back(std::move(r));
     recordOpen_ = true;
 }
@@ -404,6 +418,52 @@ void Board::closeRecord() {
 void Board::addPoint(QPoint at, int size) {
     if (!recordOpen_) return;
     step_.back()->points.push_back({at, static_cast<float>(pressure_), nowMs(), size});
+}
+
+// The engine's smoothed ink takes the point as the record has it.
+void Board::inputAt(QPoint at, int width) {
+    if (recordOpen_ && !step_.back()->points.empty() && step_.back()->points.back().at == at)
+        engine_.setInput(step_.back()->points.back());
+    else
+        engine_.setInput({at, static_cast<float>(pressure_), nowMs(), width});
+}
+
+std::int64_t Board::clockMs() {
+    return nowMs();
+}
+
+bool Board::recogniseHeldStroke(std::int64_t now) {
+    const Notifier notifier(*this);
+    const StrokeKind kind = tool().kind;
+    if (!inkChoice_.recognise || heldShape_ || !engine_.isDrawing() || !recordOpen_ ||
+        step_.size() != 1 || (kind != StrokeKind::Freehand && kind != StrokeKind::Highlight))
+        return false;
+    const std::vector<StrokePoint> points = step_.back()->points;
+    if (!heldStill(points, now, scale_)) return false;
+    const std::optional<RecognizedShape> found = recognizeShape(
+        points, kind == StrokeKind::Highlight ? ShapeChoice::LineOnly : ShapeChoice::All, scale_);
+    if (!found) return false;
+    // The freehand stroke as drawn, released where the hand rests: its own step.
+    const QPoint at = points.back().at;
+    step_.back()->released = true;
+    step_.back()->points.push_back(points.back());
+    inputAt(at, points.back().size);
+    engine_.MouseUp(tool(), at, marker_.size());
+    collectChanges();
+    finishStroke();
+    const DocumentPage& page = shown();
+    if (page.strokes.empty()) return false;
+    const std::size_t last = page.strokes.size() - 1;
+    auto shape = std::make_shared<Stroke>(*page.strokes[last]);
+    shape->type = StrokeType::Shape;
+    shape->shape = shapeLines(*found, shape->arrowLength);
+    shape->bounds = strokeGeometry::paintBounds(*shape);
+    PageEdit edit;
+    edit.removed.emplace_back(last, page.strokes[last]);
+    edit.inserted.emplace_back(last, std::move(shape));
+    applyEdit(std::move(edit), false);
+    heldShape_ = true;
+    return true;
 }
 
 // A press while a stroke is drawn (a second button) begins another record of the same step:

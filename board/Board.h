@@ -105,6 +105,22 @@ public:
     // highlighter's width (pressedWidth in Tools.h); negative: none reported (a mouse, a pen
     // without pressure), the thickness's width as ever.
     void setPressure(double pressure) { pressure_ = pressure; }
+    // How the pen and the highlighter draw from the next press: as smoothed ink (soft edges,
+    // board/ink/), and whether a stroke held still at its end (half a second, before the lift)
+    // becomes the shape it is close to. The window gives each device's choice.
+    struct InkChoice {
+        bool smooth = false;
+        bool recognise = false;
+    };
+    void setInk(const InkChoice& choice) { inkChoice_ = choice; }
+    // The hand held still at the end of the pen or highlighter stroke being drawn (the window
+    // asks after a move, and by a timer while nothing moves): when it has held half a second
+    // and the stroke is close to a shape, the stroke is finished as drawn (one undo step) and
+    // becomes the shape (a second one); the rest of the press draws nothing. True then.
+    bool recogniseHeldStroke(std::int64_t nowMs);
+    // The clock the strokes' points are timed by (a steady clock's milliseconds).
+    static std::int64_t clockMs();
+
     // The stroke being drawn is taken back without a trace or an undo step (a second finger
     // made it a pinch, or a palm came down).
     void cancelStroke();
@@ -332,6 +348,9 @@ private:
     double pressure_ = -1;
     bool palm_ = false;
     QPoint palmAt_;
+    InkChoice inkChoice_;
+    bool heldShape_ = false; // the press's stroke became a shape: the rest of it draws nothing
+    void inputAt(QPoint at, int width);
     bool unsavedBefore_ = false; // at the stroke's start, for a stroke taken back
     std::unique_ptr<InkSurface> ink_ = std::make_unique<PictureInk>(); // the page's rules
     bool textClosed_ = false; // for the listeners, at the end of the call

@@ -1,5 +1,7 @@
 #include "Replay.h"
 
+#include "InkCurve.h"
+#include "InkPainter.h"
 #include "Layer.h"
 #include "StrokeEngine.h"
 
@@ -17,6 +19,9 @@ void drawToolStroke(StrokeEngine& engine, const Stroke& s) {
     engine.setNextMark(s.markNumber, s.markDiameter);
     engine.setArrowLength(s.arrowLength);
     engine.setPressedWidth(0);
+    engine.setSmooth(s.smoothed);
+    engine.setScale(s.scale);
+    engine.setInput(s.points.front());
     const std::size_t moves = s.points.size() - (s.released ? 1 : 0);
     if (s.continued)
         engine.Resume(row, s.points.front().at, s.eraserSize);
@@ -28,13 +33,47 @@ void drawToolStroke(StrokeEngine& engine, const Stroke& s) {
     } else {
         for (std::size_t i = 1; i < moves; ++i) {
             engine.setPressedWidth(s.points[i].size);
+            engine.setInput(s.points[i]);
             engine.MouseMove(row, s.points[i].at, s.eraserSize);
         }
     }
     if (s.released) {
         engine.setPressedWidth(s.points.back().size);
+        engine.setInput(s.points.back());
         engine.MouseUp(row, s.points.back().at, s.eraserSize);
     }
+    engine.setSmooth(false);
+}
+
+// A recognised shape: each of its lines in the stroke's colour and width, the pen's over the
+// page as it is (never the frozen screen's AND mix, which hides a shape on a dark picture), the
+// highlighter's by its rule; as smoothed ink, or the canvas's polyline through rounded points.
+void drawShape(TCanvas& canvas, const Stroke& s) {
+    const ToolRow& row = toolRow(s.tool);
+    const bool highlights = row.kind == StrokeKind::Highlight;
+    const int width = highlights ? s.highlighterWidth : s.before.pen.Width();
+    if (s.smoothed) {
+        const InkStyle style{width, s.font.Color, inkMixFor(row, s.surface), s.scale};
+        std::vector<QRect> changed;
+        for (const std::vector<QPointF>& line : s.shape)
+            InkPainter::paintNodes(canvas.WritableImage(), style, inkThrough(line, width, s.scale),
+                                   changed);
+        for (const QRect& r : changed)
+            canvas.NoteChanged(r);
+        return;
+    }
+    const TPen pen = canvas.Pen;
+    canvas.Pen.SetColor(s.font.Color);
+    canvas.Pen.SetWidth(width);
+    canvas.Pen.SetStyle(TPenStyle::psSolid);
+    canvas.Pen.SetMode(highlights ? row.modeOn(s.surface) : TPenMode::pmCopy);
+    for (const std::vector<QPointF>& line : s.shape) {
+        if (line.empty()) continue;
+        canvas.MoveTo(qRound(line.front().x()), qRound(line.front().y()));
+        for (std::size_t i = 1; i < line.size(); ++i)
+            canvas.LineTo(qRound(line[i].x()), qRound(line[i].y()));
+    }
+    canvas.Pen = pen;
 }
 
 void drawPalm(StrokeEngine& engine, const Stroke& s) {
@@ -61,6 +100,9 @@ void drawStroke(StrokeEngine& engine, TCanvas& canvas, const Stroke& stroke) {
         break;
     case StrokeType::Palm:
         drawPalm(engine, stroke);
+        break;
+    case StrokeType::Shape:
+        drawShape(canvas, stroke);
         break;
     case StrokeType::Clear:
         break;

@@ -13,6 +13,7 @@
 #include "Tools.h"
 
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 #include <QTransform>
@@ -56,6 +57,7 @@ enum class StrokeType {
     Text,  // a text painted from the text box
     Palm,  // a palm's erasing, each point with its square's size
     Clear, // the page cleared: every stroke before it is hidden
+    Shape, // a freehand stroke held still at its end, recognised as the shape it drew
 };
 
 // An eraser (or a palm) and what it took: the strokes before it whose paint its squares may
@@ -87,11 +89,19 @@ struct Stroke {
     int markNumber = 0;
     int markDiameter = 0;
     double arrowLength = 20;
+    double scale = 1; // the screen's device pixels per logical pixel, as it was drawn
     // A stroke whose press was drawn as part of the record before it: an eraser stroke that
     // goes on after a text was painted in its middle. Its first point is only a position.
     bool continued = false;
     std::vector<StrokePoint> points; // the press first; the release last
     bool released = false;           // the last point is the release
+    // A pen's or highlighter's stroke drawn as smoothed ink (board/ink/): a smooth curve with
+    // round ends and soft edges, fitted through its points; otherwise the canvas's polyline.
+    bool smoothed = false;
+    // A shape (StrokeType::Shape): the centre lines that draw it (ShapeLines.h), each a
+    // polyline, in the tool's colour and width (the pen's in its colour over the page, the
+    // highlighter's by its rule), soft when smoothed.
+    std::vector<std::vector<QPointF>> shape;
     // Text: where and in which font (the text tool's press), and what.
     QPoint textAt;
     QString text;

@@ -33,6 +33,9 @@ std::shared_ptr<Stroke> placed(const Stroke& s, const QTransform& t) {
             p.at = mapped(t, p.at);
     }
     r->textAt = mapped(t, s.textAt);
+    for (std::vector<QPointF>& line : r->shape)
+        for (QPointF& p : line)
+            p = t.map(p);
     r->placement = s.placement * t;
     const QPointF shift = t.map(QPointF(0, 0));
     const bool translation = t.type() <= QTransform::TxTranslate;

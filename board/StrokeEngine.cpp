@@ -24,8 +24,9 @@ StrokeTool& StrokeEngine::toolFor(StrokeKind kind) {
 }
 
 StrokeTarget StrokeEngine::target(const ToolRow& tool, int eraserSize) {
-    return {back_,       edit_,         eraseSource_, tool, surface_, eraserSize, highlighterWidth_,
-            markNumber_, markDiameter_, arrowLength_};
+    return {
+        back_,       edit_,         eraseSource_, tool,    surface_, eraserSize, highlighterWidth_,
+        markNumber_, markDiameter_, arrowLength_, smooth_, scale_,   input_};
 }
 
 bool StrokeEngine::MouseDown(const ToolRow& tool, QPoint at, const TFont& labelFont,

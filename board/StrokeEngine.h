@@ -76,6 +76,11 @@ public:
     // The width a tablet pen's pressure gives the freehand pen's or the highlighter's next
     // pieces, or 0: the tool's own width.
     void setPressedWidth(int width) { pressedWidth_ = width; }
+    // The pointer's next position as it came (its pressure and time), for smoothed ink.
+    void setInput(const StrokePoint& point) { input_ = point; }
+    // Whether the next pen or highlighter stroke is smoothed ink, at the screen's scale.
+    void setSmooth(bool smooth) { smooth_ = smooth; }
+    void setScale(double scale) { scale_ = scale; }
     // The stroke being drawn stops here, nothing more painted: the pen as the press found it.
     // (What it painted is the history's to take back.)
     void Cancel(const ToolRow& tool);
@@ -98,6 +103,9 @@ private:
     int markNumber_ = 1;
     int markDiameter_ = 28;
     int pressedWidth_ = 0;
+    StrokePoint input_;
+    bool smooth_ = false;
+    double scale_ = 1;
     const TBitmap* eraseSource_ = nullptr;
     QPoint startPt_; // the press point
     QPoint lastPt_;  // the latest move's point (a figure's other corner)

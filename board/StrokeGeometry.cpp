@@ -33,6 +33,12 @@ StrokeKind kindOf(const Stroke& s) {
     return s.type == StrokeType::Text ? StrokeKind::Text : toolRow(s.tool).kind;
 }
 
+// A shape's width: the pen's or the highlighter's, as it draws its lines.
+int shapeWidth(const Stroke& s) {
+    return toolRow(s.tool).kind == StrokeKind::Highlight ? s.highlighterWidth
+                                                         : s.before.pen.Width();
+}
+
 // The width a freehand piece to point i was drawn with.
 int widthAt(const Stroke& s, std::size_t i) {
     if (i > 0 && s.points[i].size > 0) return s.points[i].size;
@@ -102,6 +108,14 @@ bool isSelectable(const Stroke& s) {
 }
 
 double distanceToInk(const Stroke& s, QPointF p) {
+    if (s.type == StrokeType::Shape) {
+        double best = 1e18;
+        for (const std::vector<QPointF>& line : s.shape)
+            for (std::size_t i = 0; i < line.size(); ++i)
+                best = std::min(best,
+                                segmentDistance(p, line[i], line[i + 1 < line.size() ? i + 1 : i]));
+        return std::max(0.0, best - shapeWidth(s) / 2.0);
+    }
     const StrokeKind kind = kindOf(s);
     if (kind == StrokeKind::Text) return rectangleDistance(p, textCell(s), true);
     const double half = s.before.pen.Width() / 2.0;
@@ -148,9 +162,23 @@ double distanceToInk(const Stroke& s, QPointF p) {
 QRect inkBounds(const Stroke& s) {
     const StrokeKind kind = kindOf(s);
     if (kind == StrokeKind::Text) return textCell(s).toAlignedRect();
-    if (s.points.empty()) return {};
+    if (s.points.empty() && s.type != StrokeType::Shape) return {};
     QRectF box;
     int width = s.before.pen.Width();
+    if (s.type == StrokeType::Shape) {
+        width = shapeWidth(s);
+        bool first = true;
+        for (const std::vector<QPointF>& line : s.shape)
+            for (const QPointF& p : line) {
+                box = first ? QRectF(p, QSizeF(0, 0)) : box | QRectF(p, QSizeF(0, 0));
+                first = false;
+            }
+        const double e = (width - 1) / 2.0 + 1; // a soft edge's pixel beyond
+        return QRect(QPoint(static_cast<int>(std::floor(box.left() - e)),
+                            static_cast<int>(std::floor(box.top() - e))),
+                     QPoint(static_cast<int>(std::ceil(box.right() + e)),
+                            static_cast<int>(std::ceil(box.bottom() + e))));
+    }
     switch (kind) {
     case StrokeKind::Freehand:
     case StrokeKind::Highlight:

@@ -95,6 +95,14 @@ public:
     void TakeStateFrom(const TCanvas& other);
 
     const QImage& Image() const { return *image_; }
+    // The pixels to draw on directly, made the bitmap's own (for drawing the canvas's
+    // operations do not offer: smoothed ink); what is drawn so is told with NoteChanged.
+    QImage& WritableImage() {
+        image_->detach();
+        return *image_;
+    }
+    // An area drawn on directly, as the canvas's own operations note theirs.
+    void NoteChanged(const QRect& r) { noteChange(r); }
     int Width() const { return image_->width(); }
     int Height() const { return image_->height(); }
 

@@ -211,12 +211,22 @@ QByteArray encodeStroke(const Stroke& s) {
     w.signedNumber(s.markNumber);
     w.signedNumber(s.markDiameter);
     w.float64(s.arrowLength);
-    w.byte(static_cast<std::uint8_t>((s.continued ? 1 : 0) | (s.released ? 2 : 0)));
+    w.byte(static_cast<std::uint8_t>((s.continued ? 1 : 0) | (s.released ? 2 : 0) |
+                                     (s.smoothed ? 4 : 0)));
+    w.float64(s.scale);
     writePoints(w, s.points);
     writePoint(w, s.textAt);
     w.text(s.text);
     writeRect(w, s.bounds);
     writeTransform(w, s.placement);
+    w.unsignedNumber(s.shape.size());
+    for (const std::vector<QPointF>& line : s.shape) {
+        w.unsignedNumber(line.size());
+        for (const QPointF& p : line) {
+            w.float64(p.x());
+            w.float64(p.y());
+        }
+    }
     w.unsignedNumber(s.erased.size());
     for (const Erasure& e : s.erased) {
         w.unsignedNumber(e.stroke);
@@ -233,7 +243,7 @@ std::optional<Stroke> decodeStroke(const QByteArray& bytes) {
     s.type = static_cast<StrokeType>(r.byte());
     const std::uint8_t tool = r.byte();
     const std::uint8_t surface = r.byte();
-    if (static_cast<std::uint8_t>(s.type) > static_cast<std::uint8_t>(StrokeType::Clear) ||
+    if (static_cast<std::uint8_t>(s.type) > static_cast<std::uint8_t>(StrokeType::Shape) ||
         tool < static_cast<std::uint8_t>(Tool::Eraser) || tool > toolTable.size() ||
         surface > static_cast<std::uint8_t>(Surface::LiveInk))
         return std::nullopt;
@@ -248,14 +258,31 @@ std::optional<Stroke> decodeStroke(const QByteArray& bytes) {
     s.arrowLength = r.float64();
     if (!std::isfinite(s.arrowLength) || s.arrowLength < 0 || s.arrowLength > sizeHigh) r.fail();
     const std::uint8_t flags = r.byte();
-    if (flags > 3) r.fail();
+    if (flags > 7) r.fail();
     s.continued = flags & 1;
     s.released = flags & 2;
+    s.smoothed = flags & 4;
+    s.scale = r.float64();
+    if (!std::isfinite(s.scale) || s.scale <= 0 || s.scale > 64) r.fail();
     s.points = readPoints(r);
     s.textAt = readPoint(r);
     s.text = r.text();
     s.bounds = readRect(r);
     s.placement = readTransform(r);
+    const std::size_t lines = r.count(1);
+    for (std::size_t i = 0; i < lines && r.ok(); ++i) {
+        const std::size_t n = r.count(16);
+        std::vector<QPointF> line;
+        if (r.ok()) line.reserve(n);
+        for (std::size_t k = 0; k < n && r.ok(); ++k) {
+            const double x = r.float64(), y = r.float64();
+            if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > coordHigh ||
+                std::abs(y) > coordHigh)
+                r.fail();
+            line.emplace_back(x, y);
+        }
+        s.shape.push_back(std::move(line));
+    }
     const std::size_t erased = r.count(2);
     if (r.ok()) s.erased.reserve(erased);
     for (std::size_t i = 0; i < erased && r.ok(); ++i) {

@@ -7,6 +7,7 @@
 
 #include "Font.h"
 #include "Layer.h"
+#include "Stroke.h"
 #include "Tools.h"
 
 #include <QPoint>
@@ -23,6 +24,9 @@ struct StrokeTarget {
     int markNumber = 1;         // the numbered mark a press places,
     int markDiameter = 28;      // and its circle's diameter
     double arrowLength = 20;    // how far arrowheads reach back along the shaft
+    bool smooth = false;        // the pen and highlighter as smoothed ink (board/ink/)
+    double scale = 1;           // the screen's device pixels per logical pixel
+    StrokePoint input;          // the pointer's position as it came: pressure and time
     TPenMode mode() const { return row.modeOn(surface); }
     TCanvas& canvas() { return edit.Canvas(); }
 };
