@@ -1,5 +1,8 @@
 #include "Exports.h"
 
+#include "InkCurve.h"
+#include "InkOutline.h"
+
 #include "FigureTool.h"
 #include "Font.h"
 #include "LessonFile.h"
@@ -153,6 +156,30 @@ void svgLine(QXmlStreamWriter& x, QPointF a, QPointF b, int width, const QString
     x.writeEndElement();
 }
 
+// A filled outline (nonzero), as smoothed ink's (InkOutline.h), in page pixels.
+void svgPath(QXmlStreamWriter& x, const QPainterPath& path, const QString& colour) {
+    QString d;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo())
+            d += QStringLiteral("M%1 %2").arg(number(e.x), number(e.y));
+        else if (e.isLineTo())
+            d += QStringLiteral("L%1 %2").arg(number(e.x), number(e.y));
+        else if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1), to = path.elementAt(i + 2);
+            d += QStringLiteral("C%1 %2 %3 %4 %5 %6")
+                     .arg(number(e.x), number(e.y), number(c2.x), number(c2.y), number(to.x),
+                          number(to.y));
+            i += 2;
+        }
+    }
+    x.writeStartElement(QStringLiteral("path"));
+    x.writeAttribute(QStringLiteral("d"), d);
+    x.writeAttribute(QStringLiteral("fill"), colour);
+    x.writeAttribute(QStringLiteral("fill-rule"), QStringLiteral("nonzero"));
+    x.writeEndElement();
+}
+
 // One drawn stroke's paths, in page pixels whose centres are at +0.5 (the group's transform).
 void svgStroke(QXmlStreamWriter& x, const Stroke& s) {
     const QString colour = colourText(s.font.Color);
@@ -164,6 +191,32 @@ void svgStroke(QXmlStreamWriter& x, const Stroke& s) {
     }
     const ToolRow& row = toolRow(s.tool);
     const int penWidth = std::max(1, s.before.pen.Width());
+    const bool highlights = row.kind == StrokeKind::Highlight;
+    if (s.type == StrokeType::Shape) { // its lines, as drawn: soft or the canvas's
+        const int width = highlights ? s.highlighterWidth : penWidth;
+        for (const std::vector<QPointF>& line : s.shape) {
+            if (s.smoothed) {
+                svgPath(x, inkOutline(inkThrough(line, width, s.scale)), colour);
+                continue;
+            }
+            QStringList at;
+            for (const QPointF& p : line)
+                at << QStringLiteral("%1,%2").arg(qRound(p.x())).arg(qRound(p.y()));
+            x.writeStartElement(QStringLiteral("polyline"));
+            x.writeAttribute(QStringLiteral("points"), at.join(QLatin1Char(' ')));
+            x.writeAttribute(QStringLiteral("fill"), QStringLiteral("none"));
+            x.writeAttribute(QStringLiteral("stroke"), colour);
+            x.writeAttribute(QStringLiteral("stroke-width"), QString::number(width));
+            x.writeEndElement();
+        }
+        return;
+    }
+    if (s.smoothed && (row.kind == StrokeKind::Freehand || highlights)) {
+        // Its final form's outline: the smooth curve with its widths, sharp at any zoom.
+        const int width = highlights ? s.highlighterWidth : penWidth;
+        svgPath(x, inkOutline(fitInk(s.points, width, s.scale)), colour);
+        return;
+    }
     switch (row.kind) {
     case StrokeKind::Freehand:
     case StrokeKind::Highlight: {
@@ -338,6 +391,19 @@ void xoppDrawn(QXmlStreamWriter& x, const Drawn& d) {
     }
     const ToolRow& row = toolRow(s.tool);
     const QString width = QString::number(std::max(1, s.before.pen.Width()));
+    if (s.type == StrokeType::Shape) { // its lines as strokes of their outline
+        const bool highlight = row.kind == StrokeKind::Highlight;
+        const QString w =
+            QString::number(highlight ? s.highlighterWidth : std::max(1, s.before.pen.Width()));
+        for (const std::vector<QPointF>& line : s.shape) {
+            std::vector<QPointF> at;
+            for (const QPointF& p : line)
+                at.push_back(p + QPointF(0.5, 0.5));
+            xoppStroke(x, highlight ? QStringLiteral("highlighter") : QStringLiteral("pen"),
+                       highlight ? xoppColour(s.font.Color, 0x7F) : colour, at, {w}, false);
+        }
+        return;
+    }
     switch (row.kind) {
     case StrokeKind::Freehand:
     case StrokeKind::Highlight: {

@@ -111,6 +111,7 @@ private slots:
     void pdfAndPngHoldTheExactPixels();
     void aPdfOpenedDrawnOnAndWrittenAgain();
     void svgDrawsEachStrokeAtItsPlace();
+    void svgDrawsSmoothedInkAndShapes();
     void xournalReadsTheNotebook();
     void noFileIsWrittenOver();
 };
@@ -208,6 +209,44 @@ void ExportsTest::svgDrawsEachStrokeAtItsPlace() {
 
 // Xournal++ renders the notebook: both pages there, the base under them, the pen and the
 // highlighter at their places, the erased piece gone.
+// A smoothed pen stroke and a recognised shape: the SVG draws the one as its outline and the
+// other as its lines, where the board drew them.
+void ExportsTest::svgDrawsSmoothedInkAndShapes() {
+    need("rsvg-convert");
+    BoardOverCapture w(filled(240, 160, 0xFFFFFF));
+    w.use(Tool::Pen, 3, 0x0000FF);
+    w.board.setInk({true, true});
+    w.board.press({20, 40});
+    for (int x = 30; x <= 200; x += 10)
+        w.board.move({x, 40});
+    w.board.release({200, 40});
+    // A rectangle drawn roughly and held: its outline, x 30 to 190, y 80 to 140.
+    const QPoint corners[] = {{30, 80}, {190, 81}, {189, 140}, {31, 139}, {30, 81}};
+    w.board.press(corners[0]);
+    for (int i = 1; i < 5; ++i)
+        for (int k = 1; k <= 8; ++k)
+            w.board.move(corners[i - 1] + (corners[i] - corners[i - 1]) * k / 8);
+    QVERIFY(w.board.recogniseHeldStroke(Board::clockMs() + 600));
+    w.board.release(corners[4]);
+    lesson::BaseCache bases;
+    const lesson::Lesson l = lesson::lessonOf(w.board, bases);
+    QTemporaryDir dir;
+    const lesson::Exported svg = lesson::exportSvg(l, dir.filePath("ink"));
+    QVERIFY2(svg.ok, qPrintable(svg.message));
+    QFile f(svg.files[0]);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    QVERIFY(text.contains("<path")); // the smoothed stroke's outline
+    QVERIFY(run(QStringLiteral("rsvg-convert"),
+                {svg.files[0], QStringLiteral("-o"), svg.files[0] + ".png"}));
+    const QImage page = QImage(svg.files[0] + ".png").convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(near(page, 100, 40, 0x0000FF), qPrintable(at(page, 100, 40)));
+    QVERIFY2(near(page, 100, 60, 0xFFFFFF, 0), qPrintable(at(page, 100, 60)));
+    QVERIFY2(near(page, 110, 80, 0x0000FF, 40), qPrintable(at(page, 110, 80)));  // the top side
+    QVERIFY2(near(page, 30, 110, 0x0000FF, 40), qPrintable(at(page, 30, 110)));  // the left
+    QVERIFY2(near(page, 110, 110, 0xFFFFFF, 0), qPrintable(at(page, 110, 110))); // inside
+}
+
 void ExportsTest::xournalReadsTheNotebook() {
     need("xournalpp");
     need("pdftoppm");
