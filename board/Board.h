@@ -165,7 +165,9 @@ public:
     // it was left in.
     struct OpenedPage {
         PageKind kind = PageKind::Opened;
-        QImage base;           // or null, for a plain base of colour and size:
+        QImage base; // or null, for a base from a source (held compressed):
+        std::shared_ptr<const BaseSource> source;
+        // or neither, for a plain base of colour and size
         Pixel plainColour = 0; // (a blank page's)
         QSize plainSize;
         std::vector<StrokeRef> strokes;

@@ -72,6 +72,7 @@ void Board::leaveShownPage() {
     leaving.checkpoint = leaving.worthACheckpoint() ? std::move(picture) : nullptr;
     picture.reset();
     const std::unique_ptr<TBitmap> base = back_.TakePicture(); // the base stays the page's
+    if (leaving.source) leaving.base = QImage(); // kept by its source (compressed) meanwhile
 }
 
 void Board::enterPage(std::size_t index) {
@@ -85,6 +86,7 @@ void Board::enterPage(std::size_t index) {
         coming.history.setLimit(history_.limit());
     }
     const QImage base = coming.basePicture();
+    if (coming.source) coming.base = base; // drawn out while shown
     back_.PutPicture(std::make_unique<TBitmap>(base, format_));
     if (coming.checkpoint)
         edit_.PutPicture(std::move(coming.checkpoint));
@@ -107,7 +109,8 @@ DocumentPage pageOf(Board::OpenedPage&& opened) {
     DocumentPage page;
     page.kind = opened.kind;
     page.base = std::move(opened.base);
-    if (page.base.isNull()) page.setPlainBase(opened.plainColour, opened.plainSize);
+    page.source = std::move(opened.source);
+    if (page.base.isNull() && !page.source) page.setPlainBase(opened.plainColour, opened.plainSize);
     page.state = opened.state;
     page.unsaved = opened.unsaved;
     for (StrokeRef& s : opened.strokes)
@@ -313,14 +316,14 @@ Board::unsavedPages(const std::function<bool(int, std::uint64_t)>& wanted) const
         const bool isShown = i == current_;
         const DocumentPage& p = document_.page(i);
         if (!(isShown ? unsaved_ : p.unsaved) || !p.visited) continue;
-        UnsavedPage page{static_cast<int>(i), p.revision, p.base, {}};
+        UnsavedPage page{static_cast<int>(i), p.revision, p.basePicture(), {}};
         if (!wanted || wanted(page.index, page.revision)) {
             if (isShown)
                 page.drawing = edit_.Picture()->Image();
             else if (p.checkpoint)
                 page.drawing = p.checkpoint->Image();
             else
-                page.drawing = replayPage(p.base, format_, p.strokes, p.state)->Image();
+                page.drawing = replayPage(page.under, format_, p.strokes, p.state)->Image();
         }
         pages.push_back(std::move(page));
     }

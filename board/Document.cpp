@@ -28,6 +28,7 @@ void DocumentPage::setPlainBase(Pixel colour, QSize size) {
 }
 
 QImage DocumentPage::basePicture() const {
+    if (base.isNull() && source) return source->image();
     if (!base.isNull() || plainSize.isEmpty()) return base;
     QImage plain(plainSize, QImage::Format_RGB32);
     plain.fill(plainColour);

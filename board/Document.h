@@ -41,18 +41,28 @@ struct PageEdit {
     void revert(std::vector<StrokeRef>& strokes) const;
 };
 
+// A base kept elsewhere than in a picture of its own (a page of an opened document, held
+// compressed): drawn out when the page is shown or saved.
+class BaseSource {
+public:
+    virtual ~BaseSource() = default;
+    virtual QImage image() const = 0;
+    virtual QSize size() const = 0;
+};
+
 struct DocumentPage {
     PageKind kind = PageKind::Screen;
-    QImage base;                    // or null, for a plain base:
-    Pixel plainColour = 0;          //   its colour
-    QSize plainSize;                //   and size
-    std::vector<StrokeRef> strokes; // drawn, in order
-    std::vector<PageEdit> done;     // the undo steps, oldest first
-    std::vector<PageEdit> undone;   // the steps undone, the latest last
-    CanvasState state;              // the canvas as the page's last stroke left it
-    bool unsaved = false;           // drawn on, undone or redone since the last save
-    std::uint64_t revision = 0;     // counts up with every change of the page's pixels
-    bool visited = false;           // shown at least once (a page is made when first shown)
+    QImage base;                              // or null, for a base from its source, or plain:
+    std::shared_ptr<const BaseSource> source; // its picture only while the page is shown
+    Pixel plainColour = 0;                    //   its colour
+    QSize plainSize;                          //   and size
+    std::vector<StrokeRef> strokes;           // drawn, in order
+    std::vector<PageEdit> done;               // the undo steps, oldest first
+    std::vector<PageEdit> undone;             // the steps undone, the latest last
+    CanvasState state;                        // the canvas as the page's last stroke left it
+    bool unsaved = false;                     // drawn on, undone or redone since the last save
+    std::uint64_t revision = 0;               // counts up with every change of the page's pixels
+    bool visited = false; // shown at least once (a page is made when first shown)
     // While another page is shown:
     StrokeHistory history;
     std::unique_ptr<TBitmap> checkpoint;

@@ -116,6 +116,14 @@ QImage pagePicture(const LessonPage& page, const PixelFormat& format) {
 }
 
 BaseRef BaseCache::of(const DocumentPage& page) {
+    // A page opened from a lesson or a document keeps the base it came with.
+    if (auto kept = std::dynamic_pointer_cast<const LessonBase>(page.source)) return kept;
+    if (page.source) { // drawn out once for the lesson, and kept with it
+        for (const auto& [source, b] : sources_)
+            if (source == page.source.get()) return b;
+        sources_.emplace_back(page.source.get(), LessonBase::picture(page.source->image()));
+        return sources_.back().second;
+    }
     const bool blank = page.kind == PageKind::White || page.kind == PageKind::Black;
     if (blank || page.base.isNull()) {
         const Pixel colour = page.base.isNull()

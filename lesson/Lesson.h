@@ -23,7 +23,7 @@ class Board;
 
 namespace lesson {
 
-class LessonBase {
+class LessonBase final : public BaseSource {
 public:
     // One colour over the whole size.
     static std::shared_ptr<const LessonBase> plain(Pixel colour, QSize size);
@@ -34,10 +34,10 @@ public:
 
     bool isPlain() const { return plain_; }
     Pixel colour() const { return colour_; }
-    QSize size() const { return size_; }
+    QSize size() const override { return size_; }
     // The pixels: the picture, decoded from its compressed form (a null image when that fails),
     // or the plain colour's picture made now. Format_RGB32.
-    QImage image() const;
+    QImage image() const override;
     // The picture kept decoded (null for a plain base or one held compressed only).
     const QImage& decoded() const { return picture_; }
     // The PNG (empty for a plain base); made from the picture on first use and kept. Safe to
@@ -96,6 +96,7 @@ public:
 private:
     std::vector<std::pair<qint64, BaseRef>> pictures_; // by the QImage's cache key
     std::vector<BaseRef> plains_;
+    std::vector<std::pair<const BaseSource*, BaseRef>> sources_;
 };
 
 // The board's document as a lesson: every page (the page shown with the canvas state it is

@@ -165,7 +165,7 @@ void RulesTest::boardKeys_data() {
         {"PageDown", Qt::Key_PageDown, none, {BoardKey::TurnPage, 1}},
         {"PageUp on the keypad", Qt::Key_PageUp, keypad, {BoardKey::TurnPage, -1}},
         {"Shift+PageDown", Qt::Key_PageDown, shift, nothing},
-        {"Ctrl+Delete", Qt::Key_Delete, ctrl, nothing},
+        {"Ctrl+Delete", Qt::Key_Delete, ctrl, {BoardKey::RemovePage}},
         {"Ctrl+S", Qt::Key_S, ctrl, {BoardKey::Save}},
         {"Ctrl+Shift+S: every page as one PDF", Qt::Key_S, ctrl | shift, {BoardKey::SaveAll}},
         {"Ctrl+Z", Qt::Key_Z, ctrl, {BoardKey::Undo}},
@@ -216,9 +216,9 @@ void RulesTest::keysAsWritten() {
 void RulesTest::everyWrittenKeyMeansItsAction() {
     const QStringList lines = boardKeyList().split('\n', Qt::SkipEmptyParts);
     // the actions, then the wheel, the middle button and Shift held
-    QCOMPARE(lines.size(), 48 + 3);
+    QCOMPARE(lines.size(), 55 + 3);
     int keysWritten = 0;
-    for (const QString& line : lines.mid(0, 48)) {
+    for (const QString& line : lines.mid(0, 55)) {
         const QString keys = line.mid(2, 22).trimmed();
         QVERIFY2(!keys.isEmpty() && !keys.contains("Shift++"), qPrintable(line));
         BoardKeyAction first;
@@ -232,12 +232,12 @@ void RulesTest::everyWrittenKeyMeansItsAction() {
         }
         QCOMPARE(boardKeyText(first), keys.section(", ", 0, 0));
     }
-    QCOMPARE(keysWritten, 54); // every key of the table but Shift with +
+    QCOMPARE(keysWritten, 61); // every key of the table but Shift with +
     QVERIFY(lines.filter(QRegularExpression("^  \\+, =  +zoom in")).size() == 1);
     QVERIFY(lines.filter(QRegularExpression("^  Ctrl\\+Shift\\+Z, Ctrl\\+Y  +redo")).size() == 1);
     QVERIFY(lines.filter(QRegularExpression("^  Left, Shift\\+Left  +move")).size() == 1);
-    QVERIFY(lines.at(48).startsWith("  wheel "));
-    QVERIFY(lines.at(50).startsWith("  Shift held "));
+    QVERIFY(lines.at(55).startsWith("  wheel "));
+    QVERIFY(lines.at(57).startsWith("  Shift held "));
 }
 
 void RulesTest::carriageReturn_data() {

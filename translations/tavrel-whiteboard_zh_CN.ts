@@ -219,6 +219,34 @@
         <source>end whiteboard mode (press twice when the drawing is not saved); a selection, then the spotlight first</source>
         <translation>结束白板模式（绘图未保存时按两次）；先取消选择，再关闭聚光灯</translation>
     </message>
+    <message>
+        <source>a blank page after the one shown</source>
+        <translation>在当前页之后插入一张空白页</translation>
+    </message>
+    <message>
+        <source>remove the page shown (one undo step)</source>
+        <translation>删除当前页（一步撤销）</translation>
+    </message>
+    <message>
+        <source>move the page shown one place earlier</source>
+        <translation>把当前页向前移一位</translation>
+    </message>
+    <message>
+        <source>move the page shown one place later</source>
+        <translation>把当前页向后移一位</translation>
+    </message>
+    <message>
+        <source>the first page</source>
+        <translation>第一页</translation>
+    </message>
+    <message>
+        <source>the last page</source>
+        <translation>最后一页</translation>
+    </message>
+    <message>
+        <source>save the lesson (every page and its strokes) as a file</source>
+        <translation>把课件（每一页及其笔画）存为一个文件</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -529,6 +557,57 @@ Tavrel白板 文件夹。
     <message>
         <source>Press again to close; the unsaved drawing will be dropped</source>
         <translation>再按一次关闭，未保存的标注将丢弃</translation>
+    </message>
+</context>
+<context>
+    <name>LessonCommands</name>
+    <message>
+        <source>Save lesson</source>
+        <translation>保存课件</translation>
+    </message>
+    <message>
+        <source>Save lesson as…</source>
+        <translation>另存课件…</translation>
+    </message>
+    <message>
+        <source>Open…</source>
+        <translation>打开…</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>导出…</translation>
+    </message>
+    <message>
+        <source>Pages…</source>
+        <translation>页面…</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>已保存 %1</translation>
+    </message>
+    <message>
+        <source>Save lesson as</source>
+        <translation>另存课件</translation>
+    </message>
+    <message>
+        <source>Lessons (*.tavrel)</source>
+        <translation>课件 (*.tavrel)</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Lessons, PDF and pictures (*.tavrel *.pdf *.png *.jpg *.jpeg *.bmp);;All files (*)</source>
+        <translation>课件、PDF 和图片 (*.tavrel *.pdf *.png *.jpg *.jpeg *.bmp);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf);;PNG pictures, one a page (*.png);;SVG, one a page (*.svg);;Xournal++ notebook (*.xopp)</source>
+        <translation>PDF (*.pdf);;PNG 图片，每页一个 (*.png);;SVG，每页一个 (*.svg);;Xournal++ 笔记本 (*.xopp)</translation>
     </message>
 </context>
 <context>
@@ -862,6 +941,13 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
     <message>
         <source>Edit</source>
         <translation>编辑</translation>
+    </message>
+</context>
+<context>
+    <name>PagesDialog</name>
+    <message>
+        <source>Pages</source>
+        <translation>页面</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "ErrorBox.h"
 #include "FontDialog.h"
 #include "KeptOptions.h"
+#include "LessonCommands.h"
 #include "NumberedPictures.h"
 #include "Palette.h"
 #include "PictureFolder.h"
@@ -78,8 +79,22 @@ Commands::Commands(Board& board, TBoardView& view, QWidget& window,
         connect(a, &QAction::triggered, this,
                 [this, p = page](bool shown) { choosePage(p, shown); });
     }
-    edit_ = new EditCommands(
-        board_, [this](BoardKeyAction key, QAction* a) { keyed_.emplace_back(key, a); }, this);
+    auto keyed = [this](BoardKeyAction key, QAction* a) { keyed_.emplace_back(key, a); };
+    edit_ = new EditCommands(board_, keyed, this);
+    LessonCommands::Host host;
+    host.note = [this](const QString& text) { view_.showNote(text, savedNoteMs); };
+    host.error = [](const QString& text) { showErrorBox(text); };
+    host.parent = [this] { return &window_; };
+    host.folder = [this] { return pictureFolder(options_().folder); };
+    host.startWith = [this](std::vector<Board::OpenedPage> pages) {
+        if (startWith_) startWith_(std::move(pages));
+    };
+    host.screenSize = [] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? deviceGeometry(screen).size() : QSize(1920, 1080);
+    };
+    lesson_ = new LessonCommands(board_, std::move(host), keyed, this);
+    connect(lesson_, &LessonCommands::saved, this, &Commands::saved);
     showBoard();
 }
 
@@ -120,6 +135,7 @@ void Commands::showBoard() {
 }
 
 void Commands::setWhiteboardMode(bool on) {
+    lesson_->setWhiteboardMode(on);
     white_->setEnabled(on);
     black_->setEnabled(on);
     saveAll_->setEnabled(on);

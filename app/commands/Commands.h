@@ -6,6 +6,7 @@
 // names here: StiftBtnClick for a tool, Dicke1BtnClick for a thickness, imgColorMouseDown for
 // the palette, lbFontClick for the label "字", btnSaveClick for "存".
 
+#include "Board.h"
 #include "BoardKeys.h"
 #include "Color.h"
 #include "Font.h"
@@ -20,6 +21,7 @@
 
 class Board;
 class EditCommands;
+class LessonCommands;
 class QAction;
 class QActionGroup;
 class QWidget;
@@ -49,6 +51,8 @@ public:
     QAction* page(int blankPage) const; // Board::Page::White or Black, as an int
     // The commands that edit what was drawn (the "Edit" submenu's).
     const EditCommands& edit() const { return *edit_; }
+    // The lesson as a file and its pages' commands (the menu's).
+    LessonCommands& lesson() const { return *lesson_; }
     // The action a key of whiteboard mode stands for, or nullptr.
     QAction* forKey(BoardKeyAction key) const;
     // A key of whiteboard mode: its action. A page key on a blank page leaves that page for the
@@ -64,6 +68,11 @@ public:
     // In live mode "存", Ctrl+S and Ctrl+C take the screen as it looks (the session's
     // liveScreen(), which throws CaptureError when it cannot be had).
     void takeLiveScreenBy(std::function<QImage()> take) { liveScreen_ = std::move(take); }
+
+    // How whiteboard mode starts over opened pages (the session's), for "Open…".
+    void startWithBy(std::function<void(std::vector<Board::OpenedPage>)> start) {
+        startWith_ = std::move(start);
+    }
 
     // A tablet pen's eraser end in use: the eraser is the tool until the tip comes back, and
     // then the tool chosen before.
@@ -104,12 +113,14 @@ private:
     QWidget& window_;
     std::function<const KeptOptions&()> options_;
     std::function<QImage()> liveScreen_;
+    std::function<void(std::vector<Board::OpenedPage>)> startWith_;
     std::array<QAction*, toolTable.size()> tools_{};
     std::array<QAction*, 4> thicknesses_{};
     QAction* save_ = nullptr;
     Tool beforeEraserEnd_ = Tool::Pen;
     Tool lastEraser_ = Tool::Eraser; // the pen's eraser end erases as the eraser chosen last
     EditCommands* edit_ = nullptr;
+    LessonCommands* lesson_ = nullptr;
     bool eraserEnd_ = false;
     QAction* saveAll_ = nullptr;
     QAction* spotlight_ = nullptr;

@@ -15,8 +15,7 @@ Board::StrokeClip& copied() {
 }
 } // namespace
 
-EditCommands::EditCommands(Board& board,
-                           const std::function<void(BoardKeyAction, QAction*)>& keyed,
+EditCommands::EditCommands(Board& board, const std::function<void(BoardKeyAction, QAction*)>& keyed,
                            QObject* parent)
     : QObject(parent), board_(board), keyed_(keyed) {
     auto entry = [this](const char* text, BoardKeyAction key, const std::function<void()>& run) {

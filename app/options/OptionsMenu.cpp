@@ -3,6 +3,7 @@
 #include "Board.h"
 #include "Commands.h"
 #include "EditCommands.h"
+#include "LessonCommands.h"
 #include "ErrorBox.h"
 #include "GlobalShortcut.h"
 #include "PictureFolder.h"
@@ -185,6 +186,8 @@ void OptionsMenu::fill(QMenu& menu) {
     fillPresenterTools(
         *menu.addMenu(QCoreApplication::translate("OptionsMenu", "Presenter tools")));
     fillEditTools(*menu.addMenu(QCoreApplication::translate("OptionsMenu", "Edit")));
+    for (QAction* a : commands_.lesson().menuEntries())
+        menu.addAction(a);
     menu.addAction(commands_.saveAll());
     connect(menu.addAction(QCoreApplication::translate("OptionsMenu", "Draw on the live screen")),
             &QAction::triggered, this, &OptionsMenu::liveRequested);

@@ -26,7 +26,7 @@ BoardKeyAction tool(Tool t) {
 }
 
 // The keys of everything but the tools (the tools' keys are in their table, Tools.h).
-const std::array<KeyEntry, 40> otherKeys = {{
+const std::array<KeyEntry, 47> otherKeys = {{
     // clang-format off
     {Qt::Key_1, none,  {BoardKey::Thickness, 1},    QT_TRANSLATE_NOOP("BoardKeys", "thinnest line")},
     {Qt::Key_2, none,  {BoardKey::Thickness, 2},    QT_TRANSLATE_NOOP("BoardKeys", "second thickness")},
@@ -41,6 +41,12 @@ const std::array<KeyEntry, 40> otherKeys = {{
     {Qt::Key_K, none,  {BoardKey::Page, int(Board::Page::Black)}, QT_TRANSLATE_NOOP("BoardKeys", "a black page; again, the frozen screen")},
     {Qt::Key_PageDown, none, {BoardKey::TurnPage, 1}, QT_TRANSLATE_NOOP("BoardKeys", "the next page; past the last one, a new blank page")},
     {Qt::Key_PageUp, none, {BoardKey::TurnPage, -1}, QT_TRANSLATE_NOOP("BoardKeys", "the page before")},
+    {Qt::Key_Insert, none, {BoardKey::InsertPage},  QT_TRANSLATE_NOOP("BoardKeys", "a blank page after the one shown")},
+    {Qt::Key_Delete, ctrl, {BoardKey::RemovePage},  QT_TRANSLATE_NOOP("BoardKeys", "remove the page shown (one undo step)")},
+    {Qt::Key_PageUp, ctrl, {BoardKey::MovePage, -1}, QT_TRANSLATE_NOOP("BoardKeys", "move the page shown one place earlier")},
+    {Qt::Key_PageDown, ctrl, {BoardKey::MovePage, 1}, QT_TRANSLATE_NOOP("BoardKeys", "move the page shown one place later")},
+    {Qt::Key_Home, none, {BoardKey::GoToPage, 0},   QT_TRANSLATE_NOOP("BoardKeys", "the first page")},
+    {Qt::Key_End, none, {BoardKey::GoToPage, -1},   QT_TRANSLATE_NOOP("BoardKeys", "the last page")},
     {Qt::Key_Plus, none, {BoardKey::Zoom, 1},       QT_TRANSLATE_NOOP("BoardKeys", "zoom in around the pointer")},
     {Qt::Key_Plus, shift, {BoardKey::Zoom, 1},      QT_TRANSLATE_NOOP("BoardKeys", "zoom in around the pointer")},
     {Qt::Key_Equal, none, {BoardKey::Zoom, 1},      QT_TRANSLATE_NOOP("BoardKeys", "zoom in around the pointer")},
@@ -63,6 +69,7 @@ const std::array<KeyEntry, 40> otherKeys = {{
     {Qt::Key_Down, shift, {BoardKey::Nudge, nudgeDown}, QT_TRANSLATE_NOOP("BoardKeys", "move the strokes selected down 1 pixel (with Shift 10)")},
     {Qt::Key_S, ctrl,  {BoardKey::Save},            QT_TRANSLATE_NOOP("BoardKeys", "save the picture, as \"存\"")},
     {Qt::Key_S, ctrl | shift, {BoardKey::SaveAll},  QT_TRANSLATE_NOOP("BoardKeys", "save every page as one PDF")},
+    {Qt::Key_L, ctrl | shift, {BoardKey::SaveLesson}, QT_TRANSLATE_NOOP("BoardKeys", "save the lesson (every page and its strokes) as a file")},
     {Qt::Key_Z, ctrl,  {BoardKey::Undo},            QT_TRANSLATE_NOOP("BoardKeys", "undo the last stroke")},
     {Qt::Key_Z, ctrl | shift, {BoardKey::Redo},     QT_TRANSLATE_NOOP("BoardKeys", "redo it")},
     {Qt::Key_Y, ctrl,  {BoardKey::Redo},            QT_TRANSLATE_NOOP("BoardKeys", "redo it")},

@@ -46,6 +46,12 @@ enum class BoardKey {
     Cut,
     Paste,
     Nudge,
+    // The lesson and its pages
+    SaveLesson,
+    InsertPage,
+    RemovePage,
+    MovePage, // arg: -1 a place earlier, 1 later
+    GoToPage, // arg: 0 the first, -1 the last
 };
 
 struct BoardKeyAction {

@@ -200,6 +200,25 @@ void WhiteboardSession::start() {
     window_.showFrozen(frozen);
 }
 
+void WhiteboardSession::startWith(std::vector<Board::OpenedPage> pages) {
+    if (mode_ != Mode::Rest || pages.empty()) return;
+    QScreen* screen = screenToFreeze_();
+    if (!screen) {
+        window_.showError(QCoreApplication::translate("WhiteboardMode", "No screen to capture"));
+        return;
+    }
+    startedElsewhere_ = false;
+    setMode(Mode::Whiteboard);
+    window_.goOutOfView();
+    window_.placeOverScreen(screen);
+    frozenDevice_ = deviceGeometry(screen);
+    board_.setScale(screen->devicePixelRatio());
+    board_.setLayerSize(frozenDevice_.size());
+    board_.startWith(std::move(pages), capture_->pixelFormat());
+    window_.showOverScreen();
+    window_.showFrozen(screen);
+}
+
 // The window's paint memory at the screen's size and its pages had; then at once: on a thread
 // of its own the capture's side, which first has the X server touch the window's new shared
 // memory and then gets its own memory ready, and on this thread every page of the window's

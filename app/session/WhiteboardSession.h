@@ -17,6 +17,7 @@
 #include <QRect>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QScreen;
 class QTimer;
@@ -49,6 +50,9 @@ public:
     // --live, its shortcut, its menu entry: at rest, live mode, drawing; in live mode, from
     // drawing to passing through and back. In whiteboard mode nothing.
     void live();
+    // "Open…", a file given on the command line: whiteboard mode over the opened pages, with no
+    // frozen screen (nothing is captured).
+    void startWith(std::vector<Board::OpenedPage> pages);
     // "存", Ctrl+S and Ctrl+C in live mode: the screen as it looks, the ink over what runs
     // below, without the toolbar. Throws CaptureError when it cannot be had.
     QImage liveScreen();

@@ -66,6 +66,8 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
         board_, std::move(capture), *this, [this] { return screenToFreeze(options().screen); },
         this);
     commands_->takeLiveScreenBy([this] { return session_->liveScreen(); });
+    commands_->startWithBy(
+        [this](std::vector<Board::OpenedPage> pages) { session_->startWith(std::move(pages)); });
 
     connect(Panel1, &TToolbarPanel::colourPressed, commands_, &Commands::imgColorMouseDown);
     connect(Panel1, &TToolbarPanel::fontLabelClicked, commands_, &Commands::lbFontClick);
