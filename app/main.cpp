@@ -1,12 +1,10 @@
 #include "CommandLine.h"
-#include "DrawingKeeper.h"
 #include "EndSignals.h"
 #include "ErrorBox.h"
 #include "FreedMemory.h"
 #include "GlobalShortcut.h"
 #include "KeptOptions.h"
-#include "KeptPages.h"
-#include "LostDrawing.h"
+#include "LessonKeeper.h"
 #include "ScreenGeometry.h"
 #include "SingleInstance.h"
 #include "Translations.h"
@@ -48,12 +46,15 @@ QStringList optionArguments(const ProgramOptions& o) {
         {"--folder=", &o.folder}};
     for (const auto& [name, value] : given)
         if (*value) args << QLatin1String(name) + **value;
+    for (const QString& file : o.files)
+        args << QStringLiteral("--open=") + file;
     return args;
 }
 } // namespace
 
 int main(int argc, char** argv) {
     if (const auto status = answerInformationalOptions(argc, argv, stdout)) return *status;
+    if (const auto status = runExportCommand(argc, argv)) return *status;
     chooseXWayland(argc, argv);
     WhiteboardApplication app(argc, argv);
     const ProgramTranslations translations;
@@ -94,27 +95,26 @@ int main(int argc, char** argv) {
     TfrmMain frmMain;
     frmMain.useOptions(&keeper);
 
-    // The drawing is kept on disk while whiteboard mode lasts; what a crash left of the last
-    // run's is saved as pictures first.
-    const std::unique_ptr<DrawingKeeper> drawingKeeper =
-        DrawingKeeper::take(frmMain.board(), kept::pagesFolder());
-    if (drawingKeeper) {
-        saveLostDrawing(drawingKeeper->writer().folder(), frmMain.options());
-        DrawingKeeper* k = drawingKeeper.get();
-        QObject::connect(&frmMain, &TfrmMain::drawingChanged, k, &DrawingKeeper::changed);
-        QObject::connect(&frmMain, &TfrmMain::drawingDropped, k, &DrawingKeeper::dropped);
-        // Before a logout: everything on the disk, in case the session ends the program hard.
-        QObject::connect(&app, &QGuiApplication::commitDataRequest, k,
-                         [k](QSessionManager&) { k->keepNow(); });
-        // The session manager's end of the session quits the application, which closes the
-        // window: the drawing stays for the next start.
-        k->keepAtQuit(&app);
-    }
-    // Ended from outside (kill, logout, a closed terminal): the drawing stays for the next
+    // The session is kept in a lesson file while whiteboard mode lasts; what a crash left of
+    // the last run's is saved first, as pictures and lessons.
+    recoverLostSessions(frmMain.options());
+    const std::unique_ptr<LessonKeeper> lessonKeeper = LessonKeeper::create(
+        frmMain.board(), [&frmMain](const QString& problem) { frmMain.tellProblem(problem); });
+    LessonKeeper* lk = lessonKeeper.get();
+    QObject::connect(&frmMain, &TfrmMain::whiteboardStarted, lk, &LessonKeeper::started);
+    QObject::connect(&frmMain, &TfrmMain::drawingDropped, lk, &LessonKeeper::dropped);
+    QObject::connect(&frmMain, &TfrmMain::pagesSaved, lk, &LessonKeeper::saved);
+    // Before a logout: everything on the disk, in case the session ends the program hard.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, lk,
+                     [lk](QSessionManager&) { lk->keepNow(); });
+    // The session manager's end of the session quits the application, which closes the
+    // window: the session stays for the next start.
+    lk->keepAtQuit(&app);
+    // Ended from outside (kill, logout, a closed terminal): the session stays for the next
     // start, which saves it.
     EndSignals endSignals;
-    QObject::connect(&endSignals, &EndSignals::received, &frmMain, [&drawingKeeper] {
-        if (drawingKeeper) drawingKeeper->keepForNextStart();
+    QObject::connect(&endSignals, &EndSignals::received, &frmMain, [lk] {
+        lk->keepForNextStart();
         // Queued: it ends the event loop also when the signal came before the loop ran.
         QMetaObject::invokeMethod(
             qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
@@ -137,6 +137,9 @@ int main(int argc, char** argv) {
         if (!o) return;
         keeper.changeForThisRun([o](KeptOptions& k) { putOver(k, *o); });
         if (o->shortcut) frmMain.useShortcut(&shortcut); // the new key grabbed, the old let go
+        if (!o->files.isEmpty())
+            QTimer::singleShot(0, &frmMain,
+                               [&frmMain, files = o->files] { frmMain.openFiles(files); });
     };
     QObject::connect(&instance, &SingleInstance::commandReceived, &frmMain,
                      [&frmMain, takeOptions](InstanceCommand command, const QStringList& args) {
@@ -159,6 +162,8 @@ int main(int argc, char** argv) {
         whenOnScreen(frmMain, [&frmMain] { frmMain.toggleWhiteboardMode(); });
     if (options.command == InstanceCommand::Live)
         whenOnScreen(frmMain, [&frmMain] { frmMain.toggleLiveMode(); });
+    if (!options.files.isEmpty())
+        whenOnScreen(frmMain, [&frmMain, files = options.files] { frmMain.openFiles(files); });
 
     // The toolbar then rests, for hours maybe: the memory that starting up used and freed goes
     // back to the system once the window is up.

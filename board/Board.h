@@ -224,6 +224,7 @@ public:
     }
     // Listeners of what changes (not owned; each removes itself before it goes).
     Document& document() { return document_; }
+    const Document& document() const { return document_; }
     // The page shown drawn again from its record, compared with its picture (ReplayCheck.h).
     void checkReplay() const;
     // The frozen screen's pixel format, which every page is saved in.

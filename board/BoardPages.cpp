@@ -27,18 +27,21 @@ bool Board::togglePage(Page blank) {
     std::size_t first = 0;
     while (first < document_.pageCount() && document_.page(first).kind != blank)
         ++first;
-    if (first == document_.pageCount()) document_.addPage(blank);
+    const bool made = first == document_.pageCount();
+    if (made) document_.addPage(blank);
     if (!screen) returnTo_ = current_;
     showPage(first);
+    if (made) events_.push_back({DocumentEvent::Inserted, first, 0, {}});
     return true;
 }
 
 bool Board::nextPage() {
     const Notifier notifier(*this);
     if (!mayTurnPages()) return false;
-    if (current_ + 1 == document_.pageCount())
-        document_.addPage(page() == Page::Black ? Page::Black : Page::White);
+    const bool made = current_ + 1 == document_.pageCount();
+    if (made) document_.addPage(page() == Page::Black ? Page::Black : Page::White);
     showPage(current_ + 1);
+    if (made) events_.push_back({DocumentEvent::Inserted, current_, 0, {}});
     return true;
 }
 
@@ -128,6 +131,8 @@ bool Board::startWith(std::vector<OpenedPage> pages, const PixelFormat& format) 
     start(taken.front().basePicture(), format);
     const CanvasState state = CanvasState::of(edit_.Canvas());
     for (std::size_t i = 0; i < taken.size(); ++i) {
+        taken[i].visited = true;
+        taken[i].history.setLimit(history_.limit());
         if (i == 0)
             document_.page(0) = std::move(taken[0]);
         else
@@ -150,7 +155,10 @@ bool Board::addPages(std::vector<OpenedPage> pages) {
     const std::size_t first = document_.pageCount();
     for (OpenedPage& p : pages) {
         const std::size_t at = document_.pageCount();
-        document_.insertPage(at, pageOf(std::move(p)));
+        DocumentPage page = pageOf(std::move(p));
+        page.visited = true; // in the lesson from now on, shown or not
+        page.history.setLimit(history_.limit());
+        document_.insertPage(at, std::move(page));
         events_.push_back({DocumentEvent::Inserted, at, 0, {}});
     }
     showPage(first);

@@ -154,12 +154,12 @@ const QImage& Document::plainPicture(PageKind kind) {
     return plain;
 }
 
-void Document::addListener(DocumentListener* listener) {
+void Document::addListener(DocumentListener* listener) const {
     if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
         listeners_.push_back(listener);
 }
 
-void Document::removeListener(DocumentListener* listener) {
+void Document::removeListener(DocumentListener* listener) const {
     listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 

@@ -142,8 +142,9 @@ public:
     const PixelFormat& format() const { return format_; }
 
     // ---- Listeners (not owned; each removes itself before it goes)
-    void addListener(DocumentListener* listener);
-    void removeListener(DocumentListener* listener);
+    // (Listening changes nothing of the document: a const one takes listeners too.)
+    void addListener(DocumentListener* listener) const;
+    void removeListener(DocumentListener* listener) const;
     bool hasListeners() const { return !listeners_.empty(); }
     void notifyAreas(const std::vector<QRect>& areas) const;
     void notifyStrokes() const;
@@ -163,7 +164,7 @@ private:
     PixelFormat format_ = PixelFormat::trueColour();
     QSize size_;
     QImage plainWhite_, plainBlack_;
-    std::vector<DocumentListener*> listeners_;
+    mutable std::vector<DocumentListener*> listeners_;
 };
 
 // Numbers the strokes of a run: ids stay unique across pages (a stroke copied to another page

@@ -351,6 +351,38 @@ Tavrel白板 文件夹。
         <source>--toggle, --live and --quit exclude each other</source>
         <translation>--toggle、--live 和 --quit 不能同时使用</translation>
     </message>
+    <message>
+        <source>  FILE, --open FILE
+                   open a lesson (.tavrel), a PDF or pictures (PNG, JPEG, BMP; several
+                   files are several pages) in whiteboard mode, in the running copy when
+                   one runs: after its pages when it is in whiteboard mode
+  --export FORMAT IN OUT
+                   write the lesson IN as pdf, png, svg or xopp (a Xournal++ notebook)
+                   into OUT, without a window or a display; png and svg write a file a
+                   page, OUT-1.png, OUT-2.png …; never over a file
+</source>
+        <translation>  FILE, --open FILE
+                   在白板模式中打开课件（.tavrel）、PDF 或图片（PNG、JPEG、BMP；多个文件
+                   就是多页），有正在运行的实例时在它那里打开：它在白板模式中时放在它的
+                   页面之后
+  --export FORMAT IN OUT
+                   把课件 IN 写成 pdf、png、svg 或 xopp（Xournal++ 笔记本）存到 OUT，
+                   不需要窗口，也不需要显示器；png 和 svg 每页一个文件：OUT-1.png、
+                   OUT-2.png……；从不覆盖文件
+</translation>
+    </message>
+    <message>
+        <source>no such file: &quot;%1&quot;</source>
+        <translation>没有这个文件：“%1”</translation>
+    </message>
+    <message>
+        <source>--export takes FORMAT IN OUT and nothing else</source>
+        <translation>--export 只接受 FORMAT IN OUT，别的都不要</translation>
+    </message>
+    <message>
+        <source>--export: no format &quot;%1&quot; (pdf, png, svg, xopp)</source>
+        <translation>--export：没有格式“%1”（pdf、png、svg、xopp）</translation>
+    </message>
 </context>
 <context>
     <name>Commands</name>
@@ -507,45 +539,6 @@ Tavrel白板 文件夹。
     <message>
         <source>%1: %2; the defaults are used for these</source>
         <translation>%1：%2；这些项使用默认值</translation>
-    </message>
-</context>
-<context>
-    <name>KeptPages</name>
-    <message>
-        <source>Cannot make the folder &quot;%1&quot;</source>
-        <translation>无法创建文件夹“%1”</translation>
-    </message>
-    <message>
-        <source>Not enough memory</source>
-        <translation>内存不足</translation>
-    </message>
-    <message>
-        <source>%1: half-written, skipped</source>
-        <translation>%1：未写完，已跳过</translation>
-    </message>
-    <message>
-        <source>the picture under the drawing is missing, skipped</source>
-        <translation>绘图下面的图片缺失，已跳过</translation>
-    </message>
-    <message>
-        <source>damaged (%1), skipped</source>
-        <translation>已损坏（%1），已跳过</translation>
-    </message>
-    <message>
-        <source>damaged (its description is missing or wrong), skipped</source>
-        <translation>已损坏（其说明缺失或有误），已跳过</translation>
-    </message>
-    <message>
-        <source>the picture under the drawing is damaged (%1), skipped</source>
-        <translation>绘图下面的图片已损坏（%1），已跳过</translation>
-    </message>
-    <message>
-        <source>the picture under the drawing has another size, skipped</source>
-        <translation>绘图下面的图片大小不同，已跳过</translation>
-    </message>
-    <message>
-        <source>%1: no drawing over it, skipped</source>
-        <translation>%1：上面没有绘图，已跳过</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "Exports.h"
+
 #include "BoardKeys.h"
 #include "GlobalShortcut.h"
 #include "KeptOptions.h"
@@ -7,6 +9,8 @@
 #include "Version.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <cstring>
 
 namespace {
@@ -62,6 +66,17 @@ QString helpText() {
             "\n"
             "Keys in whiteboard mode (while the text box is closed):\n") +
         boardKeyList();
+    // Opening files and exporting a lesson, a text of their own, go before --quit too.
+    const QString files = QCoreApplication::translate(
+        "CommandLine",
+        "  FILE, --open FILE\n"
+        "                   open a lesson (.tavrel), a PDF or pictures (PNG, JPEG, BMP; several\n"
+        "                   files are several pages) in whiteboard mode, in the running copy when\n"
+        "                   one runs: after its pages when it is in whiteboard mode\n"
+        "  --export FORMAT IN OUT\n"
+        "                   write the lesson IN as pdf, png, svg or xopp (a Xournal++ notebook)\n"
+        "                   into OUT, without a window or a display; png and svg write a file a\n"
+        "                   page, OUT-1.png, OUT-2.png …; never over a file\n");
     // Live mode's option, a text of its own, goes before --quit (in every language's text).
     const QString live = QCoreApplication::translate(
         "CommandLine",
@@ -71,7 +86,7 @@ QString helpText() {
         "                   Ctrl+Alt+H (chosen in the menu). It needs a compositing manager on\n"
         "                   X11; Esc, \"退出\" or --toggle ends it (unsaved ink: press twice)\n");
     const qsizetype quit = help.indexOf(QLatin1String("  --quit"));
-    help.insert(quit < 0 ? help.size() : quit, live);
+    help.insert(quit < 0 ? help.size() : quit, live + files);
     return help;
 }
 
@@ -121,6 +136,25 @@ std::variant<ProgramOptions, int> readProgramOptions(const QStringList& argument
                                                              : InstanceCommand::Quit;
             continue;
         }
+        // A file to open: "--open FILE", or any argument that is no option.
+        if (!a.startsWith(QLatin1Char('-')) ||
+            a.section(QLatin1Char('='), 0, 0) == QLatin1String("--open")) {
+            QString path = a;
+            if (a.startsWith(QLatin1String("--open="))) {
+                path = a.section(QLatin1Char('='), 1);
+            } else if (a == QLatin1String("--open")) {
+                if (i + 1 >= arguments.size())
+                    return refuse(
+                        QCoreApplication::translate("CommandLine", "%1 needs a value").arg(a));
+                path = arguments.at(++i);
+            }
+            const QFileInfo file(path);
+            if (!file.isFile())
+                return refuse(
+                    QCoreApplication::translate("CommandLine", "no such file: \"%1\"").arg(path));
+            options.files << file.absoluteFilePath();
+            continue;
+        }
         // The options with a value: "--name value" or "--name=value".
         const QString name = a.section(QLatin1Char('='), 0, 0);
         std::optional<QString>* into = nullptr;
@@ -156,4 +190,44 @@ std::variant<ProgramOptions, int> readProgramOptions(const QStringList& argument
         *into = value;
     }
     return options;
+}
+
+std::optional<int> runExportCommand(int argc, char** argv) {
+    int at = 0;
+    for (int i = 1; i < argc && !at; ++i)
+        if (std::strcmp(argv[i], "--export") == 0) at = i;
+    if (!at) return std::nullopt;
+    // Qt's Gui without a display: pictures and fonts, no window.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QGuiApplication app(argc, argv);
+    const ProgramTranslations translations;
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype from = args.indexOf(QStringLiteral("--export"));
+    if (from < 0 || args.size() != from + 4 || from != 1) {
+        std::fprintf(stderr, "%s: %s\n", programName,
+                     QCoreApplication::translate("CommandLine",
+                                                 "--export takes FORMAT IN OUT and nothing else")
+                         .toLocal8Bit()
+                         .constData());
+        return 2;
+    }
+    const QString format = args.at(from + 1);
+    if (!lesson::exportFormats().contains(format)) {
+        std::fprintf(stderr, "%s: %s\n", programName,
+                     QCoreApplication::translate("CommandLine",
+                                                 "--export: no format \"%1\" (pdf, png, svg, xopp)")
+                         .arg(format)
+                         .toLocal8Bit()
+                         .constData());
+        return 2;
+    }
+    const lesson::Exported done =
+        lesson::exportLessonFile(format, args.at(from + 2), args.at(from + 3));
+    if (!done.ok) {
+        std::fprintf(stderr, "%s: %s\n", programName, done.message.toLocal8Bit().constData());
+        return 1;
+    }
+    for (const QString& f : done.files)
+        std::fprintf(stdout, "%s\n", f.toLocal8Bit().constData());
+    return 0;
 }

@@ -25,7 +25,14 @@ struct ProgramOptions {
     std::optional<QString> screen;   // primary, pointer or a monitor's number
     std::optional<QString> format;   // bmp or png
     std::optional<QString> folder;   // where pictures go
+    // Files to open (FILE, or --open FILE): a lesson, a PDF or pictures, as absolute paths.
+    QStringList files;
 };
+
+// For --export FORMAT IN OUT: converts the lesson IN into OUT without a window or a display,
+// says what it wrote (or why not) and gives the exit status (0 written, 1 failed, 2 a mistake on
+// the command line). Never handed to a running copy. Otherwise nothing.
+std::optional<int> runExportCommand(int argc, char** argv);
 
 // The program's options from the arguments Qt did not take (arguments()[0] is the program).
 // On a mistake, prints what is wrong to err and gives the exit status (2).

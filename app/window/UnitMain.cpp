@@ -8,6 +8,7 @@
 #include "DevicePixels.h"
 #include "ErrorBox.h"
 #include "FormLayout.h"
+#include "LessonCommands.h"
 #include "LiveSurface.h"
 #include "OptionsMenu.h"
 #include "ScreenGeometry.h"
@@ -81,6 +82,7 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
     connect(commands_, &Commands::labelFontChanged, Panel1, &TToolbarPanel::showLabelFont);
     connect(commands_, &Commands::endRequested, this, &TfrmMain::toggleWhiteboardMode);
     connect(commands_, &Commands::saved, this, &TfrmMain::drawingChanged);
+    connect(commands_, &Commands::saved, this, &TfrmMain::pagesSaved);
     connect(view_, &TBoardView::boardChanged, this, &TfrmMain::drawingChanged);
     connect(optionsMenu_, &OptionsMenu::liveRequested, this, &TfrmMain::toggleLiveMode);
     connect(optionsMenu_, &OptionsMenu::bigButtonsChosen, this, &TfrmMain::useBigButtons);
@@ -275,6 +277,7 @@ void TfrmMain::showFrozen(QScreen* frozen) {
     // of the toolbar's captions on it: the window is painted once more after that flush.
     if (frozen->depth() < 24) view_->repaintAfterNextPaint();
     repaintView();
+    emit whiteboardStarted();
 }
 
 void TfrmMain::showAtRest(bool waiting) {
@@ -383,6 +386,14 @@ void TfrmMain::hidePanel(bool hidden) {
         view_->showNote({});
         repaint(); // on the screen before the capture's wait begins
     }
+}
+
+void TfrmMain::tellProblem(const QString& text) {
+    view_->showNote(text, problemNoteMs);
+}
+
+void TfrmMain::openFiles(const QStringList& files) {
+    commands_->lesson().openFiles(files);
 }
 
 void TfrmMain::repaintView() {

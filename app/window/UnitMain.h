@@ -56,6 +56,12 @@ public:
     void toggleWhiteboardMode();
     // --live, its shortcut, its menu entry: live mode, drawing or passing through.
     void toggleLiveMode();
+    // Files given on the command line (or handed over by a later start): opened in whiteboard
+    // mode (LessonCommands::openFiles).
+    void openFiles(const QStringList& files);
+    // A problem of the program's own (a full disk under the kept session), in the note.
+    void tellProblem(const QString& text);
+    static constexpr int problemNoteMs = 6000; // long enough to read a sentence
     bool passingThrough() const { return session_->passingThrough(); }
     // Another start of the program asked for the toolbar: shown, raised and active.
     void comeForward();
@@ -73,6 +79,10 @@ signals:
     void drawingChanged();
     // The drawing was dropped on purpose: whiteboard or live mode ended, or the window closed.
     void drawingDropped();
+    // Whiteboard mode shows its pages: over the frozen screen, or over opened pages.
+    void whiteboardStarted();
+    // Pages were saved: "存", the lesson's PDF, the lesson as a file.
+    void pagesSaved();
 
 protected:
     void showEvent(QShowEvent* event) override;
