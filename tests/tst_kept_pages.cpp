@@ -340,8 +340,9 @@ void KeptPagesTest::aFailedRecoveryKeepsWhatWasNotSaved() {
     QVERIFY(!QDir(keptFolder).exists());
 }
 
-// The keeper writes the unsaved pages a moment after a change, drops a page once saved, drops
-// everything when the drawing is dropped, and leaves everything when the program is ended.
+// The keeper writes the unsaved pages a moment after a change, writes a kept page again when it
+// changes, drops a page once saved, drops everything when the drawing is dropped, and leaves
+// everything when the program is ended.
 void KeptPagesTest::theKeeperFollowsTheBoard() {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("state/tavrel/pages/"));
@@ -353,6 +354,15 @@ void KeptPagesTest::theKeeperFollowsTheBoard() {
     keeper->changed();
     QTRY_COMPARE_WITH_TIMEOUT(kept::readPages(folder).pages.size(), std::size_t(1), 20000);
     QVERIFY(sameColours(kept::readPages(folder).pages[0].picture, w.board.picture()->Image()));
+    // The kept page changed again, by a stroke and by an undo: its file follows each time.
+    const QImage keptOnce = w.board.picture()->Image().copy();
+    w.run({press(10, 30), move(100, 30), release(100, 30)});
+    keeper->keepNow();
+    QVERIFY(!sameColours(keptOnce, w.board.picture()->Image()));
+    QVERIFY(sameColours(kept::readPages(folder).pages[0].picture, w.board.picture()->Image()));
+    QVERIFY(w.board.undo());
+    keeper->keepNow();
+    QVERIFY(sameColours(kept::readPages(folder).pages[0].picture, keptOnce));
 
     // A white page with a stroke; the frozen screen saved.
     QVERIFY(w.board.nextPage());

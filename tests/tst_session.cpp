@@ -235,6 +235,23 @@ void SessionTest::keyboardGoesBackWhereItCameFrom() {
     s.session->startOrEnd(); // "退出"
     QCOMPARE(s.window.asked, (QStringList{"mode rest", "ended, keyboard back"}));
 
+    // Started by the key, ended by Esc (or the key, or --toggle: the same call), over a drawing
+    // too: the keyboard goes back.
+    s.window.asked.clear();
+    s.session->toggle();
+    s.window.asked.clear();
+    s.session->toggle(); // Esc
+    QCOMPARE(s.window.asked, (QStringList{"mode rest", "ended, keyboard back"}));
+    s.session->toggle();
+    s.board.chooseTool(Tool::Line, 10000);
+    s.board.press({5, 5});
+    s.board.release({30, 20});
+    s.session->toggle(); // Esc: the note
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
+    s.window.asked.clear();
+    s.session->toggle(); // Esc again
+    QCOMPARE(s.window.asked, (QStringList{"mode rest", "ended, keyboard back"}));
+
     s.window.asked.clear();
     s.session->startOrEnd(); // "开始"
     QVERIFY(!s.window.asked.contains("keyboard noted"));
