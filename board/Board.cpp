@@ -200,8 +200,7 @@ void Board::cancelStroke() {
 // The square's bottom-right corner lies size / 2 right of and below the contact's centre (the
 // eraser's square lies above and left of its corner).
 void Board::palmDown(QPoint at, int size) {
-    if (engine_.isDrawing() || !edit_.HasPicture()) return;
-    engine_.CloseText();
+    if (engine_.isDrawing() || engine_.isTextOpen() || !edit_.HasPicture()) return;
     beginStroke();
     palm_ = true;
     palmAt_ = at + QPoint(size / 2, size / 2);

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -148,6 +149,7 @@ private slots:
     void twoFingersNeverLeaveInk();
     void palmErasesThenInkWaits();
     void inkWaitsFromThePalmsLiftNotItsTouch();
+    void palmLeavesAnOpenTextBoxAlone();
     void pinchZoomsOneLevelPerThird_data();
     void pinchZoomsOneLevelPerThird();
     void toolbarButtonsWorkByTouch();
@@ -445,6 +447,54 @@ void PenAndTouchTest::inkWaitsFromThePalmsLiftNotItsTouch() {
     QTest::qWait(TBoardView::afterPalmMs + 100);
     w.fingerStroke(screen_, {QPointF(100, 450), QPointF(300, 450)});
     QVERIFY(w.picture() != afterPalm);
+}
+
+// While the text box is open a palm (a hand resting on the board while typing) leaves the box
+// and its text alone and erases nothing, also one that comes as a finger first; Enter then
+// paints the text. Once the box is closed a palm erases again.
+void PenAndTouchTest::palmLeavesAnOpenTextBoxAlone() {
+    using S = QEventPoint::State;
+    Window w;
+    w.start();
+    w.mouseStroke({QPointF(40, 300), QPointF(520, 300)});
+    w.form->commands()->tool(Tool::Text)->trigger();
+    w.mouseStroke({QPointF(100, 100)});
+    QLineEdit* box = w.form->textBox();
+    QVERIFY(box->isVisible());
+    QTest::keyClicks(box, QStringLiteral("abc"));
+    const QImage before = w.picture();
+    const qreal palm = TBoardView::palmAcross + 30;
+    w.touch(screen_, {{1, QPointF(300, 300), S::Pressed, palm}});
+    w.touch(screen_, {{1, QPointF(400, 300), S::Updated, palm}});
+    w.touch(screen_, {{1, QPointF(400, 300), S::Released, palm}});
+    QCOMPARE(w.picture(), before);
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->text(), QStringLiteral("abc"));
+    // The eraser leaves the box open: a finger erases, then turns out a palm.
+    QTest::qWait(TBoardView::afterPalmMs + 100);
+    w.form->commands()->tool(Tool::Eraser)->trigger();
+    QVERIFY(box->isVisible());
+    w.touch(screen_, {{1, QPointF(200, 305), S::Pressed}});
+    w.touch(screen_, {{1, QPointF(260, 305), S::Updated}});
+    QVERIFY(w.picture() != before); // erasing, for a moment
+    w.touch(screen_, {{1, QPointF(260, 305), S::Updated, palm}});
+    w.touch(screen_, {{1, QPointF(320, 305), S::Updated, palm}});
+    w.touch(screen_, {{1, QPointF(320, 305), S::Released, palm}});
+    QCOMPARE(w.picture(), before);
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->text(), QStringLiteral("abc"));
+
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(!box->isVisible());
+    const qreal s = w.win()->devicePixelRatio();
+    const QImage painted = w.picture();
+    QVERIFY(painted.copy(QRect(QPoint(qRound(100 * s), qRound(100 * s)), QSize(40, 15) * s)) !=
+            before.copy(QRect(QPoint(qRound(100 * s), qRound(100 * s)), QSize(40, 15) * s)));
+    QTest::qWait(TBoardView::afterPalmMs + 100);
+    w.touch(screen_, {{1, QPointF(300, 300), S::Pressed, palm}});
+    w.touch(screen_, {{1, QPointF(300, 300), S::Released, palm}});
+    QCOMPARE(w.picture().pixel(qRound(300 * s), qRound(300 * s)),
+             knownScreen().pixel(qRound(300 * s), qRound(300 * s)));
 }
 
 void PenAndTouchTest::pinchZoomsOneLevelPerThird_data() {

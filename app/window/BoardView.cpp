@@ -399,6 +399,7 @@ bool TBoardView::eventFilter(QObject* watched, QEvent* event) {
 void TBoardView::openTextBox(QPoint at) {
     const TFont& font = board_.settings().labelFont;
     etIn->clearForNewText(); // a word still being composed is not carried into the new box
+    ++boxesOpened_;
     textAt_ = at;
     boxFont_ = font;
     QPalette pal = etIn->palette();
