@@ -127,8 +127,16 @@ void TfrmMain::btnStartClick() {
     session_->startOrEnd();
 }
 
+// "关" and --quit wait for a start under way (the toolbar says "等待…" while the desktop asks):
+// the window never closes in the middle of one.
 void TfrmMain::btnCloseClick() {
-    if (session_->mayClose()) close();
+    session_->whenSettled([this] {
+        if (session_->mayClose()) close();
+    });
+}
+
+void TfrmMain::quit() {
+    session_->whenSettled([this] { close(); });
 }
 
 void TfrmMain::toggleWhiteboardMode() {
@@ -140,9 +148,11 @@ void TfrmMain::toggleLiveMode() {
 }
 
 void TfrmMain::comeForward() {
-    show();
-    raise();
-    activateWindow();
+    session_->whenSettled([this] { // not shown before a start under way has its picture
+        show();
+        raise();
+        activateWindow();
+    });
 }
 
 void TfrmMain::useOptions(OptionsKeeper* keeper) {
