@@ -141,7 +141,8 @@ bool Board::press(QPoint at) {
     TFont font = settings_.labelFont;
     font.Height = font.Height == 0 ? -scaled(13) : scaled(font.Height);
     const StrokeKind kind = tool().kind;
-    if (live_) // the highlighter's colour is tagged translucent, every other one kept out of it
+    if (live_) // the highlighter's colour tagged translucent, every other one kept out of the
+               // tag and the key
         font.Color =
             kind == StrokeKind::Highlight ? liveTranslucent(font.Color) : liveOpaque(font.Color);
     if (isRecorded(kind)) beginStroke();

@@ -1,5 +1,7 @@
 #include "StrokeEngine.h"
 
+#include "LiveInk.h"
+
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
@@ -94,6 +96,7 @@ void StrokeEngine::DrawMark(QPoint centre, int number, int diameter, TColor colo
     digits.Bold = true;
     digits.Height = -std::max(1, diameter * 55 / 100);
     digits.Color = luma > 140 ? clBlack : clWhite;
+    if (surface_ == Surface::LiveInk) digits.Color = liveOpaque(digits.Color); // white is the key
     c.Font = digits;
     c.Brush.SetStyle(TBrushStyle::bsClear);
     const QString text = QString::number(number);

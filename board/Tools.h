@@ -72,7 +72,7 @@ inline constexpr std::array<ToolRow, 13> toolTable = {{
     // as on black pmMask would paint nothing. The highlighter filters the screen and the white
     // page (white turns to its colour, black text stays black) and lights the black page up
     // (pmMerge: black turns to its colour, white chalk stays white); over the live ink it
-    // paints its translucent colour (LiveInk.h). Marks are opaque everywhere.
+    // filters the ink in its translucent colour (LiveInk.h). Marks are opaque everywhere.
     // tag                   kind                   brush                  screen white black live   filled heads closes
     {Tool::Eraser,          StrokeKind::Erase,     PressBrush::PenColour, {copy, copy, copy,  copy}, false, 0, false},
     {Tool::Pen,             StrokeKind::Freehand,  PressBrush::PenColour, {copy, copy, copy,  copy}, false, 0, true},
@@ -84,7 +84,7 @@ inline constexpr std::array<ToolRow, 13> toolTable = {{
     {Tool::Arrow,           StrokeKind::Line,      PressBrush::PenColour, {copy, copy, copy,  copy}, false, 1, true},
     {Tool::DoubleArrow,     StrokeKind::Line,      PressBrush::PenColour, {copy, copy, copy,  copy}, false, 2, true},
     {Tool::Text,            StrokeKind::Text,      PressBrush::Clear,     {copy, copy, copy,  copy}, false, 0, false},
-    {Tool::Highlighter,     StrokeKind::Highlight, PressBrush::PenColour, {mask, mask, merge, copy}, false, 0, true},
+    {Tool::Highlighter,     StrokeKind::Highlight, PressBrush::PenColour, {mask, mask, merge, mask}, false, 0, true},
     {Tool::Laser,           StrokeKind::Pointer,   PressBrush::Clear,     {copy, copy, copy,  copy}, false, 0, true},
     {Tool::NumberedMark,    StrokeKind::Mark,      PressBrush::PenColour, {copy, copy, copy,  copy}, true,  0, true},
     // clang-format on

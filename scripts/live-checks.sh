@@ -79,6 +79,25 @@ live_checks() {
   [ "$(at saved1 $((PX + 379)) $((PY + 50)))" = 0080FF ] || fail "the toolbar is in the saved screen"
   ok "\"存\" wrote the screen with the ink and without the toolbar"
 
+  # A yellow highlighter down across both red lines and back up across itself: the ink under it
+  # stays visible and opaque, filtered (FF0000 AND the highlighter's FDFD01), the client shows
+  # through it beside the ink, and where it crosses itself it is no darker.
+  xdotool key h; pick_colour 1 2
+  xdotool mousemove --sync 700 450 mousedown 1; sleep 0.05
+  for y in 520 580 640 700 750 700 660; do xdotool mousemove --sync 700 "$y"; sleep 0.05; done
+  xdotool mouseup 1; sleep 0.15
+  shot highlighted
+  [ "$(at highlighted 700 500)" = FD0000 ] && [ "$(at highlighted 700 600)" = FD0000 ] ||
+    fail "the red ink under the highlighter is $(at highlighted 700 500), $(at highlighted 700 600), not FD0000"
+  local over
+  over="$(at highlighted 700 550)"
+  [ "$over" != 0080FF ] && [ "$over" != FDFD01 ] && [ "$over" != FFFF00 ] ||
+    fail "the highlighter is not translucent over the client: $over"
+  [ "$(at highlighted 700 700)" = "$over" ] ||
+    fail "the highlighter is darker where it crosses itself: $(at highlighted 700 700) against $over"
+  ok "the highlighter over the ink: the red stays ($(at highlighted 700 600)), translucent beside it ($over), even where it crosses itself"
+  pick_colour 1 1; xdotool key p
+
   drag 300 900 900 900 # ink not saved: Esc needs a second press
   xdotool key Escape; sleep 0.5
   window_geometry
