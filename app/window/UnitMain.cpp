@@ -296,8 +296,14 @@ void TfrmMain::rememberKeyboard() {
     previousKeyboard_.remember(static_cast<std::uint32_t>(winId()));
 }
 
+// The keyboard goes back before the window changes size (on sway the hand-over undoes a change
+// of size just before it, PreviousKeyboard.h); from live mode, whose ink window makes way for a
+// new toolbar window, once that is on the screen (a desktop gives a new window the keyboard).
 void TfrmMain::showEnded(bool keyboardBack) {
     const bool wasInk = testAttribute(Qt::WA_TranslucentBackground);
+    PreviousKeyboard noted = previousKeyboard_;
+    previousKeyboard_.forget();
+    if (keyboardBack && !wasInk) noted.giveBack();
     if (wasInk) becomeInkWindow(false);
     Panel1->show();
     placeAtRest();
@@ -306,10 +312,7 @@ void TfrmMain::showEnded(bool keyboardBack) {
     startButton()->setFocus(Qt::OtherFocusReason); // Space or Enter starts again
     emit drawingDropped();
     repaintView();
-    if (keyboardBack)
-        previousKeyboard_.giveBack();
-    else
-        previousKeyboard_.forget();
+    if (keyboardBack && wasInk) whenOnScreen(*this, [noted]() mutable { noted.giveBack(); });
 }
 
 void TfrmMain::showNote(const QString& text) {
