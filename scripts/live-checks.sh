@@ -108,3 +108,45 @@ live_checks() {
   [ "$(at ended 600 500)" = 0080FF ] || fail "the ink stayed after the end: $(at ended 600 500)"
   ok "Esc twice ends live mode: the client alone"
 }
+
+# live_desktop_checks PROGRAM IMG: the checks of live mode on a desktop whose screen a test
+# cannot read (KWin's and GNOME Shell's XWayland keep no picture of it): "存" reads it as the
+# program does, so the saved pictures show what was on the screen. Ink over the client, a drag
+# that does not reach the client, a click passing through to it while the ink stays, the
+# toolbar clickable both ways, --toggle twice (the ink unsaved) ending with the toolbar at rest.
+live_desktop_checks() {
+  local program="$1" img="$2" client="$CLIENT"
+  live "$program"
+  find_window "$PRIMARY_W"
+  window_geometry
+  [ "$X,$Y" = "$PRIMARY_X,$PRIMARY_Y" ] || fail "the ink window is at ($X, $Y), not over the monitor"
+  panel_in_whiteboard
+  drag 300 500 900 500
+  [ "$(presses)" = 0 ] || fail "the drag reached the client"
+  save_picture "$img/0001.bmp"
+  convert "$img/0001.bmp" "$WORK/saved1.png"
+  [ "$(at saved1 600 500)" = FF0000 ] || fail "no ink at (600, 500) on the screen: $(at saved1 600 500)"
+  [ "$(at saved1 600 700)" = FF8000 ] || fail "the client does not show under the ink: $(at saved1 600 700)"
+  [ "$(at saved1 $((PX + 379)) $((PY + 50)))" = FF8000 ] || fail "the toolbar is in the saved screen"
+  ok "ink over the client, the drag not reaching it; \"存\" wrote the screen without the toolbar"
+
+  live "$program" # passing through
+  sleep 0.5
+  click 600 800
+  grep -q '^press 600 800 1' "$WORK/client.log" || fail "a click while passing through did not reach the client"
+  save_picture "$img/0002.bmp"
+  convert "$img/0002.bmp" "$WORK/saved2.png"
+  [ "$(at saved2 600 500)" = FF0000 ] || fail "the ink went while passing through"
+  ok "passing through: a click reaches the client, the ink stays, the toolbar takes a click"
+
+  live "$program" # drawing again
+  sleep 0.5
+  drag 300 600 900 600
+  "${PROGRAM_RUNNER[@]}" "$program" --toggle # the ink unsaved: the note
+  sleep 0.5
+  window_geometry
+  [ "$WIDTH" = "$PRIMARY_W" ] || fail "one --toggle ended live mode over unsaved ink"
+  "${PROGRAM_RUNNER[@]}" "$program" --toggle
+  find_window "$(scaled 478)"
+  ok "--toggle twice over unsaved ink ends live mode: the toolbar at rest"
+}

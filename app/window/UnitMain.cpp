@@ -349,6 +349,7 @@ void TfrmMain::showLive(QScreen* screen) {
     const QRect g = screen->geometry(); // logical size, device top-left
     setWindowSize(g.size());
     move(g.topLeft());
+    if (liveInkFullScreen()) setWindowState(windowState() | Qt::WindowFullScreen);
     Panel1->move(g.width() - Panel1->width(), 0);
     create();
     if (QWindow* w = windowHandle()) w->setScreen(screen);
