@@ -77,9 +77,11 @@ QByteArray ask(const QString& socket, std::uint32_t type, const QByteArray& payl
 std::uint32_t focusedUnder(const QJsonObject& node) {
     if (node.value(QLatin1String("focused")).toBool())
         return static_cast<std::uint32_t>(node.value(QLatin1String("window")).toInteger(0));
-    for (const char* children : {"nodes", "floating_nodes"})
-        for (const QJsonValue& child : node.value(QLatin1String(children)).toArray())
-            if (const std::uint32_t w = focusedUnder(child.toObject())) return w;
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        const QJsonArray nodes = node.value(QLatin1String(children)).toArray();
+        for (qsizetype i = 0; i < nodes.size(); ++i)
+            if (const std::uint32_t w = focusedUnder(nodes.at(i).toObject())) return w;
+    }
     return 0;
 }
 
