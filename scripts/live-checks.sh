@@ -114,6 +114,12 @@ live_checks() {
 # program does, so the saved pictures show what was on the screen. Ink over the client, a drag
 # that does not reach the client, a click passing through to it while the ink stays, the
 # toolbar clickable both ways, --toggle twice (the ink unsaved) ending with the toolbar at rest.
+# read_saved FILE NAME: FILE (a picture being written) as $WORK/NAME.png, once it reads whole.
+read_saved() {
+  for _ in $(seq 50); do convert "$1" "$WORK/$2.png" 2>/dev/null && return 0; sleep 0.1; done
+  fail "$1 does not read as a picture"
+}
+
 live_desktop_checks() {
   local program="$1" img="$2" client="$CLIENT"
   live "$program"
@@ -124,7 +130,7 @@ live_desktop_checks() {
   drag 300 500 900 500
   [ "$(presses)" = 0 ] || fail "the drag reached the client"
   save_picture "$img/0001.bmp"
-  convert "$img/0001.bmp" "$WORK/saved1.png"
+  read_saved "$img/0001.bmp" saved1
   [ "$(at saved1 600 500)" = FF0000 ] || fail "no ink at (600, 500) on the screen: $(at saved1 600 500)"
   [ "$(at saved1 600 700)" = FF8000 ] || fail "the client does not show under the ink: $(at saved1 600 700)"
   [ "$(at saved1 $((PX + 379)) $((PY + 50)))" = FF8000 ] || fail "the toolbar is in the saved screen"
@@ -135,7 +141,7 @@ live_desktop_checks() {
   click 600 800
   grep -q '^press 600 800 1' "$WORK/client.log" || fail "a click while passing through did not reach the client"
   save_picture "$img/0002.bmp"
-  convert "$img/0002.bmp" "$WORK/saved2.png"
+  read_saved "$img/0002.bmp" saved2
   [ "$(at saved2 600 500)" = FF0000 ] || fail "the ink went while passing through"
   ok "passing through: a click reaches the client, the ink stays, the toolbar takes a click"
 
