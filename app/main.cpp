@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
                              else if (command == InstanceCommand::Live)
                                  frmMain.toggleLiveMode();
                              else if (command == InstanceCommand::Quit)
-                                 frmMain.close();
+                                 frmMain.quit();
                              else
                                  frmMain.comeForward();
                          });

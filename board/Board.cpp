@@ -369,8 +369,7 @@ void Board::cancelStroke() {
 // eraser's square lies above and left of its corner).
 void Board::palmDown(QPoint at, int size) {
     const Notifier notifier(*this);
-    if (engine_.isDrawing() || !edit_.HasPicture()) return;
-    closeText();
+    if (engine_.isDrawing() || engine_.isTextOpen() || !edit_.HasPicture()) return;
     beginStroke();
     palm_ = true;
     palmAt_ = at + QPoint(size / 2, size / 2);

@@ -125,7 +125,9 @@ public:
     // made it a pinch, or a palm came down).
     void cancelStroke();
     // A palm (or the side of a hand) on the picture: it erases a square of its size centred on
-    // it, as the eraser restores, until it lifts: one undo step.
+    // it, as the eraser restores, until it lifts: one undo step. While the text box is open (a
+    // hand resting on the board while typing) it erases nothing and leaves the box and its text
+    // alone.
     void palmDown(QPoint at, int size);
     void palmMove(QPoint at, int size);
     void palmUp();

@@ -4,20 +4,26 @@
 // is not ink holds one key colour, which the window shows as transparent.
 //
 //   layer pixel                               shown as (premultiplied ARGB)
-//   liveKey                                   0x00000000: the screen below shows through
+//   liveKey, white                            0x00000000: the screen below shows through
 //   RGB with RGB AND 0x030303 = 0x010101      0x66 RGB*0x66/255: the highlighter, translucent
 //   RGB with RGB AND 0x030303 = 0x030002      the opacity and colour it holds: a smoothed
 //                                             stroke's soft edge (ink/LiveSoftInk.h)
 //   anything else, RGB                        0xFF RGB: the ink, opaque
 //
 // The highlighter paints its colour tagged that way (the two lowest bits of each channel set
-// to 01); every other tool's colour is kept out of the tag by clearing the lowest bit of its
-// lowest byte where it has it, a difference no eye sees.
+// to 01); every other tool's colour is kept out of the tag and the key by clearing the lowest
+// bit of its lowest byte where each channel has it (white, pale greys), a difference no eye
+// sees: each ink colour has a channel whose lowest bit is 0.
 //
-// The key is a colour no control offers (neither the palette nor the font dialog's list): a
-// pixel never holds it unless nothing was drawn there, or a rubber band's NOT-XOR figure was
-// taken away again (drawn twice it gives back every pixel, the key too), or the eraser put the
-// layer's background, the key, back.
+// The highlighter filters what lies under it, as on the frozen screen (pmMask, its tagged
+// colour AND the pixel): over the key, all ones, it is its tagged colour; over ink its lowest
+// bit 0 stays, so the ink stays opaque and shows through darkened (red under yellow stays red);
+// over its own colour nothing changes (a stroke crossing itself is no darker); over another
+// highlighter's it stays tagged, translucent.
+//
+// No ink colour is the key: a pixel never holds it unless nothing was drawn there, or a rubber
+// band's NOT-XOR figure was taken away again (drawn twice it gives back every pixel, the key
+// too), or the eraser put the layer's background, the key, back.
 
 #include "Color.h"
 #include "InkSurface.h"
@@ -26,7 +32,7 @@
 #include <QRect>
 #include <cstdint>
 
-inline constexpr Pixel liveKey = 0xFF010203;
+inline constexpr Pixel liveKey = 0xFFFFFFFF;
 // The highlighter's opacity over the running screen, of 255.
 inline constexpr int liveHighlightAlpha = 0x66;
 
@@ -39,7 +45,7 @@ constexpr std::uint32_t liveTranslucent(std::uint32_t colour) {
     return (colour & ~0x030303u) | 0x010101u;
 }
 constexpr std::uint32_t liveOpaque(std::uint32_t colour) {
-    return isLiveHighlight(colour) ? colour & ~1u : colour;
+    return (colour & 0x010101u) == 0x010101u ? colour & ~1u : colour;
 }
 
 // A layer pixel as the live window shows it (the table above), premultiplied ARGB.

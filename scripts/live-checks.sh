@@ -79,6 +79,25 @@ live_checks() {
   [ "$(at saved1 $((PX + 379)) $((PY + 50)))" = 0080FF ] || fail "the toolbar is in the saved screen"
   ok "\"存\" wrote the screen with the ink and without the toolbar"
 
+  # A yellow highlighter down across both red lines and back up across itself: the ink under it
+  # stays visible and opaque, filtered (FF0000 AND the highlighter's FDFD01), the client shows
+  # through it beside the ink, and where it crosses itself it is no darker.
+  xdotool key h; pick_colour 1 2
+  xdotool mousemove --sync 700 450 mousedown 1; sleep 0.05
+  for y in 520 580 640 700 750 700 660; do xdotool mousemove --sync 700 "$y"; sleep 0.05; done
+  xdotool mouseup 1; sleep 0.15
+  shot highlighted
+  [ "$(at highlighted 700 500)" = FD0000 ] && [ "$(at highlighted 700 600)" = FD0000 ] ||
+    fail "the red ink under the highlighter is $(at highlighted 700 500), $(at highlighted 700 600), not FD0000"
+  local over
+  over="$(at highlighted 700 550)"
+  [ "$over" != 0080FF ] && [ "$over" != FDFD01 ] && [ "$over" != FFFF00 ] ||
+    fail "the highlighter is not translucent over the client: $over"
+  [ "$(at highlighted 700 700)" = "$over" ] ||
+    fail "the highlighter is darker where it crosses itself: $(at highlighted 700 700) against $over"
+  ok "the highlighter over the ink: the red stays ($(at highlighted 700 600)), translucent beside it ($over), even where it crosses itself"
+  pick_colour 1 1; xdotool key p
+
   drag 300 900 900 900 # ink not saved: Esc needs a second press
   xdotool key Escape; sleep 0.5
   window_geometry
@@ -88,4 +107,52 @@ live_checks() {
   shot ended
   [ "$(at ended 600 500)" = 0080FF ] || fail "the ink stayed after the end: $(at ended 600 500)"
   ok "Esc twice ends live mode: the client alone"
+}
+
+# live_desktop_checks PROGRAM IMG: the checks of live mode on a desktop whose screen a test
+# cannot read (KWin's and GNOME Shell's XWayland keep no picture of it): "存" reads it as the
+# program does, so the saved pictures show what was on the screen. Ink over the client, a drag
+# that does not reach the client, a click passing through to it while the ink stays, the
+# toolbar clickable both ways, --toggle twice (the ink unsaved) ending with the toolbar at rest.
+# read_saved FILE NAME: FILE (a picture being written) as $WORK/NAME.png, once it reads whole.
+read_saved() {
+  for _ in $(seq 50); do convert "$1" "$WORK/$2.png" 2>/dev/null && return 0; sleep 0.1; done
+  fail "$1 does not read as a picture"
+}
+
+live_desktop_checks() {
+  local program="$1" img="$2" client="$CLIENT"
+  live "$program"
+  find_window "$PRIMARY_W"
+  window_geometry
+  [ "$X,$Y" = "$PRIMARY_X,$PRIMARY_Y" ] || fail "the ink window is at ($X, $Y), not over the monitor"
+  panel_in_whiteboard
+  drag 300 500 900 500
+  [ "$(presses)" = 0 ] || fail "the drag reached the client"
+  save_picture "$img/0001.bmp"
+  read_saved "$img/0001.bmp" saved1
+  [ "$(at saved1 600 500)" = FF0000 ] || fail "no ink at (600, 500) on the screen: $(at saved1 600 500)"
+  [ "$(at saved1 600 700)" = FF8000 ] || fail "the client does not show under the ink: $(at saved1 600 700)"
+  [ "$(at saved1 $((PX + 379)) $((PY + 50)))" = FF8000 ] || fail "the toolbar is in the saved screen"
+  ok "ink over the client, the drag not reaching it; \"存\" wrote the screen without the toolbar"
+
+  live "$program" # passing through
+  sleep 0.5
+  click 600 800
+  grep -q '^press 600 800 1' "$WORK/client.log" || fail "a click while passing through did not reach the client"
+  save_picture "$img/0002.bmp"
+  read_saved "$img/0002.bmp" saved2
+  [ "$(at saved2 600 500)" = FF0000 ] || fail "the ink went while passing through"
+  ok "passing through: a click reaches the client, the ink stays, the toolbar takes a click"
+
+  live "$program" # drawing again
+  sleep 0.5
+  drag 300 600 900 600
+  "${PROGRAM_RUNNER[@]}" "$program" --toggle # the ink unsaved: the note
+  sleep 0.5
+  window_geometry
+  [ "$WIDTH" = "$PRIMARY_W" ] || fail "one --toggle ended live mode over unsaved ink"
+  "${PROGRAM_RUNNER[@]}" "$program" --toggle
+  find_window "$(scaled 478)"
+  ok "--toggle twice over unsaved ink ends live mode: the toolbar at rest"
 }

@@ -1375,13 +1375,14 @@ void BoardTest::liveKeyShowsTransparent() {
     QImage layer(4, 2, QImage::Format_RGB32);
     layer.fill(liveKey);
     layer.setPixel(1, 0, 0xFF000000); // black ink
-    layer.setPixel(2, 1, 0xFFFFFFFF); // white ink
-    layer.setPixel(3, 1, 0xFF010204); // one bit from the key: ink
+    layer.setPixel(2, 1, 0xFFFFFFFE); // white ink, one bit from the key
+    layer.setPixel(3, 1, 0xFFFDFD01); // the highlighter's yellow: 0x66 of it
+    layer.setPixel(3, 0, 0xFFFCFD01); // one bit from it: ink
     QImage out;
     keyOutLive(layer, QRect(1, 0, 10, 2), out);
     QCOMPARE(out.size(), QSize(3, 2));
     QCOMPARE(out.format(), QImage::Format_ARGB32_Premultiplied);
-    const std::uint32_t expected[2][3] = {{0xFF000000, 0, 0}, {0, 0xFFFFFFFF, 0xFF010204}};
+    const std::uint32_t expected[2][3] = {{0xFF000000, 0, 0xFFFCFD01}, {0, 0xFFFFFFFE, 0x66656500}};
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
             QCOMPARE(out.pixel(x, y), expected[y][x]);

@@ -3,6 +3,7 @@
 // not shown keeping no picture, live mode's plain base, and what the listeners are told.
 
 #include "BoardDriver.h"
+#include "LiveInk.h"
 #include "Replay.h"
 
 #include <QTest>
@@ -191,7 +192,7 @@ void DocumentTest::liveModesPageHasAPlainBase() {
     board.startLive({60, 40});
     const DocumentPage& p = board.pageRecord(0);
     QVERIFY(p.base.isNull()); // no picture kept beside the ink layer
-    QCOMPARE(p.basePicture().pixel(59, 39), QColor::fromRgb(0xFF010203).rgb());
+    QCOMPARE(p.basePicture().pixel(59, 39), QRgb{liveKey}); // the key: nothing drawn
     board.chooseTool(Tool::Pen, 10000);
     board.press({5, 5});
     board.move({40, 30});

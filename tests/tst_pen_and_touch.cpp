@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -137,6 +138,8 @@ private slots:
     void initTestCase();
     void pressureSetsTheWidthAlongAStroke_data();
     void pressureSetsTheWidthAlongAStroke();
+    void pressureWidthsFollowTheCurve_data();
+    void pressureWidthsFollowTheCurve();
     void penWithoutPressureAndFingerDrawAsTheMouse_data();
     void penWithoutPressureAndFingerDrawAsTheMouse();
     void eraserEndErasesAndTheToolComesBack();
@@ -145,6 +148,10 @@ private slots:
     void twoFingersNeverLeaveInk_data();
     void twoFingersNeverLeaveInk();
     void palmErasesThenInkWaits();
+    void inkWaitsFromThePalmsLiftNotItsTouch();
+    void palmLeavesAnOpenTextBoxAlone();
+    void pinchZoomsOneLevelPerThird_data();
+    void pinchZoomsOneLevelPerThird();
     void toolbarButtonsWorkByTouch();
     void bigButtonsDoubleTheToolbar();
 
@@ -219,6 +226,60 @@ void PenAndTouchTest::pressureSetsTheWidthAlongAStroke() {
     QCOMPARE(inkInColumn(w.picture(), capture, qRound(300 * s), qRound(420 * s) - reach,
                          qRound(420 * s) + reach),
              tool == Tool::Highlighter ? qRound(12 * s) : w.form->board().penWidth());
+}
+
+void PenAndTouchTest::pressureWidthsFollowTheCurve_data() {
+    QTest::addColumn<Tool>("tool");
+    QTest::addColumn<int>("thickness");
+    QTest::addColumn<qreal>("pressure");
+    QTest::addColumn<int>("at100"); // the stroke's width in device pixels at 100 %
+    QTest::addColumn<int>("at150"); // and at 150 %
+    // w(p) = lo + (hi - lo) p^0.7 rounded, lo a quarter of the width (rounded, at least 1), hi
+    // twice it; 0.05^0.7 = 0.1228, 0.2^0.7 = 0.3241, 0.5^0.7 = 0.6156. At 150 % the widths
+    // are 2, 5, 14 and the highlighter's 18.
+    // thickness 1 (1 px; 2 at 150 %): lo 1, hi 2 (4)
+    QTest::addRow("pen 1, p 0.2") << Tool::Pen << 1 << 0.2 << 1 << 2; // 1.32; 1.97
+    QTest::addRow("pen 1, p 0.5") << Tool::Pen << 1 << 0.5 << 2 << 3; // 1.62; 2.85
+    // thickness 2 (3 px; 5): lo 1, hi 6 (10)
+    QTest::addRow("pen 2, p 0.05") << Tool::Pen << 2 << 0.05 << 2 << 2; // 1.61; 2.11
+    QTest::addRow("pen 2, p 0.2") << Tool::Pen << 2 << 0.2 << 3 << 4;   // 2.62; 3.92
+    QTest::addRow("pen 2, p 0.5") << Tool::Pen << 2 << 0.5 << 4 << 7;   // 4.08; 6.54
+    QTest::addRow("pen 2, p 1") << Tool::Pen << 2 << 1.0 << 6 << 10;
+    // thickness 4 (9 px; 14): lo 2 (4), hi 18 (28)
+    QTest::addRow("pen 4, p 0.2") << Tool::Pen << 4 << 0.2 << 7 << 12;  // 7.19; 11.78
+    QTest::addRow("pen 4, p 0.5") << Tool::Pen << 4 << 0.5 << 12 << 19; // 11.85; 18.77
+    // the highlighter at thickness 2 (12 px; 18): lo 3 (5), hi 24 (36)
+    QTest::addRow("highlighter 2, p 0.2")
+        << Tool::Highlighter << 2 << 0.2 << 10 << 15; // 9.81; 15.05
+    QTest::addRow("highlighter 2, p 0.5")
+        << Tool::Highlighter << 2 << 0.5 << 16 << 24; // 15.93; 24.08
+    QTest::addRow("highlighter 2, p 1") << Tool::Highlighter << 2 << 1.0 << 24 << 36;
+}
+
+// A level stroke at one pressure is as wide as the written curve gives, worked out by hand.
+void PenAndTouchTest::pressureWidthsFollowTheCurve() {
+    QFETCH(Tool, tool);
+    QFETCH(int, thickness);
+    QFETCH(qreal, pressure);
+    QFETCH(int, at100);
+    QFETCH(int, at150);
+    Window w;
+    w.start();
+    QWidget* v = w.form->boardView();
+    QTest::keyClick(v, Qt::Key(Qt::Key_0 + thickness));
+    QTest::keyClick(v, tool == Tool::Pen ? Qt::Key_P : Qt::Key_H);
+    QList<QPointF> points;
+    QList<qreal> pressures;
+    for (int x = 100; x <= 300; x += 20) {
+        points << QPointF(x, 300);
+        pressures << pressure;
+    }
+    w.penStroke(pen_, points, pressures);
+    const qreal s = w.win()->devicePixelRatio();
+    QVERIFY(s == 1 || s == 1.5);
+    const int y = qRound(300 * s);
+    QCOMPARE(inkInColumn(w.picture(), knownScreen(), qRound(200 * s), y - 60, y + 60),
+             s == 1 ? at100 : at150);
 }
 
 void PenAndTouchTest::penWithoutPressureAndFingerDrawAsTheMouse_data() {
@@ -336,7 +397,7 @@ void PenAndTouchTest::twoFingersNeverLeaveInk() {
     w.touch(screen_,
             {{1, a - QPointF(100, 60), S::Released}, {2, b + QPointF(100, -60), S::Stationary}});
     w.touch(screen_, {{2, b + QPointF(100, -60), S::Released}});
-    QVERIFY(w.form->boardView()->zoomFactor() > 1);
+    QCOMPARE(w.form->boardView()->zoomFactor(), 3.0); // three levels, staggered or not
     QCOMPARE(w.picture(), knownScreen());
     QCOMPARE(w.form->board().history().undoSteps(), std::size_t{0});
     QVERIFY(!w.form->board().hasUnsavedDrawing());
@@ -368,6 +429,117 @@ void PenAndTouchTest::palmErasesThenInkWaits() {
     QTest::qWait(TBoardView::afterPalmMs + 100);
     w.fingerStroke(screen_, {QPointF(100, 450), QPointF(300, 450)});
     QVERIFY(w.picture() != afterPalm);
+}
+
+// The pause after a palm runs from its lift: a hand resting on the board longer than the pause
+// still leaves no dot at the next touch right after it lifts.
+void PenAndTouchTest::inkWaitsFromThePalmsLiftNotItsTouch() {
+    using S = QEventPoint::State;
+    Window w;
+    w.start();
+    const qreal palm = TBoardView::palmAcross + 30;
+    w.touch(screen_, {{1, QPointF(300, 200), S::Pressed, palm}});
+    QTest::qWait(TBoardView::afterPalmMs + 300); // resting
+    w.touch(screen_, {{1, QPointF(300, 200), S::Released, palm}});
+    const QImage afterPalm = w.picture();
+    w.fingerStroke(screen_, {QPointF(100, 450), QPointF(300, 450)}); // at once: nothing
+    QCOMPARE(w.picture(), afterPalm);
+    QTest::qWait(TBoardView::afterPalmMs + 100);
+    w.fingerStroke(screen_, {QPointF(100, 450), QPointF(300, 450)});
+    QVERIFY(w.picture() != afterPalm);
+}
+
+// While the text box is open a palm (a hand resting on the board while typing) leaves the box
+// and its text alone and erases nothing, also one that comes as a finger first; Enter then
+// paints the text. Once the box is closed a palm erases again.
+void PenAndTouchTest::palmLeavesAnOpenTextBoxAlone() {
+    using S = QEventPoint::State;
+    Window w;
+    w.start();
+    w.mouseStroke({QPointF(40, 300), QPointF(520, 300)});
+    w.form->commands()->tool(Tool::Text)->trigger();
+    w.mouseStroke({QPointF(100, 100)});
+    QLineEdit* box = w.form->textBox();
+    QVERIFY(box->isVisible());
+    QTest::keyClicks(box, QStringLiteral("abc"));
+    const QImage before = w.picture();
+    const qreal palm = TBoardView::palmAcross + 30;
+    w.touch(screen_, {{1, QPointF(300, 300), S::Pressed, palm}});
+    w.touch(screen_, {{1, QPointF(400, 300), S::Updated, palm}});
+    w.touch(screen_, {{1, QPointF(400, 300), S::Released, palm}});
+    QCOMPARE(w.picture(), before);
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->text(), QStringLiteral("abc"));
+    // The eraser leaves the box open: a finger erases, then turns out a palm.
+    QTest::qWait(TBoardView::afterPalmMs + 100);
+    w.form->commands()->tool(Tool::Eraser)->trigger();
+    QVERIFY(box->isVisible());
+    w.touch(screen_, {{1, QPointF(200, 305), S::Pressed}});
+    w.touch(screen_, {{1, QPointF(260, 305), S::Updated}});
+    QVERIFY(w.picture() != before); // erasing, for a moment
+    w.touch(screen_, {{1, QPointF(260, 305), S::Updated, palm}});
+    w.touch(screen_, {{1, QPointF(320, 305), S::Updated, palm}});
+    w.touch(screen_, {{1, QPointF(320, 305), S::Released, palm}});
+    QCOMPARE(w.picture(), before);
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->text(), QStringLiteral("abc"));
+
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(!box->isVisible());
+    const qreal s = w.win()->devicePixelRatio();
+    const QImage painted = w.picture();
+    QVERIFY(painted.copy(QRect(QPoint(qRound(100 * s), qRound(100 * s)), QSize(40, 15) * s)) !=
+            before.copy(QRect(QPoint(qRound(100 * s), qRound(100 * s)), QSize(40, 15) * s)));
+    QTest::qWait(TBoardView::afterPalmMs + 100);
+    w.touch(screen_, {{1, QPointF(300, 300), S::Pressed, palm}});
+    w.touch(screen_, {{1, QPointF(300, 300), S::Released, palm}});
+    QCOMPARE(w.picture().pixel(qRound(300 * s), qRound(300 * s)),
+             knownScreen().pixel(qRound(300 * s), qRound(300 * s)));
+}
+
+void PenAndTouchTest::pinchZoomsOneLevelPerThird_data() {
+    QTest::addColumn<QList<int>>("first");  // the fingers' distances along the first pinch
+    QTest::addColumn<QList<int>>("second"); // and along a second one (none: no second)
+    QTest::addColumn<double>("zoom");
+    // A step once the distance has grown by a third since the last step (or shrunk by a
+    // quarter): 50 to 75 passes 66.7 once; the next step would need 93.3.
+    QTest::addRow("a small spread: one level")
+        << QList<int>{50, 55, 60, 65, 70, 72, 75} << QList<int>{} << 1.5;
+    // 50 to 150: steps at 70 (next at 93.3), 100 (133.3), 140 (186.7).
+    QTest::addRow("a wide spread: three levels")
+        << QList<int>{50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150} << QList<int>{} << 3.0;
+    // 1.5 after the first; the second starts from its own 150 apart, steps at 205 once.
+    QTest::addRow("a second pinch starts afresh")
+        << QList<int>{50, 60, 70, 75} << QList<int>{150, 175, 205, 210} << 2.0;
+    // 2 after the first (steps at 70 and 100); pinched from 150 to 100: one level out at 110
+    // (below three quarters of 150), the next would need 82.5.
+    QTest::addRow("pinched after a spread")
+        << QList<int>{50, 70, 100} << QList<int>{150, 130, 110, 100} << 1.5;
+}
+
+// Two fingers zoom exactly one level each time their distance has changed by a third since the
+// last level (or the pinch's start); each pinch starts from its own distance.
+void PenAndTouchTest::pinchZoomsOneLevelPerThird() {
+    QFETCH(QList<int>, first);
+    QFETCH(QList<int>, second);
+    QFETCH(double, zoom);
+    using S = QEventPoint::State;
+    Window w;
+    w.start();
+    const QPointF centre(250, 200); // within the window at 150 % too
+    auto pinch = [&](const QList<int>& distances) {
+        for (int i = 0; i < distances.size(); ++i) {
+            const QPointF half(distances[i] / 2.0, 0);
+            const S state = i == 0 ? S::Pressed : S::Updated;
+            w.touch(screen_, {{1, centre - half, state}, {2, centre + half, state}});
+        }
+        const QPointF half(distances.back() / 2.0, 0);
+        w.touch(screen_, {{1, centre - half, S::Released}, {2, centre + half, S::Released}});
+    };
+    pinch(first);
+    if (!second.isEmpty()) pinch(second);
+    QCOMPARE(w.form->boardView()->zoomFactor(), zoom);
+    QCOMPARE(w.picture(), knownScreen()); // and no ink
 }
 
 void PenAndTouchTest::toolbarButtonsWorkByTouch() {

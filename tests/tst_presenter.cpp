@@ -55,6 +55,7 @@ private slots:
     void highlighterKeepsWhatIsUnderItReadable_data();
     void highlighterKeepsWhatIsUnderItReadable();
     void highlighterOverTheLiveScreenIsTranslucent();
+    void highlighterOverLiveInkKeepsTheInkVisible();
     void numberedMarksCountPerPageThroughUndoAndClearing();
     void markDigitsContrastWithTheirColour_data();
     void markDigitsContrastWithTheirColour();
@@ -151,6 +152,56 @@ void PresenterTest::highlighterOverTheLiveScreenIsTranslucent() {
     QCOMPARE(qAlpha(shown.pixel(50, 40)), liveHighlightAlpha);
     QCOMPARE(qRed(shown.pixel(50, 40)), (0xFD * liveHighlightAlpha + 127) / 255); // premultiplied
     QCOMPARE(qBlue(shown.pixel(50, 40)), (0x01 * liveHighlightAlpha + 127) / 255);
+}
+
+// Over live ink the highlighter filters the ink as on the frozen screen: where a yellow stroke
+// crosses red and white pen strokes the ink stays opaque, red under yellow stays red (FF AND
+// FD: FD, the tag's cleared bit), white turns yellow; beside the ink it is translucent, and as
+// translucent where it crosses itself. A white mark's digits show, white kept out of the key.
+void PresenterTest::highlighterOverLiveInkKeepsTheInkVisible() {
+    Board board{1, formLayout::restLayers()};
+    board.setLayerSize({120, 90});
+    board.startLive({120, 90});
+    board.chooseTool(Tool::Pen, 10000);
+    board.chooseThickness(2);
+    board.pickColour(colorFromRgbHex(0xFF0000));
+    board.press({10, 20});
+    board.move({110, 20});
+    board.release({110, 20});
+    board.pickColour(colorFromRgbHex(white));
+    board.press({10, 30});
+    board.move({110, 30});
+    board.release({110, 30});
+    board.chooseTool(Tool::Highlighter, 10000); // 12 pixels broad
+    board.pickColour(colorFromRgbHex(yellow));
+    board.press({60, 5});
+    board.move({60, 80});
+    board.move({60, 10});
+    board.release({60, 60});
+    QImage shown;
+    const QImage& layer = board.picture()->Image();
+    keyOutLive(layer, layer.rect(), shown);
+    const auto argb = [&](int x, int y) { return static_cast<std::uint32_t>(shown.pixel(x, y)); };
+    QCOMPARE(argb(20, 20), 0xFFFF0000u); // the red ink beside the highlighter
+    QCOMPARE(argb(60, 20), 0xFFFD0000u); // red under yellow: FF0000 AND FDFD01
+    QCOMPARE(argb(62, 20), 0xFFFD0000u);
+    QCOMPARE(argb(20, 30), 0xFFFEFFFFu); // white ink, its red kept out of the key
+    QCOMPARE(argb(60, 30), 0xFFFCFD01u); // white under yellow: FEFFFF AND FDFD01, opaque
+    // Over nothing, crossed three times: translucent FDFD01, premultiplied by 0x66 and rounded.
+    QCOMPARE(argb(60, 50), 0x66656500u);
+    QCOMPARE(argb(60, 70), 0x66656500u);
+    QCOMPARE(argb(20, 50), 0u); // the key
+    // A blue mark: its digits white, and shown.
+    board.chooseTool(Tool::NumberedMark, 10000);
+    board.pickColour(colorFromRgbHex(0x0000FF));
+    board.press({30, 70});
+    board.release({30, 70});
+    keyOutLive(layer, layer.rect(), shown);
+    int digits = 0;
+    for (int y = 56; y <= 84; ++y)
+        for (int x = 16; x <= 44; ++x)
+            digits += argb(x, y) == 0xFFFEFFFFu;
+    QVERIFY(digits > 10);
 }
 
 void PresenterTest::numberedMarksCountPerPageThroughUndoAndClearing() {

@@ -15,6 +15,7 @@
 #include <QMutex>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 
 using testpic::gradient;
 
@@ -30,9 +31,15 @@ public:
     QElapsedTimer sinceOutOfView;
     qint64 capturedAfterMs = -1;
 
+    // Called with each request on the session's thread, as it is noted: what comes meanwhile.
+    std::function<void(const QString&)> during;
+
     void add(const QString& what) {
-        const QMutexLocker locked(&lock);
-        asked << what;
+        {
+            const QMutexLocker locked(&lock);
+            asked << what;
+        }
+        if (during && QThread::currentThread() == qApp->thread()) during(what);
     }
     void showMode(bool whiteboard) override { add(whiteboard ? "mode whiteboard" : "mode rest"); }
     void goOutOfView() override {
@@ -102,6 +109,8 @@ private slots:
     void liveModeSwitchesAndEndsByTheRule();
     void liveModeRefusedWithoutCompositor();
     void liveScreenIsTakenWithoutThePanel();
+    void requestsDuringTheStartWaitForIt_data();
+    void requestsDuringTheStartWaitForIt();
 };
 
 // Out of view, the wait of at least 200 ms, the capture, shown over the screen, then the
@@ -235,6 +244,23 @@ void SessionTest::keyboardGoesBackWhereItCameFrom() {
     s.session->startOrEnd(); // "退出"
     QCOMPARE(s.window.asked, (QStringList{"mode rest", "ended, keyboard back"}));
 
+    // Started by the key, ended by Esc (or the key, or --toggle: the same call), over a drawing
+    // too: the keyboard goes back.
+    s.window.asked.clear();
+    s.session->toggle();
+    s.window.asked.clear();
+    s.session->toggle(); // Esc
+    QCOMPARE(s.window.asked, (QStringList{"mode rest", "ended, keyboard back"}));
+    s.session->toggle();
+    s.board.chooseTool(Tool::Line, 10000);
+    s.board.press({5, 5});
+    s.board.release({30, 20});
+    s.session->toggle(); // Esc: the note
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
+    s.window.asked.clear();
+    s.session->toggle(); // Esc again
+    QCOMPARE(s.window.asked, (QStringList{"mode rest", "ended, keyboard back"}));
+
     s.window.asked.clear();
     s.session->startOrEnd(); // "开始"
     QVERIFY(!s.window.asked.contains("keyboard noted"));
@@ -315,6 +341,123 @@ void SessionTest::liveScreenIsTakenWithoutThePanel() {
     QVERIFY_THROWS_EXCEPTION(CaptureError, s.session->liveScreen());
     QCOMPARE(s.window.asked.first(), QStringLiteral("panel hidden"));
     QCOMPARE(s.window.asked.last(), QStringLiteral("panel shown"));
+}
+
+// What the window shows after the requests it was given: over the screen (the picture in),
+// out of view, at rest, or closed.
+QString shownBy(const QStringList& asked) {
+    QString shown = QStringLiteral("at rest");
+    for (const QString& a : asked) {
+        if (a == QLatin1String("frozen") || a == QLatin1String("live"))
+            shown = QStringLiteral("over the screen");
+        else if (a == QLatin1String("out of view"))
+            shown = QStringLiteral("out of view");
+        else if (a.startsWith(QLatin1String("at rest")) || a.startsWith(QLatin1String("ended")))
+            shown = QStringLiteral("at rest");
+        else if (a == QLatin1String("closed"))
+            shown = QStringLiteral("closed");
+    }
+    return shown;
+}
+
+// What the start button says after them: "退出" or "开始".
+QString modeShownBy(const QStringList& asked) {
+    QString mode;
+    for (const QString& a : asked)
+        if (a.startsWith(QLatin1String("mode "))) mode = a;
+    return mode;
+}
+
+void SessionTest::requestsDuringTheStartWaitForIt_data() {
+    QTest::addColumn<QString>("first"); // what starts: "toggle" (a key, --toggle) or "live"
+    QTest::addColumn<bool>("asks");     // the desktop asks the user first
+    QTest::addColumn<QString>("step");  // the window's request during which the others come
+    QTest::addColumn<QStringList>("meanwhile");
+    QTest::addColumn<QString>("shown"); // what the window shows once all is done
+    const QStringList steps = {"mode whiteboard", "out of view", "over the screen",
+                               "paint memory",    "grab",        "shown",
+                               "frozen"};
+    for (const QString& step : steps) {
+        const QByteArray at = step.toUtf8();
+        // Two quick presses: started, then ended again.
+        QTest::addRow("toggle at %s", at.constData())
+            << "toggle" << false << step << QStringList{"toggle"} << "at rest";
+        // Three: started, ended, started again.
+        QTest::addRow("two toggles at %s", at.constData())
+            << "toggle" << false << step << QStringList{"toggle", "toggle"} << "over the screen";
+        // --live after the key: whiteboard mode's own, nothing; then "退出" ends.
+        QTest::addRow("--live and 退出 at %s", at.constData())
+            << "toggle" << false << step << QStringList{"live", "startOrEnd"} << "at rest";
+        QTest::addRow("--quit at %s", at.constData())
+            << "toggle" << false << step << QStringList{"quit"} << "closed";
+    }
+    // While the desktop asks, the toolbar is at rest saying "等待…": a press then, and "关".
+    for (const QString& step : {QStringLiteral("at rest, waiting"), QStringLiteral("grab")}) {
+        const QByteArray at = step.toUtf8();
+        QTest::addRow("asked, toggle at %s", at.constData())
+            << "toggle" << true << step << QStringList{"toggle"} << "at rest";
+        QTest::addRow("asked, 关 at %s", at.constData())
+            << "toggle" << true << step << QStringList{"close"} << "closed";
+    }
+    // Live mode's start: the key again ends it; --live again passes through.
+    QTest::addRow("live, toggle at live")
+        << "live" << false << "live" << QStringList{"toggle"} << "at rest";
+    QTest::addRow("live, --live at mode whiteboard")
+        << "live" << false << "mode whiteboard" << QStringList{"live"} << "over the screen";
+}
+
+// A key, --toggle, --live, "关" or --quit that comes while a start is under way (here: during
+// each of the window's requests of the start) waits for the start and is then carried out, in
+// order; the window then shows what the mode says.
+void SessionTest::requestsDuringTheStartWaitForIt() {
+    QFETCH(QString, first);
+    QFETCH(bool, asks);
+    QFETCH(QString, step);
+    QFETCH(QStringList, meanwhile);
+    QFETCH(QString, shown);
+    Session s;
+    s.capture->askNext = asks;
+    WhiteboardSession& session = *s.session;
+    auto request = [&](const QString& what) {
+        if (what == QLatin1String("toggle"))
+            session.toggle();
+        else if (what == QLatin1String("live"))
+            session.live();
+        else if (what == QLatin1String("startOrEnd"))
+            session.startOrEnd();
+        else if (what == QLatin1String("quit"))
+            session.whenSettled([&] { s.window.add("closed"); });
+        else if (what == QLatin1String("close"))
+            session.whenSettled([&] {
+                if (session.mayClose()) s.window.add("closed");
+            });
+    };
+    bool came = false;
+    s.window.during = [&](const QString& what) {
+        if (what != step || came) return;
+        came = true;
+        for (const QString& r : meanwhile)
+            request(r);
+    };
+    request(first);
+    QVERIFY(came);
+    // The start is done, everything in it asked for; then what came meanwhile.
+    QTRY_COMPARE(shownBy(s.window.asked), shown);
+    QTest::qWait(50); // nothing more comes
+    QCOMPARE(shownBy(s.window.asked), shown);
+    const QStringList asked = s.window.asked;
+    const qsizetype started = asked.indexOf(first == QLatin1String("live") ? "live" : "frozen");
+    QVERIFY2(started >= 0, qPrintable(asked.join(", ")));
+    // Nothing of the later requests before the start is done.
+    for (qsizetype i = 0; i < started; ++i)
+        QVERIFY2(!asked[i].startsWith(QLatin1String("ended")) && asked[i] != "closed",
+                 qPrintable(asked.join(", ")));
+    if (shown == QLatin1String("closed")) return; // the window's to do
+    const bool over = shown == QLatin1String("over the screen");
+    QCOMPARE(session.mode() == WhiteboardSession::Mode::Rest, !over);
+    QCOMPARE(modeShownBy(asked),
+             over ? QStringLiteral("mode whiteboard") : QStringLiteral("mode rest"));
+    if (over && first == QLatin1String("toggle")) QVERIFY(s.board.background().HasPicture());
 }
 
 #include "tst_session.moc"

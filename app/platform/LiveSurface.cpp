@@ -32,6 +32,14 @@ bool liveInkCanBeShown() {
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
+bool liveInkFullScreen() {
+    if (!isWaylandSession()) return false;
+    const QByteArray desktops = qgetenv("XDG_CURRENT_DESKTOP"); // "GNOME", "ubuntu:GNOME" ...
+    for (const QByteArray& d : desktops.split(':'))
+        if (d.compare("GNOME", Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 void setInputRegion(const QWindow& window, const QRegion& devicePixels) {
     xcb_connection_t* c = x11Connection();
     if (!c || !window.handle()) return;

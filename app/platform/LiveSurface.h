@@ -13,6 +13,11 @@ class QWindow;
 // the _NET_WM_CM_Sn selection (a compositing manager); true in a Wayland session (its
 // compositor blends XWayland's windows too) and where the program does not run on X11.
 bool liveInkCanBeShown();
+// Whether the ink window is to be full screen to cover the monitor: on GNOME Shell, which keeps
+// a managed window of the monitor's size below its top bar. Not elsewhere: sway shows nothing
+// beneath a full-screen window (the ink would hide the screen), KWin takes either, and on X11
+// the ink window is not managed.
+bool liveInkFullScreen();
 
 // The window's input region, in its own device pixels; nothing where the program does not run
 // on X11.

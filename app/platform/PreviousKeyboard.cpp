@@ -1,7 +1,9 @@
 #include "PreviousKeyboard.h"
 
+#include "SwayFocus.h"
 #include "X11Connection.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -77,6 +79,19 @@ void PreviousKeyboard::giveBack() {
     const Owned<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr), &std::free);
     if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return; // gone meanwhile
+    // sway takes the request below only as a wish (it marks the window urgent): sway itself is
+    // asked, and first, while the program's window is as it was: sway configures the window it
+    // takes the keyboard from at the size it knows, and would undo the window's own change of
+    // size that came before (a full-screen window leaving full screen would stay that large).
+    const QString sway = swayFocus::socketPath();
+    static bool told = false;
+    if (!sway.isEmpty() && !swayFocus::focusX11Window(sway, w) && !told) {
+        told = true;
+        std::fprintf(stderr,
+                     "tavrel-whiteboard: sway did not give the keyboard back to the window that "
+                     "had it (through %s)\n",
+                     qPrintable(sway));
+    }
     if (windowManagerRuns(c)) {
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;

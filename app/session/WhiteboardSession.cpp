@@ -18,6 +18,25 @@ namespace {
 // size are in (they come within seconds).
 constexpr int freeAfterPaintMs = 200;
 constexpr int freeAfterWindowSystemMs = 3000;
+
+// While it lives a start is under way; when it goes, the requests that came meanwhile are
+// carried out from the event loop, once the start's caller has had its answer.
+class StartUnderWay {
+public:
+    StartUnderWay(bool& flag, std::function<void()> after) : flag_(flag), after_(std::move(after)) {
+        flag_ = true;
+    }
+    ~StartUnderWay() {
+        flag_ = false;
+        after_();
+    }
+    StartUnderWay(const StartUnderWay&) = delete;
+    StartUnderWay& operator=(const StartUnderWay&) = delete;
+
+private:
+    bool& flag_;
+    std::function<void()> after_;
+};
 } // namespace
 
 WhiteboardSession::WhiteboardSession(Board& board, std::unique_ptr<ScreenCapture> capture,
@@ -33,7 +52,36 @@ void WhiteboardSession::setMode(Mode mode) {
     window_.showMode(mode != Mode::Rest);
 }
 
+void WhiteboardSession::whenSettled(std::function<void()> request) {
+    if (starting_ || (!waiting_.empty() && !runningWaiting_))
+        waiting_.push_back(std::move(request));
+    else
+        request();
+}
+
+bool WhiteboardSession::deferred(void (WhiteboardSession::*request)()) {
+    if (!starting_ && (waiting_.empty() || runningWaiting_)) return false;
+    waiting_.push_back([this, request] { (this->*request)(); });
+    return true;
+}
+
+void WhiteboardSession::afterStart() {
+    if (!waiting_.empty()) QTimer::singleShot(0, this, &WhiteboardSession::runWaitingRequests);
+}
+
+void WhiteboardSession::runWaitingRequests() {
+    if (runningWaiting_) return; // the loop below goes on with the rest
+    runningWaiting_ = true;
+    while (!starting_ && !waiting_.empty()) {
+        const std::function<void()> request = std::move(waiting_.front());
+        waiting_.pop_front();
+        request(); // a start among them: what comes during it waits for its end
+    }
+    runningWaiting_ = false;
+}
+
 void WhiteboardSession::startOrEnd() {
+    if (deferred(&WhiteboardSession::startOrEnd)) return;
     if (mode_ == Mode::Rest) {
         startedElsewhere_ = false; // a click on "开始": the keyboard stays here
         start();
@@ -46,6 +94,7 @@ void WhiteboardSession::startOrEnd() {
 }
 
 void WhiteboardSession::live() {
+    if (deferred(&WhiteboardSession::live)) return;
     if (mode_ == Mode::Rest)
         startLive();
     else if (mode_ == Mode::Live && !board_.strokes().isDrawing())
@@ -54,6 +103,7 @@ void WhiteboardSession::live() {
 
 // The ink covers the monitor whiteboard mode would freeze; the screen below runs on.
 void WhiteboardSession::startLive() {
+    const StartUnderWay underWay(starting_, [this] { afterStart(); });
     QScreen* screen = screenToFreeze_();
     if (!screen) {
         window_.showError(QCoreApplication::translate("WhiteboardMode", "No screen to capture"));
@@ -98,6 +148,7 @@ QImage WhiteboardSession::liveScreen() {
 }
 
 void WhiteboardSession::toggle() {
+    if (deferred(&WhiteboardSession::toggle)) return;
     if (mode_ == Mode::Rest) {
         startedElsewhere_ = true;
         window_.rememberKeyboard();
@@ -140,6 +191,7 @@ bool WhiteboardSession::pressedTwice(Dropping what) {
 // Whiteboard mode covers the chosen monitor as it is at the press: wherever it lies on the
 // desktop, its device pixels shown one to one.
 void WhiteboardSession::start() {
+    const StartUnderWay underWay(starting_, [this] { afterStart(); });
     QScreen* frozen = screenToFreeze_();
     if (!frozen) {
         window_.showError(QCoreApplication::translate("WhiteboardMode", "No screen to capture"));

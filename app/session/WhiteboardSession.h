@@ -9,12 +9,18 @@
 // Live mode: --live, its global shortcut and its menu entry go from rest to drawing, from
 // drawing to passing through (the ink stays, the pointer and the keyboard reach the windows
 // below) and back to drawing. "退出", Esc and --toggle end it with the rule above.
+//
+// A start runs the event loop in its waits (out of view, the capture, the desktop's question),
+// so a key, --toggle, --live or --quit may come before it is done: such a request is
+// remembered and carried out once the start is done, in the order they came (two quick presses
+// start whiteboard mode and end it again). The mode and the window never disagree.
 
 #include "Board.h"
 #include "ScreenCapture.h"
 
 #include <QObject>
 #include <QRect>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -56,6 +62,9 @@ public:
     // "存", Ctrl+S and Ctrl+C in live mode: the screen as it looks, the ink over what runs
     // below, without the toolbar. Throws CaptureError when it cannot be had.
     QImage liveScreen();
+    // Runs request now, or, while a start is under way or earlier requests wait for one, once
+    // those are done (--quit, "关": the window closes after the start, never in the middle).
+    void whenSettled(std::function<void()> request);
 
     // How long the window stays out of view before the screen is read: the window system and
     // compositors take it away (fading it, on some) within this time.
@@ -78,6 +87,11 @@ private:
     // call again within 3 s goes ahead (true).
     enum class Dropping { Nothing, End, Close };
     bool pressedTwice(Dropping what);
+    // A request that must wait for the start under way: remembered, and true.
+    bool deferred(void (WhiteboardSession::*request)());
+    // The requests that waited, in order, once no start is under way.
+    void afterStart();
+    void runWaitingRequests();
 
     Board& board_;
     std::unique_ptr<ScreenCapture> capture_;
@@ -89,4 +103,7 @@ private:
     QRect frozenDevice_;                 // the monitor whiteboard mode covers, in device pixels
     Dropping armed_ = Dropping::Nothing; // the note is up: the same press again goes ahead
     QTimer* noteTimer_ = nullptr;
+    bool starting_ = false;                     // start() or startLive() is under way
+    bool runningWaiting_ = false;               // a request that waited is being carried out
+    std::deque<std::function<void()>> waiting_; // the requests that came meanwhile, in order
 };

@@ -492,6 +492,7 @@ void TBoardView::openTextBox(QPoint at) {
 
 void TBoardView::openTextBox(QPoint at, const TFont& font) {
     etIn->clearForNewText(); // a word still being composed is not carried into the new box
+    ++boxesOpened_;
     textAt_ = at;
     boxFont_ = font;
     QPalette pal = etIn->palette();

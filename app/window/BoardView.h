@@ -186,6 +186,8 @@ private:
     Touch touch_ = Touch::None;
     long long palmLiftedAt_ = -1000000;
     qreal pinchFrom_ = 0; // the fingers' distance at the last zoom step
+    int boxesOpened_ = 0; // text boxes opened so far, to tell whether a touch opened one
+    int boxesBeforeTouch_ = 0;
     QPointF pinchCentre_;
     bool eraserEnd_ = false; // the pen's eraser end is in use
     QRect shownSelection_;   // where the selection's frame was painted last

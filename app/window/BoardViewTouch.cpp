@@ -85,6 +85,7 @@ void TBoardView::touch(QTouchEvent* event) {
 // The first finger: a press of the left button, unless it is a palm, or a palm lifted just now.
 void TBoardView::touchBegins(const QTouchEvent& event) {
     board_.setPressure(-1);
+    boxesBeforeTouch_ = boxesOpened_;
     const QEventPoint& first = event.points().front();
     if (nowMs() - palmLiftedAt_ < afterPalmMs) {
         touch_ = Touch::Ignored;
@@ -107,9 +108,10 @@ void TBoardView::touchMoves(const QTouchEvent& event) {
         if (contactSize(p) > contactSize(*largest)) largest = &p;
     const bool palm = contactSize(*largest) >= palmAcross;
     if (touch_ == Touch::Drawing && (palm || event.points().size() >= 2)) {
-        // Not a stroke after all: the first finger's start is taken back.
+        // Not a stroke after all: the first finger's start is taken back, and a text box it
+        // opened; one open before stays with its text.
         board_.cancelStroke();
-        hideTextBox();
+        if (boxesOpened_ != boxesBeforeTouch_) hideTextBox();
         pressed_ = Board::Target::Surface;
         touch_ = palm ? Touch::Palm : Touch::Pinching;
         if (palm)

@@ -131,8 +131,16 @@ void TfrmMain::btnStartClick() {
     session_->startOrEnd();
 }
 
+// "关" and --quit wait for a start under way (the toolbar says "等待…" while the desktop asks):
+// the window never closes in the middle of one.
 void TfrmMain::btnCloseClick() {
-    if (session_->mayClose()) close();
+    session_->whenSettled([this] {
+        if (session_->mayClose()) close();
+    });
+}
+
+void TfrmMain::quit() {
+    session_->whenSettled([this] { close(); });
 }
 
 void TfrmMain::toggleWhiteboardMode() {
@@ -144,9 +152,11 @@ void TfrmMain::toggleLiveMode() {
 }
 
 void TfrmMain::comeForward() {
-    show();
-    raise();
-    activateWindow();
+    session_->whenSettled([this] { // not shown before a start under way has its picture
+        show();
+        raise();
+        activateWindow();
+    });
 }
 
 void TfrmMain::useOptions(OptionsKeeper* keeper) {
@@ -291,8 +301,14 @@ void TfrmMain::rememberKeyboard() {
     previousKeyboard_.remember(static_cast<std::uint32_t>(winId()));
 }
 
+// The keyboard goes back before the window changes size (on sway the hand-over undoes a change
+// of size just before it, PreviousKeyboard.h); from live mode, whose ink window makes way for a
+// new toolbar window, once that is on the screen (a desktop gives a new window the keyboard).
 void TfrmMain::showEnded(bool keyboardBack) {
     const bool wasInk = testAttribute(Qt::WA_TranslucentBackground);
+    PreviousKeyboard noted = previousKeyboard_;
+    previousKeyboard_.forget();
+    if (keyboardBack && !wasInk) noted.giveBack();
     if (wasInk) becomeInkWindow(false);
     Panel1->show();
     placeAtRest();
@@ -301,10 +317,7 @@ void TfrmMain::showEnded(bool keyboardBack) {
     startButton()->setFocus(Qt::OtherFocusReason); // Space or Enter starts again
     emit drawingDropped();
     repaintView();
-    if (keyboardBack)
-        previousKeyboard_.giveBack();
-    else
-        previousKeyboard_.forget();
+    if (keyboardBack && wasInk) whenOnScreen(*this, [noted]() mutable { noted.giveBack(); });
 }
 
 void TfrmMain::showNote(const QString& text) {
@@ -341,6 +354,7 @@ void TfrmMain::showLive(QScreen* screen) {
     const QRect g = screen->geometry(); // logical size, device top-left
     setWindowSize(g.size());
     move(g.topLeft());
+    if (liveInkFullScreen()) setWindowState(windowState() | Qt::WindowFullScreen);
     Panel1->move(g.width() - Panel1->width(), 0);
     create();
     if (QWindow* w = windowHandle()) w->setScreen(screen);

@@ -65,6 +65,8 @@ public:
     bool passingThrough() const { return session_->passingThrough(); }
     // Another start of the program asked for the toolbar: shown, raised and active.
     void comeForward();
+    // --quit from another start: the window closes (a start under way is finished first).
+    void quit();
     // The options of this run (kept ones and the command line's): the window follows them
     // and writes the user's changes through the keeper. Without one, the defaults.
     void useOptions(OptionsKeeper* keeper);

@@ -1,5 +1,7 @@
 #include "WindowActivation.h"
 
+#include "SwayFocus.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -33,6 +35,12 @@ void showActivated(QWidget& window) {
         while (QGuiApplication::focusWindow() != w && asked.elapsed() < activatedWithinMs)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
     }
+    // sway takes the request only as a wish (it marks the window urgent), and Qt may believe it
+    // granted: sway is asked what it did, and asked to do it.
+    const QString sway = swayFocus::socketPath();
+    const auto id = static_cast<std::uint32_t>(w->winId());
+    if (!sway.isEmpty() && swayFocus::focusedX11Window(sway) != id)
+        swayFocus::focusX11Window(sway, id);
 }
 
 void whenOnScreen(QWidget& window, std::function<void()> then) {

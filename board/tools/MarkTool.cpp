@@ -1,12 +1,15 @@
 #include "MarkTool.h"
 
+#include "LiveInk.h"
+
 #include <QFontMetrics>
 #include <algorithm>
 
 // The circle's box is diameter pixels wide from centre - diameter / 2; the digits are bold,
 // 0.55 of the diameter high, centred by their advance and cell height. Black digits on a
 // colour whose luma (0.299 R + 0.587 G + 0.114 B) is above 140, white ones on darker colours.
-void MarkTool::DrawMark(TCanvas& c, QPoint centre, int number, int diameter, TColor colour) {
+void MarkTool::DrawMark(TCanvas& c, QPoint centre, int number, int diameter, TColor colour,
+                        bool overLiveInk) {
     const TPen pen = c.Pen;
     const TBrush brush = c.Brush;
     const TFont font = c.Font;
@@ -24,6 +27,7 @@ void MarkTool::DrawMark(TCanvas& c, QPoint centre, int number, int diameter, TCo
     digits.Bold = true;
     digits.Height = -std::max(1, diameter * 55 / 100);
     digits.Color = luma > 140 ? clBlack : clWhite;
+    if (overLiveInk) digits.Color = liveOpaque(digits.Color); // white is the key
     c.Font = digits;
     c.Brush.SetStyle(TBrushStyle::bsClear);
     const QString text = QString::number(number);

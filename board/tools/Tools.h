@@ -98,7 +98,7 @@ inline constexpr std::array<ToolRow, 15> toolTable = {{
     // as on black pmMask would paint nothing. The highlighter filters the screen and the white
     // page (white turns to its colour, black text stays black) and lights the black page up
     // (pmMerge: black turns to its colour, white chalk stays white); over the live ink it
-    // paints its translucent colour (LiveInk.h). Marks are opaque everywhere.
+    // filters the ink in its translucent colour (LiveInk.h). Marks are opaque everywhere.
     // tag                   kind                   brush                  screen white black live   filled heads closes
     {Tool::Eraser,          StrokeKind::Erase,     PressBrush::PenColour, {copy, copy, copy,  copy}, false, 0, false,
      Qt::Key_E, false, QT_TRANSLATE_NOOP("BoardKeys", "eraser"),
@@ -130,7 +130,7 @@ inline constexpr std::array<ToolRow, 15> toolTable = {{
     {Tool::Text,            StrokeKind::Text,      PressBrush::Clear,     {copy, copy, copy,  copy}, false, 0, false,
      Qt::Key_T, false, QT_TRANSLATE_NOOP("BoardKeys", "text"),
      true, "文本", "text", "TextBtn", ToolMenu::None, nullptr, nullptr},
-    {Tool::Highlighter,     StrokeKind::Highlight, PressBrush::PenColour, {mask, mask, merge, copy}, false, 0, true,
+    {Tool::Highlighter,     StrokeKind::Highlight, PressBrush::PenColour, {mask, mask, merge, mask}, false, 0, true,
      Qt::Key_H, false, QT_TRANSLATE_NOOP("BoardKeys", "highlighter"),
      false, nullptr, nullptr, nullptr, ToolMenu::Presenter,
      QT_TRANSLATE_NOOP("OptionsMenu", "Highlighter"),

@@ -162,7 +162,8 @@ orange, red, white = (255, 128, 0), (255, 0, 0), (255, 255, 255)
 hl = s[400, 300]
 check(f"the highlighter is translucent over the client: {hl}", hl != orange and hl != (255, 255, 0) and hl[0] >= 250 and 128 < hl[1] < 255 and hl[2] < 40)
 check("the highlighter is even where it crosses itself", s[601, 300] == hl and s[601, 200] == hl)
-check("the marks are red discs with white digits", s[184, 600] == red and s[284, 600] == red and white in [s[x, y] for y in range(590, 611) for x in range(190, 211)])
+ink_white = (254, 255, 255) # white kept out of the key: its red's lowest bit cleared
+check("the marks are red discs with white digits", s[184, 600] == red and s[284, 600] == red and ink_white in [s[x, y] for y in range(590, 611) for x in range(190, 211)])
 check("Shift snaps the line level", all(s[x, 800] == red for x in range(210, 490)) and s[495, 829] == orange)
 def diff(a, b):
     pa, pb = a.load(), b.load()
