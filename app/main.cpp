@@ -53,6 +53,7 @@ QStringList optionArguments(const ProgramOptions& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    useOneHeap();
     if (const auto status = answerInformationalOptions(argc, argv, stdout)) return *status;
     chooseXWayland(argc, argv);
     WhiteboardApplication app(argc, argv);
