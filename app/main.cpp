@@ -7,6 +7,7 @@
 #include "KeptOptions.h"
 #include "KeptPages.h"
 #include "LostDrawing.h"
+#include "PictureFolder.h"
 #include "ScreenGeometry.h"
 #include "SingleInstance.h"
 #include "Translations.h"
@@ -95,6 +96,8 @@ int main(int argc, char** argv) {
     TfrmMain frmMain;
     frmMain.useOptions(&keeper);
 
+    // What a kill left half-written where pictures go (never under a picture's name) goes.
+    removeLeftSaves(frmMain.options().folder);
     // The drawing is kept on disk while whiteboard mode lasts; what a crash left of the last
     // run's is saved as pictures first.
     const std::unique_ptr<DrawingKeeper> drawingKeeper =

@@ -1,19 +1,17 @@
 #include "KeptPages.h"
 
 #include "PngFile.h"
+#include "SafeFile.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
-#include <fcntl.h>
 #include <map>
-#include <unistd.h>
 
 namespace kept {
 
@@ -33,32 +31,24 @@ QString underName(int index) {
     return QStringLiteral("page-%1-under.png").arg(index, 3, 10, QLatin1Char('0'));
 }
 
-// A renamed file is on the disk once its folder's entry is.
-void syncFolder(const QString& folder) {
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Written whole under a temporary name, synced, renamed over the old file (QSaveFile).
+// Made whole in memory (a full disk then fails once, at the file's write), written under a
+// temporary name, synced, renamed over the old file, and the folder synced (SafeFile.h).
 Written writePng(const QString& folder, const QString& name, const QImage& image) {
     if (!QDir().mkpath(folder))
         return {QCoreApplication::translate("KeptPages", "Cannot make the folder \"%1\"")
                     .arg(QDir::toNativeSeparators(folder))};
-    QSaveFile file(QDir(folder).filePath(name));
-    if (!file.open(QIODevice::WriteOnly)) return {file.errorString()};
-    QImageWriter writer(&file, "png");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     writer.setCompression(png::compression); // zlib's fastest: this runs every few seconds
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        return {writer.errorString()};
-    }
-    const qint64 bytes = file.size();
-    if (!file.commit()) return {file.errorString()};
-    syncFolder(folder);
-    return {{}, bytes};
+    if (!writer.write(image))
+        return {QCoreApplication::translate("KeptPages", "Not enough memory")};
+    safefile::TemporaryFile file(folder);
+    if (!file.isOpen() || !file.writeAndSync(bytes)) return {safefile::describe(file.error())};
+    if (const int error = file.nameReplacing(QDir(folder).filePath(name)); error != 0)
+        return {safefile::describe(error)};
+    return {{}, bytes.size()};
 }
 
 QImage asRgb32(const QImage& image) {
@@ -162,24 +152,30 @@ void removePage(const QString& folder, int index) {
     QDir dir(folder);
     dir.remove(drawingName(index)); // the drawing first: an orphaned under is skipped alone
     dir.remove(underName(index));
-    syncFolder(folder);
+    safefile::syncFolder(folder);
 }
 
 void removeAll(const QString& folder) {
     QDir(folder).removeRecursively();
     QDir parent(folder);
     parent.cdUp();
-    syncFolder(parent.path());
+    safefile::syncFolder(parent.path());
 }
 
 namespace {
-const QRegularExpression& drawingPattern() {
-    static const QRegularExpression p(QStringLiteral("^page-(\\d{3,})\\.png$"));
-    return p;
-}
-const QRegularExpression& underPattern() {
-    static const QRegularExpression p(QStringLiteral("^page-(\\d{3,})-under\\.png$"));
-    return p;
+// The page's index in a name "page-NNN" + ending, NNN three digits or more; -1 for another name.
+// Plain string work: a regular expression would bring PCRE2's code into every start.
+int pageIndexIn(const QString& name, QLatin1String ending) {
+    const QLatin1String start("page-");
+    if (!name.startsWith(start) || !name.endsWith(ending)) return -1;
+    const QStringView digits =
+        QStringView(name).mid(start.size(), name.size() - start.size() - ending.size());
+    if (digits.size() < 3) return -1;
+    for (const QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+    bool ok = false;
+    const int index = digits.toInt(&ok);
+    return ok ? index : -1;
 }
 } // namespace
 
@@ -189,10 +185,10 @@ Listing listPages(const QString& folder) {
     if (!dir.exists()) return listing;
     std::map<int, bool> unders, drawings; // index → found with its partner
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        if (const auto m = underPattern().match(name); m.hasMatch())
-            unders[m.captured(1).toInt()] = false;
-        else if (const auto d = drawingPattern().match(name); d.hasMatch())
-            drawings[d.captured(1).toInt()] = false;
+        if (const int under = pageIndexIn(name, QLatin1String("-under.png")); under >= 0)
+            unders[under] = false;
+        else if (const int drawing = pageIndexIn(name, QLatin1String(".png")); drawing >= 0)
+            drawings[drawing] = false;
         else
             listing.problems << QCoreApplication::translate("KeptPages",
                                                             "%1: half-written, skipped")
@@ -281,7 +277,7 @@ QString setAside(const QString& folder) {
     const QString name = QStringLiteral("waiting-") + QDateTime::currentDateTimeUtc().toString(
                                                           QStringLiteral("yyyyMMdd-hhmmss-zzz"));
     if (!parent.rename(dir.dirName(), name)) return {};
-    syncFolder(parent.path());
+    safefile::syncFolder(parent.path());
     return parent.filePath(name) + QLatin1Char('/');
 }
 
@@ -289,9 +285,10 @@ QStringList waitingFolders(const QString& folder) {
     QDir parent(folder);
     parent.cdUp();
     QStringList folders;
-    for (const QString& name : parent.entryList({QStringLiteral("waiting-*")},
-                                                QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        folders << parent.filePath(name) + QLatin1Char('/');
+    // Picked by hand: a name filter would be a regular expression.
+    for (const QString& name : parent.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (name.startsWith(QLatin1String("waiting-")))
+            folders << parent.filePath(name) + QLatin1Char('/');
     return folders;
 }
 
