@@ -420,6 +420,19 @@ void Board::markAllSaved() {
         p.unsaved = false;
 }
 
+void Board::markSavedAsOf(const std::vector<qint64>& keys) {
+    if (live_ || !edit_.HasPicture()) return;
+    for (std::size_t i = 0; i < pages_.size() && i < keys.size(); ++i) {
+        const TBitmap* page = i == current_ ? edit_.Picture() : pages_[i].edit.get();
+        // Every change to a picture's pixels changes its key (QImage::cacheKey).
+        if (!page || page->Image().cacheKey() != keys[i]) continue;
+        if (i == current_)
+            unsaved_ = false;
+        else
+            pages_[i].unsaved = false;
+    }
+}
+
 bool Board::hasUnsavedDrawing() const {
     if (unsaved_) return true;
     for (std::size_t i = 0; i < pages_.size(); ++i) // the page shown: unsaved_ says

@@ -162,6 +162,10 @@ public:
     void markSaved() { unsaved_ = false; }
     // Every page was saved as it is now (the lesson as one file).
     void markAllSaved();
+    // The pages were saved as pagePictures() gave them earlier (keys: each one's cacheKey, in
+    // page order; the lesson written meanwhile): each page not drawn on since is saved as it is
+    // now.
+    void markSavedAsOf(const std::vector<qint64>& keys);
 
     // ---- What the window shows
     // The window areas changed since the last call (layers and marker alike).

@@ -23,6 +23,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolTip>
 #include <QWindow>
 
 static void loadArtwork() {
@@ -79,6 +80,9 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
     connect(commands_, &Commands::labelFontChanged, Panel1, &TToolbarPanel::showLabelFont);
     connect(commands_, &Commands::endRequested, this, &TfrmMain::toggleWhiteboardMode);
     connect(commands_, &Commands::saved, this, &TfrmMain::drawingChanged);
+    connect(commands_, &Commands::pdfsWritten, this, [this] {
+        if (closeWhenWritten_) close();
+    });
     connect(view_, &TBoardView::boardChanged, this, &TfrmMain::drawingChanged);
     connect(optionsMenu_, &OptionsMenu::liveRequested, this, &TfrmMain::toggleLiveMode);
     connect(optionsMenu_, &OptionsMenu::bigButtonsChosen, this, &TfrmMain::useBigButtons);
@@ -119,8 +123,24 @@ void TfrmMain::FormClose() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+    // A lesson's PDF being written is finished first: the window closes once it is.
+    if (commands_->writingPdf()) {
+        event->ignore();
+        closeWhenWritten_ = true;
+        tellUser(QCoreApplication::translate("WhiteboardMode", "Closing once the PDF is written…"),
+                 closingNoteMs);
+        return;
+    }
     FormClose();
     event->accept();
+}
+
+void TfrmMain::tellUser(const QString& text, int hideAfterMs) {
+    if (mode() != Mode::Rest) {
+        view_->showNote(text, hideAfterMs);
+        return;
+    }
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), text, this, QRect(), hideAfterMs);
 }
 
 void TfrmMain::btnStartClick() {

@@ -68,6 +68,11 @@ public:
     const KeptOptions& options() const;
     // The entries of the options menu a right click on the toolbar's bare surface opens.
     void fillOptionsMenu(QMenu& menu);
+    // A sentence for the user for a moment: the note over the picture in whiteboard and live
+    // mode; at rest, where the toolbar leaves no room for it, a tooltip under the toolbar.
+    void tellUser(const QString& text, int hideAfterMs);
+    // How long the note that "关" waits for the lesson's PDF stays, at least.
+    static constexpr int closingNoteMs = 5000;
 signals:
     // The drawing may have changed: a stroke, undo, a page, a save.
     void drawingChanged();
@@ -123,6 +128,7 @@ private:
     void btnStartClick();
     void btnCloseClick();
 
+    bool closeWhenWritten_ = false; // "关" or --quit came while a PDF was being written
     int savedLeft = 0; // the toolbar's place at rest, while whiteboard mode covers the screen
     int savedTop = 0;
     Board board_; // sized and scaled for the primary screen at start
