@@ -59,7 +59,11 @@ int main(int argc, char** argv) {
     chooseXWayland(argc, argv);
     WhiteboardApplication app(argc, argv);
     const ProgramTranslations translations;
-    const auto read = readProgramOptions(QCoreApplication::arguments(), stderr);
+    // --shortcut may not take live mode's key, kept in the options file (only looked at here: a
+    // start that hands over leaves the file as it is).
+    const auto read =
+        readProgramOptions(QCoreApplication::arguments(), stderr,
+                           loadKeptOptions(keptOptionsPath(), false).options.liveShortcut);
     if (const int* status = std::get_if<int>(&read)) return *status;
     const ProgramOptions options = std::get<ProgramOptions>(read);
 
@@ -136,7 +140,8 @@ int main(int argc, char** argv) {
     auto takeOptions = [&](const QStringList& args) {
         if (args.isEmpty()) return;
         const auto again =
-            readProgramOptions(QStringList{QCoreApplication::arguments().value(0)} + args, stderr);
+            readProgramOptions(QStringList{QCoreApplication::arguments().value(0)} + args, stderr,
+                               frmMain.options().liveShortcut);
         const ProgramOptions* o = std::get_if<ProgramOptions>(&again);
         if (!o) return;
         keeper.changeForThisRun([o](KeptOptions& k) { putOver(k, *o); });
