@@ -111,6 +111,9 @@ int main(int argc, char** argv) {
         DrawingKeeper* k = drawingKeeper.get();
         QObject::connect(&frmMain, &TfrmMain::drawingChanged, k, &DrawingKeeper::changed);
         QObject::connect(&frmMain, &TfrmMain::drawingDropped, k, &DrawingKeeper::dropped);
+        QObject::connect(k, &DrawingKeeper::cannotKeep, &frmMain, [&frmMain](const QString& s) {
+            frmMain.tellUser(s, DrawingKeeper::troubleNoteMs);
+        });
         // Before a logout: everything on the disk, in case the session ends the program hard.
         QObject::connect(&app, &QGuiApplication::commitDataRequest, k,
                          [k](QSessionManager&) { k->keepNow(); });

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
-PageKeeper::PageKeeper(QString folder) : folder_(std::move(folder)), thread_([this] { run(); }) {}
+PageKeeper::PageKeeper(QString folder, ProblemReport report)
+    : folder_(std::move(folder)), report_(std::move(report)), thread_([this] { run(); }) {}
 
 PageKeeper::~PageKeeper() {
     {
@@ -115,12 +116,19 @@ void PageKeeper::perform(Job& job) {
         underWritten_.clear();
         break;
     }
+    if (job.kind != Job::Keep) return; // a removal says nothing of the disk's room
     const QString& problem = written.problem;
-    // Keeping is a safety net: a full disk is worth a line, not a box in the user's way.
-    std::lock_guard lock(mutex_);
-    if (!problem.isEmpty()) failed_.insert(job.index);
-    if (!problem.isEmpty() && problem != lastProblem_)
-        std::fprintf(stderr, "tavrel-whiteboard: cannot keep the drawing in %s: %s\n",
-                     qPrintable(QDir::toNativeSeparators(folder_)), qPrintable(problem));
-    lastProblem_ = problem;
+    bool report = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (!problem.isEmpty()) failed_.insert(job.index);
+        report = !problem.isEmpty() && problem != lastProblem_;
+        lastProblem_ = problem;
+    }
+    if (!report) return;
+    // Keeping is a safety net: a full disk is worth a line and a note, not a box in the user's
+    // way; said once, until a page is kept again or the trouble changes.
+    std::fprintf(stderr, "tavrel-whiteboard: cannot keep the drawing in %s: %s\n",
+                 qPrintable(QDir::toNativeSeparators(folder_)), qPrintable(problem));
+    if (report_) report_(problem);
 }

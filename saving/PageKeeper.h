@@ -12,13 +12,18 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
 
 class PageKeeper {
 public:
-    explicit PageKeeper(QString folder);
+    // Called on the writer's thread with a failure's text (a full disk: "the disk is full"),
+    // once until a page is kept again or the text changes; stderr has a line for it too.
+    using ProblemReport = std::function<void(const QString& problem)>;
+
+    explicit PageKeeper(QString folder, ProblemReport report = {});
     // Finishes what was asked.
     ~PageKeeper();
     PageKeeper(const PageKeeper&) = delete;
@@ -58,6 +63,7 @@ private:
     void perform(Job& job);
 
     const QString folder_;
+    const ProblemReport report_;
     std::mutex mutex_;
     std::condition_variable wake_; // a job came, or the end
     std::condition_variable idle_; // the queue ran dry
@@ -68,7 +74,7 @@ private:
     // The writer's own: the pages whose picture under the drawing is on the disk.
     std::set<int> underWritten_;
     std::set<int> failed_; // under the mutex
-    QString lastProblem_;  // a failure is reported once until it changes
+    QString lastProblem_;  // under the mutex: a failure is reported once until it changes
     std::atomic<int> files_{0};
     std::atomic<qint64> bytes_{0};
     std::thread thread_;

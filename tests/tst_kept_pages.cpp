@@ -95,6 +95,7 @@ private slots:
     void aFailedRecoveryKeepsWhatWasNotSaved();
     void theKeeperFollowsTheBoard();
     void aFailedWriteIsTriedAgain();
+    void troubleIsToldOnce();
     void aQuitKeepsTheDrawing();
     void notInTheMiddleOfAFigure();
     void oneCopyKeepsTheFolder();
@@ -397,6 +398,45 @@ void KeptPagesTest::aFailedWriteIsTriedAgain() {
     const kept::Found found = kept::readPages(folder);
     QCOMPARE(found.pages.size(), std::size_t(1));
     QVERIFY(sameColours(found.pages[0].picture, w.board.picture()->Image()));
+}
+
+// Keeping that fails is said once (a line on stderr, a sentence for the window's note), not at
+// every round it fails again; once a page is kept again, the next failure is said again.
+void KeptPagesTest::troubleIsToldOnce() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("pages/"));
+    BoardOverCapture w(noisy(60, 40));
+    auto keeper = DrawingKeeper::take(w.board, folder);
+    QStringList told;
+    connect(keeper.get(), &DrawingKeeper::cannotKeep, this,
+            [&](const QString& sentence) { told << sentence; });
+    auto block = [&] { // a file where the folder would be, as a full disk fails every write
+        QFile blocker(dir.filePath(QStringLiteral("pages")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    };
+    block();
+    w.use(Tool::Pen, 1, 0x0000FF);
+    for (int y : {5, 15, 25}) { // three rounds, each after a change, each failing
+        w.run({press(5, y), move(50, y), release(50, y)});
+        keeper->keepNow();
+    }
+    QCoreApplication::processEvents(); // the sentence comes from the writer's thread
+    const QString sentence =
+        QStringLiteral("The drawing cannot be kept against a crash: Cannot make the folder \"%1\"")
+            .arg(QDir::toNativeSeparators(folder));
+    QCOMPARE(told, QStringList{sentence});
+    QVERIFY(QFile::remove(dir.filePath(QStringLiteral("pages"))));
+    keeper->keepNow(); // kept again
+    QCOMPARE(kept::readPages(folder).pages.size(), std::size_t(1));
+    w.board.end();
+    keeper->dropped();
+    keeper->keepNow();
+    block();
+    w.board.start(w.capture, PixelFormat::trueColour());
+    w.run({press(5, 35), move(50, 35), release(50, 35)});
+    keeper->keepNow();
+    QCoreApplication::processEvents();
+    QCOMPARE(told, (QStringList{sentence, sentence}));
 }
 
 // The application quitting with the window open (the session manager ending the session)

@@ -32,13 +32,26 @@ std::unique_ptr<DrawingKeeper> DrawingKeeper::take(const Board& board, const QSt
 
 DrawingKeeper::DrawingKeeper(const Board& board, const QString& folder,
                              std::unique_ptr<QLockFile> lock)
-    : board_(board), lock_(std::move(lock)), writer_(folder), timer_(new QTimer(this)) {
+    : board_(board), lock_(std::move(lock)),
+      writer_(folder,
+              [this](const QString& problem) {
+                  // From the writer's thread to the window's.
+                  QMetaObject::invokeMethod(
+                      this, [this, problem] { tellCannotKeep(problem); }, Qt::QueuedConnection);
+              }),
+      timer_(new QTimer(this)) {
     timer_->setSingleShot(true);
     timer_->setInterval(keepAfterMs);
     connect(timer_, &QTimer::timeout, this, &DrawingKeeper::sendChanges);
 }
 
 DrawingKeeper::~DrawingKeeper() = default;
+
+void DrawingKeeper::tellCannotKeep(const QString& problem) {
+    emit cannotKeep(QCoreApplication::translate("DrawingKeeper",
+                                                "The drawing cannot be kept against a crash: %1")
+                        .arg(problem));
+}
 
 void DrawingKeeper::changed() {
     // Not restarted while it runs: a long drawing is kept too.

@@ -26,6 +26,8 @@ public:
     static constexpr int keepAfterMs = 2000;
     // While a stroke is being drawn, how often the keeper looks for its end.
     static constexpr int strokeEndPollMs = 250;
+    // How long the note that the drawing cannot be kept stays: long enough to read it.
+    static constexpr int troubleNoteMs = 5000;
 
     // The keeper of folder for board, or nothing when another copy of the program holds the
     // folder (a line on stderr says so).
@@ -47,11 +49,17 @@ public:
 
     const PageKeeper& writer() const { return writer_; }
 
+signals:
+    // The pages could not be kept (a full disk): a sentence for the window's note, given once
+    // until the pages are kept again or the trouble changes.
+    void cannotKeep(const QString& sentence);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     DrawingKeeper(const Board& board, const QString& folder, std::unique_ptr<QLockFile> lock);
+    void tellCannotKeep(const QString& problem);
     // After a change: the pages, unless a stroke is being drawn.
     void sendChanges();
     // The pages changed since they were last sent go to the writer; those saved since are
