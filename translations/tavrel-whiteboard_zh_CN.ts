@@ -290,6 +290,17 @@ Tavrel白板 文件夹。
         <source>Page %1 of %2</source>
         <translation>第 %1 页 / 共 %2 页</translation>
     </message>
+    <message>
+        <source>Writing the PDF…</source>
+        <translation>正在写入 PDF…</translation>
+    </message>
+</context>
+<context>
+    <name>DrawingKeeper</name>
+    <message>
+        <source>The drawing cannot be kept against a crash: %1</source>
+        <translation>绘图无法保留以防程序意外结束：%1</translation>
+    </message>
 </context>
 <context>
     <name>ErrorBox</name>
@@ -363,6 +374,14 @@ Tavrel白板 文件夹。
     <message>
         <source>%1: %2; the defaults are used for these</source>
         <translation>%1：%2；这些项使用默认值</translation>
+    </message>
+    <message>
+        <source>live mode&apos;s shortcut is %1 already</source>
+        <translation>%1 已经是实时画笔的快捷键</translation>
+    </message>
+    <message>
+        <source>the shortcut that starts and ends whiteboard mode is %1 already</source>
+        <translation>%1 已经是开始和结束白板模式的快捷键</translation>
     </message>
 </context>
 <context>
@@ -674,6 +693,13 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
     </message>
 </context>
 <context>
+    <name>SafeFile</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>磁盘已满</translation>
+    </message>
+</context>
+<context>
     <name>ScreenCapture</name>
     <message>
         <source>No screen to capture</source>
@@ -693,6 +719,10 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
     <message>
         <source>Live mode needs a compositing manager to show the ink over the running screen, and none runs on this desktop. Start one (for example picom) or use whiteboard mode (&quot;开始&quot;).</source>
         <translation>实时画笔需要合成管理器才能把笔迹显示在运行中的屏幕上，而这个桌面上没有运行合成管理器。请启动一个（例如 picom），或使用白板模式（“开始”）。</translation>
+    </message>
+    <message>
+        <source>Closing once the PDF is written…</source>
+        <translation>写完 PDF 后关闭…</translation>
     </message>
 </context>
 <context>

@@ -290,6 +290,17 @@ Tavrel白板 資料夾。
         <source>Page %1 of %2</source>
         <translation>第 %1 頁 / 共 %2 頁</translation>
     </message>
+    <message>
+        <source>Writing the PDF…</source>
+        <translation>正在寫入 PDF…</translation>
+    </message>
+</context>
+<context>
+    <name>DrawingKeeper</name>
+    <message>
+        <source>The drawing cannot be kept against a crash: %1</source>
+        <translation>繪圖無法保留以防程式意外結束：%1</translation>
+    </message>
 </context>
 <context>
     <name>ErrorBox</name>
@@ -363,6 +374,14 @@ Tavrel白板 資料夾。
     <message>
         <source>%1: %2; the defaults are used for these</source>
         <translation>%1：%2；這些項使用預設值</translation>
+    </message>
+    <message>
+        <source>live mode&apos;s shortcut is %1 already</source>
+        <translation>%1 已經是即時畫筆的快捷鍵</translation>
+    </message>
+    <message>
+        <source>the shortcut that starts and ends whiteboard mode is %1 already</source>
+        <translation>%1 已經是開始和結束白板模式的快捷鍵</translation>
     </message>
 </context>
 <context>
@@ -674,6 +693,13 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
     </message>
 </context>
 <context>
+    <name>SafeFile</name>
+    <message>
+        <source>the disk is full</source>
+        <translation>磁碟已滿</translation>
+    </message>
+</context>
+<context>
     <name>ScreenCapture</name>
     <message>
         <source>No screen to capture</source>
@@ -693,6 +719,10 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
     <message>
         <source>Live mode needs a compositing manager to show the ink over the running screen, and none runs on this desktop. Start one (for example picom) or use whiteboard mode (&quot;开始&quot;).</source>
         <translation>即時畫筆需要合成管理器才能把筆跡顯示在執行中的螢幕上，而這個桌面上沒有執行合成管理器。請啟動一個（例如 picom），或使用白板模式（“开始”）。</translation>
+    </message>
+    <message>
+        <source>Closing once the PDF is written…</source>
+        <translation>寫完 PDF 後關閉…</translation>
     </message>
 </context>
 <context>
