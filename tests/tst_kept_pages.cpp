@@ -4,16 +4,24 @@
 
 #include "BoardDriver.h"
 #include "DrawingKeeper.h"
+#include "FreedMemory.h"
 #include "KeptPages.h"
 #include "PageKeeper.h"
 #include "Recovery.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
+#include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace testboard;
 using namespace testpic;
@@ -99,6 +107,7 @@ private slots:
     void aQuitKeepsTheDrawing();
     void notInTheMiddleOfAFigure();
     void oneCopyKeepsTheFolder();
+    void theWriterTakesItsMemoryFromTheOneHeap();
 };
 
 void KeptPagesTest::pagesComeBackAsDrawn_data() {
@@ -502,5 +511,57 @@ void KeptPagesTest::oneCopyKeepsTheFolder() {
     QVERIFY(DrawingKeeper::take(w.board, folder));
 }
 
-QTEST_MAIN(KeptPagesTest)
+// The writer's thread makes a screen-sized picture for a full-screen stroke, and frees it; that
+// memory must come from the heap returnFreedMemory() gives back, or it stays with the program
+// at rest (glibc trims a thread's own heap only from the inside). In a process of its own, as
+// the program starts: the heaps malloc then has, one.
+void KeptPagesTest::theWriterTakesItsMemoryFromTheOneHeap() {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    QSKIP("glibc's own heaps only");
+#else
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--writer-heaps")});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(QString::fromLatin1(child.readAllStandardOutput()).trimmed(), QStringLiteral("1"));
+#endif
+}
+
+namespace {
+// The child of theWriterTakesItsMemoryFromTheOneHeap: as main starts, then a kept page that
+// differs from its picture everywhere (its difference is as large as the screen); prints how
+// many heaps malloc has.
+int writerHeaps() {
+    useOneHeap();
+#ifdef __GLIBC__
+    QTemporaryDir dir;
+    {
+        PageKeeper writer(dir.filePath(QStringLiteral("pages/")));
+        const QImage under = noisy(1920, 1080, 1);
+        writer.keep(0, under, noisy(1920, 1080, 2), PixelFormat::trueColour());
+        writer.flush();
+    }
+    returnFreedMemory();
+    char* text = nullptr;
+    std::size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    malloc_info(0, out);
+    std::fclose(out);
+    int heaps = 0;
+    for (const char* at = text; (at = std::strstr(at, "<heap nr=")) != nullptr; ++at)
+        ++heaps;
+    std::free(text);
+    std::printf("%d\n", heaps);
+#endif
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--writer-heaps") == 0) return writerHeaps();
+    QApplication app(argc, argv);
+    KeptPagesTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_kept_pages.moc"
