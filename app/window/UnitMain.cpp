@@ -127,8 +127,9 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
     if (commands_->writingPdf()) {
         event->ignore();
         closeWhenWritten_ = true;
+        // Until the PDF's own note replaces it, just before the window closes.
         tellUser(QCoreApplication::translate("WhiteboardMode", "Closing once the PDF is written…"),
-                 closingNoteMs);
+                 0);
         return;
     }
     FormClose();

@@ -68,11 +68,10 @@ public:
     const KeptOptions& options() const;
     // The entries of the options menu a right click on the toolbar's bare surface opens.
     void fillOptionsMenu(QMenu& menu);
-    // A sentence for the user for a moment: the note over the picture in whiteboard and live
-    // mode; at rest, where the toolbar leaves no room for it, a tooltip under the toolbar.
+    // A sentence for the user: the note over the picture in whiteboard and live mode (for
+    // hideAfterMs, or until another note when 0); at rest, where the toolbar leaves no room for
+    // it, a tooltip under the toolbar (Qt's time for its length when 0).
     void tellUser(const QString& text, int hideAfterMs);
-    // How long the note that "关" waits for the lesson's PDF stays, at least.
-    static constexpr int closingNoteMs = 5000;
 signals:
     // The drawing may have changed: a stroke, undo, a page, a save.
     void drawingChanged();
