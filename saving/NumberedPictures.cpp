@@ -110,7 +110,7 @@ SaveResult saveNextNumbered(const QString& folder, const QString& extension, boo
         const QByteArray native = QFile::encodeName(path);
         if (fileExists(native)) continue;
         if (hooks.beforeCreate) hooks.beforeCreate(path);
-        const int error = file.nameAsNew(path);
+        const int error = file.nameAsNew(path, hooks.naming);
         if (error == 0) return {SaveResult::Saved, path, {}};
         struct stat st {};
         const bool folderThere = lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode);

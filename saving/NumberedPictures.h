@@ -8,6 +8,7 @@
 // the save on to the next number). A failed write leaves nothing behind.
 
 #include "PixelFormat.h"
+#include "SafeFile.h"
 
 #include <QImage>
 #include <QString>
@@ -32,6 +33,8 @@ struct SaveHooks {
     // Stands in for write(2) on the temporary file, so that tests can make a write fail
     // part-way.
     std::function<ssize_t(int fd, const void* data, size_t size)> write;
+    // Stand in for the calls that give the file its name (SafeFile.h).
+    safefile::NamingCalls naming;
 };
 
 // "bmp" or "png": the ending of the numbered names.

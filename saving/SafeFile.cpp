@@ -6,10 +6,9 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
+#include <cstdio> // renameat2
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace safefile {
@@ -40,13 +39,19 @@ enum class Naming { Linked, Renamed, Unsupported, Failed };
 
 // Through a hard link (the old name then goes), or where the file system has none through a
 // rename that refuses to replace; error receives errno when it failed.
-Naming nameWithoutReplacing(const QByteArray& from, const QByteArray& to, int& error) {
-    if (::link(from.constData(), to.constData()) == 0) return Naming::Linked;
+Naming nameWithoutReplacing(const QByteArray& from, const QByteArray& to, int& error,
+                            const NamingCalls& calls) {
+    const int linked = calls.link ? calls.link(from.constData(), to.constData())
+                                  : ::link(from.constData(), to.constData());
+    if (linked == 0) return Naming::Linked;
     error = errno;
     if (error != EPERM && error != EOPNOTSUPP && error != ENOSYS && error != EMLINK)
         return Naming::Failed;
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return Naming::Renamed;
+    const int renamed =
+        calls.renameNoReplace
+            ? calls.renameNoReplace(from.constData(), to.constData())
+            : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    if (renamed == 0) return Naming::Renamed;
     error = errno;
     if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) return Naming::Unsupported;
     return Naming::Failed;
@@ -78,9 +83,10 @@ TemporaryFile::TemporaryFile(const QString& folder) : folder_(folder) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         path_ = start + QString::number(QRandomGenerator::global()->generate(), 16)
                             .rightJustified(8, QLatin1Char('0'));
-        // As a picture's own file would be made: the user's umask applies.
-        fd_ = ::open(native(path_).constData(),
-                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        // As a picture's own file would be made: the user's umask applies. Readable too, for
+        // a copy where the file system gives no other way to a name of its own.
+        fd_ = ::open(native(path_).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                     0644);
         if (fd_ >= 0) return;
         error_ = errno;
         if (error_ != EEXIST) break;
@@ -122,10 +128,10 @@ void TemporaryFile::named() {
     syncFolder(folder_);
 }
 
-int TemporaryFile::nameAsNew(const QString& path) {
+int TemporaryFile::nameAsNew(const QString& path, const NamingCalls& calls) {
     if (fd_ < 0) return error_ ? error_ : EBADF;
     int error = 0;
-    switch (nameWithoutReplacing(native(path_), native(path), error)) {
+    switch (nameWithoutReplacing(native(path_), native(path), error, calls)) {
     case Naming::Linked:
         ::unlink(native(path_).constData());
         named();

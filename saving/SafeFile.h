@@ -18,6 +18,14 @@ namespace safefile {
 // Stands in for write(2), so that tests can make a write fail part-way.
 using WriteFunction = std::function<ssize_t(int fd, const void* data, size_t size)>;
 
+// Stand in for link(2) and for renameat2(2) with RENAME_NOREPLACE (each: 0, or -1 with errno
+// set), so that tests can take the way of a file system without hard links (FAT), or without
+// either.
+struct NamingCalls {
+    std::function<int(const char* from, const char* to)> link;
+    std::function<int(const char* from, const char* to)> renameNoReplace;
+};
+
 // The start of every temporary file's name.
 inline constexpr char temporaryPrefix[] = ".tavrel-saving-";
 
@@ -43,7 +51,7 @@ public:
     // Never replaces anything. Where the folder's file system has neither hard links nor a
     // rename that refuses to replace, the file is copied into one made exclusively under the
     // name instead (a kill during that copy can then leave that one cut short).
-    int nameAsNew(const QString& path);
+    int nameAsNew(const QString& path, const NamingCalls& calls = {});
     // Gives the file the name path, replacing the file there: 0, or an errno.
     int nameReplacing(const QString& path);
 

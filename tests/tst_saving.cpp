@@ -111,6 +111,8 @@ private slots:
     void aKillLeavesNoCutShortFile();
     void leftTemporariesGoAtTheStart();
     void racingSavesTakeTheirOwnNames();
+    void namedWithoutHardLinks_data();
+    void namedWithoutHardLinks();
     void headersAndSizes();
     void twentyFourBitRows();
     void unusedByteIsZero();
@@ -506,6 +508,53 @@ void Saving::racingSavesTakeTheirOwnNames() {
     for (int i = 1; i <= threads * each; ++i)
         wanted << pictureFileName(i);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), wanted);
+}
+
+// A folder on a file system without hard links (FAT, on a USB stick) names the file by a rename
+// that refuses to replace; one with neither makes the name exclusively and copies the file in.
+// Either way: the next free number, a name taken meanwhile moves it on, nothing replaced,
+// nothing left behind.
+void Saving::namedWithoutHardLinks_data() {
+    QTest::addColumn<bool>("noRename"); // neither a link nor a rename that refuses to replace
+    QTest::newRow("no hard links") << false;
+    QTest::newRow("no hard links, no rename that refuses to replace") << true;
+}
+
+void Saving::namedWithoutHardLinks() {
+    QFETCH(bool, noRename);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("img/");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(makeFile(folder + "0001.bmp", "theirs 1"));
+    int links = 0, renames = 0;
+    SaveHooks hooks;
+    hooks.naming.link = [&](const char*, const char*) {
+        ++links;
+        errno = EPERM; // as FAT answers
+        return -1;
+    };
+    if (noRename)
+        hooks.naming.renameNoReplace = [&](const char*, const char*) {
+            ++renames;
+            errno = EINVAL; // the flag not known here
+            return -1;
+        };
+    hooks.beforeCreate = [&, taken = false](const QString& path) mutable {
+        if (taken) return;
+        taken = true;
+        QVERIFY(makeFile(path, "theirs 2")); // 0002.bmp taken in the meantime
+    };
+    const QImage img = gradient(16, 8);
+    const SaveResult r = saveNextPicture(folder, &img, trueColour, Bmp, hooks);
+    QCOMPARE(r.status, SaveResult::Saved);
+    QCOMPARE(r.path, folder + "0003.bmp");
+    QCOMPARE(contents(r.path), bmp::encode(img, trueColour));
+    QCOMPARE(links, 2); // 0002.bmp, then 0003.bmp
+    QCOMPARE(renames, noRename ? 2 : 0);
+    QCOMPARE(contents(folder + "0001.bmp"), QByteArray("theirs 1"));
+    QCOMPARE(contents(folder + "0002.bmp"), QByteArray("theirs 2"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{"0001.bmp", "0002.bmp", "0003.bmp"}));
 }
 
 void Saving::headersAndSizes() {
