@@ -5,6 +5,7 @@
 #include "GlobalShortcut.h"
 #include "KeptOptions.h"
 #include "LessonKeeper.h"
+#include "PictureFolder.h"
 #include "ScreenGeometry.h"
 #include "SingleInstance.h"
 #include "Translations.h"
@@ -53,12 +54,17 @@ QStringList optionArguments(const ProgramOptions& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    useOneHeap();
     if (const auto status = answerInformationalOptions(argc, argv, stdout)) return *status;
     if (const auto status = runExportCommand(argc, argv)) return *status;
     chooseXWayland(argc, argv);
     WhiteboardApplication app(argc, argv);
     const ProgramTranslations translations;
-    const auto read = readProgramOptions(QCoreApplication::arguments(), stderr);
+    // --shortcut may not take live mode's key, kept in the options file (only looked at here: a
+    // start that hands over leaves the file as it is).
+    const auto read =
+        readProgramOptions(QCoreApplication::arguments(), stderr,
+                           loadKeptOptions(keptOptionsPath(), false).options.liveShortcut);
     if (const int* status = std::get_if<int>(&read)) return *status;
     const ProgramOptions options = std::get<ProgramOptions>(read);
 
@@ -95,6 +101,8 @@ int main(int argc, char** argv) {
     TfrmMain frmMain;
     frmMain.useOptions(&keeper);
 
+    // What a kill left half-written where pictures go (never under a picture's name) goes.
+    removeLeftSaves(frmMain.options().folder);
     // The session is kept in a lesson file while whiteboard mode lasts; what a crash left of
     // the last run's is saved first, as pictures and lessons.
     recoverLostSessions(frmMain.options());
@@ -132,7 +140,8 @@ int main(int argc, char** argv) {
     auto takeOptions = [&](const QStringList& args) {
         if (args.isEmpty()) return;
         const auto again =
-            readProgramOptions(QStringList{QCoreApplication::arguments().value(0)} + args, stderr);
+            readProgramOptions(QStringList{QCoreApplication::arguments().value(0)} + args, stderr,
+                               frmMain.options().liveShortcut);
         const ProgramOptions* o = std::get_if<ProgramOptions>(&again);
         if (!o) return;
         keeper.changeForThisRun([o](KeptOptions& k) { putOver(k, *o); });

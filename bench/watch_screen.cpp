@@ -7,6 +7,7 @@
 //   watch-screen click-window CX CY WINDOW RX RY X Y W H [TIMEOUT_MS]
 //   watch-screen drag X0 Y0 X1 Y1 X Y W H [TIMEOUT_MS]
 //   watch-screen drag-on X0 Y0 X1 Y1 X Y W H [TIMEOUT_MS]
+//   watch-screen key-then-drag KEYSYMS DELAY_MS X0 Y0 X1 Y1 X Y W H [TIMEOUT_MS]
 //
 // click-window watches one window instead of the root (under XWayland the root holds no
 // picture of the desktop): it waits until the window's region at X, Y shows what its region at
@@ -17,6 +18,11 @@
 // stroke), then times one pointer move to X1, Y1 until the region changes (the ink of the
 // segment reached the screen), and lets the button go. drag-on first moves 20 pixels towards
 // X1 (untimed): the move timed is then one within a stroke, not the stroke's first.
+//
+// key-then-drag gives a key combination first (KEYSYMS: keysyms joined by '+', the modifiers
+// first, say 0xffe3+0xffe1+0x73 for Ctrl+Shift+S; "none" for no key), waits DELAY_MS, then
+// presses the left button at X0, Y0 and moves to X1, Y1 at once, and times from the press until
+// the region changes: the stroke's first ink on the screen.
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -79,9 +85,65 @@ void fake(xcb_connection_t* c, xcb_window_t root, std::uint8_t type, std::uint8_
                         static_cast<std::int16_t>(y), 0);
 }
 
+// The keys of "a+b+c" in turn pressed, then let go in the other order.
+bool pressKeys(xcb_connection_t* c, xcb_window_t root, const std::string& keysyms) {
+    std::vector<xcb_keycode_t> codes;
+    for (std::size_t at = 0; at < keysyms.size();) {
+        const std::size_t plus = keysyms.find('+', at);
+        const std::string one =
+            keysyms.substr(at, plus == std::string::npos ? std::string::npos : plus - at);
+        const xcb_keycode_t code =
+            keycodeOf(c, static_cast<xcb_keysym_t>(std::strtoul(one.c_str(), nullptr, 0)));
+        if (!code) {
+            std::fprintf(stderr, "watch-screen: no key for keysym %s\n", one.c_str());
+            return false;
+        }
+        codes.push_back(code);
+        at = plus == std::string::npos ? keysyms.size() : plus + 1;
+    }
+    for (const xcb_keycode_t code : codes)
+        fake(c, root, XCB_KEY_PRESS, code);
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+        fake(c, root, XCB_KEY_RELEASE, *code);
+    xcb_flush(c);
+    return true;
+}
+
+// key-then-drag: see the top of the file.
+int keyThenDrag(xcb_connection_t* c, xcb_window_t root, char** argv, const Region& r,
+                int timeoutMs) {
+    const int x0 = std::atoi(argv[4]), y0 = std::atoi(argv[5]);
+    fake(c, root, XCB_MOTION_NOTIFY, 0, x0, y0);
+    xcb_flush(c);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::vector<std::uint8_t> before = grab(c, root, r);
+    if (std::string(argv[2]) != "none" && !pressKeys(c, root, argv[2])) return 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[3])));
+    const Clock::time_point start = Clock::now();
+    fake(c, root, XCB_BUTTON_PRESS, 1);
+    fake(c, root, XCB_MOTION_NOTIFY, 0, std::atoi(argv[6]), std::atoi(argv[7]));
+    xcb_flush(c);
+    int status = 1;
+    while (Clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
+        if (grab(c, root, r) != before) {
+            std::printf("%.1f\n",
+                        std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            status = 0;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    fake(c, root, XCB_BUTTON_RELEASE, 1);
+    xcb_flush(c);
+    if (status != 0) std::fprintf(stderr, "watch-screen: no change within %d ms\n", timeoutMs);
+    return status;
+}
+
 int usage() {
     std::fprintf(stderr, "usage: watch-screen key KEYSYM X Y W H [TIMEOUT_MS]\n"
                          "       watch-screen drag[-on] X0 Y0 X1 Y1 X Y W H [TIMEOUT_MS]\n"
+                         "       watch-screen key-then-drag KEYSYMS DELAY_MS X0 Y0 X1 Y1 X Y W H "
+                         "[TIMEOUT_MS]\n"
                          "       watch-screen click CX CY X Y W H [TIMEOUT_MS]\n"
                          "       watch-screen click-window CX CY WINDOW RX RY X Y W H "
                          "[TIMEOUT_MS]\n");
@@ -97,8 +159,9 @@ int main(int argc, char** argv) {
     const bool click = what == "click" || inWindow;
     const bool within = what == "drag-on";
     const bool drag = what == "drag" || within;
-    if (!click && !drag && what != "key") return usage();
-    const int first = drag ? 6 : inWindow ? 7 : click ? 4 : 3;
+    const bool keyThenDragging = what == "key-then-drag";
+    if (!click && !drag && !keyThenDragging && what != "key") return usage();
+    const int first = keyThenDragging ? 8 : drag ? 6 : inWindow ? 7 : click ? 4 : 3;
     if (argc < first + 4) return usage();
     const Region r{std::atoi(argv[first]), std::atoi(argv[first + 1]), std::atoi(argv[first + 2]),
                    std::atoi(argv[first + 3])};
@@ -110,6 +173,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (keyThenDragging) return keyThenDrag(c, root, argv, r, timeoutMs);
     const xcb_drawable_t watched =
         inWindow ? static_cast<xcb_drawable_t>(std::strtoul(argv[4], nullptr, 0)) : root;
     // The pointer goes to the click's place first: what it changes on the way (a control under

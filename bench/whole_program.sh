@@ -10,7 +10,10 @@
 #    scribble over the whole screen after the same pen stroke;
 #  - the program's processor time per pen move (floor: the scribble's for the same moves) and
 #    per move of the ellipse band (beside the same band's moves in-process, bench_canvas);
-#  - the resident size at rest after each of several such sessions in a row.
+#  - the resident size at rest after each of several such sessions in a row;
+#  - the resident size at rest after a session with the lesson's PDF (ten pages, a line on
+#    each, Ctrl+Shift+S, "退出" once it is written), and after a session of live mode (picom as
+#    the compositing manager: --live, a line, the pen stroke, "存", Esc).
 #
 #   bench/whole_program.sh BUILD [ROUNDS] [SESSIONS] [PEN_MOVES] [SIZES...]
 #   (default: 5 rounds of "开始" and "退出", 10 sessions, 2000 pen moves, both sizes)
@@ -126,6 +129,39 @@ for size in "${sizes[@]}"; do
     sleep 4
     after+=("$(rss_mb "$APP")")
   done
+  # A session with the lesson's PDF.
+  start_whiteboard
+  choose_tool 3; drag 200 300 900 300
+  for i in $(seq 9); do xdotool key Next; sleep 0.2; drag 200 $((300 + 40 * i)) 900 $((300 + 40 * i)); done
+  pdfs=$(ls "$WORK/prog/img" | grep -c '\.pdf$' || true)
+  xdotool key ctrl+shift+s
+  pdf="$WORK/prog/img/$(printf %04d $((pdfs + 1))).pdf"
+  for _ in $(seq 600); do [ -e "$pdf" ] && break; sleep 0.05; done
+  [ -e "$pdf" ] || fail "Ctrl+Shift+S wrote no $pdf"
+  sleep 0.5
+  end_whiteboard "$restX" "$restY"
+  sleep 4
+  pdf_after=$(rss_mb "$APP")
+  # A session of live mode, over picom.
+  live_after="skipped (no picom)"
+  if command -v picom >/dev/null; then
+    picom --backend xrender >/dev/null 2>&1 &
+    compositor=$!
+    DRIVER_PIDS+=("$compositor")
+    sleep 1.5
+    "$WORK/prog/tavrel-whiteboard" --live
+    for _ in $(seq 50); do window_geometry; [ "$WIDTH" = "$PRIMARY_W" ] && break; sleep 0.1; done
+    panel_in_whiteboard
+    settle
+    choose_tool 3; drag 200 300 900 500; settle
+    choose_tool 2; pen_path "$moves"; settle
+    press save; settle
+    xdotool mousemove 10 $((PRIMARY_H - 10)) key Escape; sleep 0.3; xdotool key Escape
+    wait_for_geometry "$restX" "$restY" "$(scaled 478)" "$(scaled 89)"
+    sleep 4
+    live_after=$(rss_mb "$APP")
+    stop_pids "$compositor"
+  fi
   screen_mb=$(awk -v s="$size" 'BEGIN {split(s, d, "x"); printf "%.1f", d[1] * d[2] * 4 / 1048576}')
   echo "== $size (one screen buffer: $screen_mb MB)"
   echo "press to frozen, first after launch: $first ms"
@@ -140,5 +176,7 @@ for size in "${sizes[@]}"; do
   echo "full-screen ellipse band move ($band_moves): program $BAND_MS ms (median of $sessions" \
        "sessions $(median "${bands[@]}") ms); in-process at 4K ${inprocess:-?} ms"
   echo "at rest after each of $sessions sessions, MB: ${after[*]} (before the first: $rest_rss)"
+  echo "at rest after a session with the lesson's PDF (ten pages), MB: $pdf_after; after a" \
+       "session of live mode: $live_after (before the first session: $rest_rss)"
   stop_own_display
 done

@@ -617,6 +617,30 @@ void Board::markAllSaved() {
         document_.page(i).unsaved = false;
 }
 
+std::vector<std::uint64_t> Board::pageRevisions() const {
+    std::vector<std::uint64_t> revisions;
+    if (live_ || !edit_.HasPicture()) return revisions;
+    for (std::size_t i = 0; i < document_.pageCount(); ++i)
+        if (document_.page(i).visited) revisions.push_back(document_.page(i).revision);
+    return revisions;
+}
+
+void Board::markSavedAsOf(const std::vector<std::uint64_t>& revisions) {
+    if (live_ || !edit_.HasPicture()) return;
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < document_.pageCount() && n < revisions.size(); ++i) {
+        DocumentPage& page = document_.page(i);
+        if (!page.visited) continue;
+        // Every change of a page's pixels counts its revision up.
+        if (page.revision == revisions[n++]) {
+            if (i == current_)
+                unsaved_ = false;
+            else
+                page.unsaved = false;
+        }
+    }
+}
+
 bool Board::hasUnsavedDrawing() const {
     if (unsaved_) return true;
     for (std::size_t i = 0; i < document_.pageCount(); ++i) // the page shown: unsaved_ says

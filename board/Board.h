@@ -300,6 +300,11 @@ public:
     void markSaved() { unsaved_ = false; }
     // Every page was saved as it is now (the lesson as one file).
     void markAllSaved();
+    // Each page's revision, in the order of pagePictures().
+    std::vector<std::uint64_t> pageRevisions() const;
+    // The pages were saved as pagePictures() gave them earlier (revisions: pageRevisions()
+    // then; the lesson drawn on meanwhile): each page not drawn on since is saved as it is now.
+    void markSavedAsOf(const std::vector<std::uint64_t>& revisions);
 
     // ---- What the window shows
     // Without listeners, the window areas changed since the last call (layers and marker

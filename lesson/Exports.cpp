@@ -9,7 +9,7 @@
 #include "PdfFile.h"
 #include "PngFile.h"
 #include "Replay.h"
-#include "SafeFile.h"
+#include "WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -558,7 +558,7 @@ Exported writeAll(const QStringList& names, const std::function<QByteArray(int)>
                 QCoreApplication::translate("Exports", "Not exported: out of system resources");
             return result;
         }
-        const safefile::Written w = safefile::writeBytes(names[i], bytes);
+        const Written w = writeBytes(names[i], bytes);
         if (!w.ok) {
             result.message = w.message;
             return result;

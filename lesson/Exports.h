@@ -9,7 +9,7 @@
 //         strokes, shapes, arrows and marks as strokes of their outlines, text as its text.
 // For formats of one file per page, OUT is a name and the pages are NAME-1.EXT, NAME-2.EXT …
 // (an ending .EXT given in OUT is taken off first). No file is ever written over: when a name is
-// taken, nothing is written. Each file is written whole or not at all (SafeFile.h).
+// taken, nothing is written. Each file is written whole or not at all (WholeFile.h).
 //
 // What the vector formats make of the program's pixel rules:
 //   - a tool whose pen mode mixes with the picture (the highlighter, rectangles and ellipses on

@@ -309,26 +309,30 @@ Journal::Journal(QString path, int lockFd) : path_(std::move(path)), lockFd_(loc
 }
 
 Journal::~Journal() {
-    if (!discarded_) {
-        {
-            const std::lock_guard lock(mutex_);
-            ending_ = true;
-        }
-        wake_.notify_all();
-        writer_.join();
-        {
-            const std::lock_guard lock(encodeMutex_);
-            encoderEnding_ = true;
-        }
-        encodeWake_.notify_all();
-        encoder_.join();
-    }
+    if (!thrownAway_) stopThreads(); // the writer commits what was asked first
     if (lockFd_ >= 0) {
         // The journal stays for the next start; its lock goes first, so that it is never seen
         // free while this run still holds the file.
         ::unlink(QFile::encodeName(path_ + QStringLiteral(".lock")).constData());
         ::close(lockFd_);
     }
+}
+
+void Journal::stopThreads() {
+    {
+        const std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    wake_.notify_all();
+    idle_.notify_all();
+    if (writer_.joinable()) writer_.join();
+    {
+        const std::lock_guard lock(encodeMutex_);
+        encoderEnding_ = true;
+        if (discarded_) toEncode_.clear();
+    }
+    encodeWake_.notify_all();
+    if (encoder_.joinable()) encoder_.join();
 }
 
 void Journal::push(Job job) {
@@ -405,20 +409,13 @@ QString Journal::takeProblem() {
 void Journal::discard() {
     {
         const std::lock_guard lock(mutex_);
-        if (discarded_) return;
-        discarded_ = true;
+        if (thrownAway_) return;
+        // Also where the writer gave up already (a file it could not open): its threads still
+        // have to end, and whatever it left on the disk goes.
+        thrownAway_ = discarded_ = true;
         jobs_.clear();
     }
-    wake_.notify_all();
-    idle_.notify_all();
-    writer_.join();
-    {
-        const std::lock_guard lock(encodeMutex_);
-        encoderEnding_ = true;
-        toEncode_.clear();
-    }
-    encodeWake_.notify_all();
-    encoder_.join();
+    stopThreads();
     for (const char* end : {"", "-wal", "-shm", ".lock"})
         ::unlink(QFile::encodeName(path_ + QLatin1String(end)).constData());
 }

@@ -143,6 +143,8 @@ private:
     Journal(QString path, int lockFd);
     void push(Job job);
     void run();
+    // Ends the writer (which commits what was asked, unless discarded) and the encoder.
+    void stopThreads();
     void encode();
 
     class Writer;
@@ -153,7 +155,8 @@ private:
     std::condition_variable idle_;
     std::deque<Request> jobs_;
     bool ending_ = false;
-    bool discarded_ = false;
+    bool discarded_ = false;  // requests are dropped (thrown away, or nothing can be written)
+    bool thrownAway_ = false; // discard() was called
     bool busy_ = false;
     int encoding_ = 0;     // pictures handed to the encoder whose PNG is not queued yet
     QString problem_;      // the latest failure not taken

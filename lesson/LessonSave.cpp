@@ -2,7 +2,7 @@
 
 #include "LessonFile.h"
 #include "LessonStore.h"
-#include "SafeFile.h"
+#include "WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,7 +11,7 @@ namespace lesson {
 
 namespace {
 
-LessonSaved from(const safefile::Written& w) {
+LessonSaved from(const Written& w) {
     return {w.ok, w.path, w.message};
 }
 
@@ -29,13 +29,13 @@ QString writeLessonFile(const QString& path, const Lesson& lesson) {
 
 LessonSaved saveNextLesson(const QString& folder, const Lesson& lesson) {
     return from(
-        safefile::writeNumbered(folder, 1, 1000, lessonFileName, [&](const QString& temporary) {
+        writeNumbered(folder, 1, 1000, lessonFileName, [&](const QString& temporary) {
             return writeLessonFile(temporary, lesson);
         }));
 }
 
 LessonSaved saveLessonAs(const QString& path, const Lesson& lesson, bool replaceExisting) {
-    return from(safefile::writeAs(path, replaceExisting, [&](const QString& temporary) {
+    return from(writeAs(path, replaceExisting, [&](const QString& temporary) {
         return writeLessonFile(temporary, lesson);
     }));
 }

@@ -2,7 +2,7 @@
 // Saving a whole lesson (Ctrl+Shift+L): a new session as the next numbered lesson file,
 // 0001.tavrel to 1000.tavrel, in the pictures folder, never over a file; a lesson opened from a
 // file back into that file, replaced whole at once (the one file the program may replace: the
-// user asked for it). Either way nothing half-written stays behind (SafeFile.h).
+// user asked for it). Either way nothing half-written stays behind (WholeFile.h).
 
 #include "Lesson.h"
 

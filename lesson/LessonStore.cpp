@@ -1,13 +1,39 @@
 #include "LessonStore.h"
 
+#include "SafeFile.h"
 #include "StrokeCodec.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <atomic>
+#include <cerrno>
+#include <sys/statvfs.h>
 
 namespace lesson {
 
 namespace {
+
+// SQLite's primary result codes (sqlite3.h); Qt hands on the code, in decimal.
+constexpr int sqliteIoError = 10, sqliteFull = 13, sqliteCannotOpen = 14;
+
+// What the user is told. SQLite reports a disk that fills while it makes its log or its shared
+// memory file as an I/O error, or a file it cannot open; where the disk has next to nothing
+// left, that is the reason.
+QString describe(const QSqlError& e, const QString& path) {
+    const int code = e.nativeErrorCode().toInt() & 0xFF; // an extended code holds the primary
+    if (code == sqliteFull) return safefile::describe(ENOSPC);
+    if (code == sqliteIoError || code == sqliteCannotOpen) {
+        struct statvfs disk {};
+        constexpr unsigned long long nearlyNothing = 1024 * 1024;
+        const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+        if (::statvfs(folder.constData(), &disk) == 0 &&
+            static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < nearlyNothing)
+            return safefile::describe(ENOSPC);
+    }
+    const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return text.isEmpty() ? QStringLiteral("unknown error") : text;
+}
 
 QString newConnectionName() {
     static std::atomic<int> next{0};
@@ -101,7 +127,7 @@ bool LessonStore::open() {
                               ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000")
                               : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
     if (!db_.open()) {
-        error_ = db_.lastError().text();
+        error_ = describe(db_.lastError(), path_);
         return false;
     }
     if (mode_ == Mode::Read) return exec(QStringLiteral("PRAGMA query_only = 1"));
@@ -211,9 +237,7 @@ bool LessonStore::setValue(const char* name, const QVariant& value) {
 }
 
 QString LessonStore::lastError(const QSqlQuery& query) const {
-    const QSqlError e = query.lastError();
-    const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    return text.isEmpty() ? QStringLiteral("unknown error") : text;
+    return describe(query.lastError(), path_);
 }
 
 } // namespace lesson

@@ -3,6 +3,7 @@
 #include "BmpFile.h"
 #include "PdfFile.h"
 #include "PngFile.h"
+#include "SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,20 +39,6 @@ bool fileExists(const QByteArray& path) {
     return !S_ISDIR(st.st_mode);
 }
 
-bool writeAll(int fd, const QByteArray& data, const SaveHooks& hooks) {
-    const char* p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t n = hooks.write ? hooks.write(fd, p, static_cast<size_t>(left))
-                                      : ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 // The name of the kind of file in messages: "BMP" or "PNG".
 QString formatName(PictureFileFormat fileFormat) {
     return pictureFileExtension(fileFormat).toUpper();
@@ -81,54 +68,56 @@ SaveResult saveNextPicture(const QString& folder, const QImage* picture, const P
 }
 
 namespace {
-// The next free number's file of the folder, with the given ending, written whole and safely:
-// exclusive creation, no partial file left after a failed write, the data on the disk before
-// it counts. encode makes the bytes once, when a free number is found (it returns an error's
-// text, or an empty one). Without a picture nothing is written and a name is still reported.
+// The next free number's file of the folder, with the given ending, written safely: made whole
+// under a temporary name and on the disk before it gets the free name, which it takes without
+// ever replacing a file (a name taken in the meantime moves it on to the next number). encode
+// makes the bytes once, when a free number is found (it returns an error's text, or an empty
+// one). Without a picture nothing is written and a name is still reported.
 SaveResult saveNextNumbered(const QString& folder, const QString& extension, bool hasPicture,
                             const std::function<QString(QByteArray&)>& encode,
                             const SaveHooks& hooks) {
-    QDir().mkpath(folder); // a failure shows when the file cannot be created
-    QByteArray encoded;
+    QDir().mkpath(folder); // a failure shows when the file cannot be made
     auto nameOf = [&](int i) { return QString::asprintf("%.4d.", i) + extension; };
-    for (int i = firstNumber; i <= lastNumber; ++i) {
-        const QString path = QDir(folder).filePath(nameOf(i));
-        const QByteArray native = QFile::encodeName(path);
-        if (fileExists(native)) continue;
-        SaveResult result{SaveResult::NoPicture, path, {}};
-        if (!hasPicture) return result;
-        if (encoded.isEmpty()) {
-            const QString problem = encode(encoded);
-            if (!problem.isEmpty()) return {SaveResult::Failed, path, problem};
-        }
-        if (hooks.beforeCreate) hooks.beforeCreate(path);
-        // Exclusive creation: never an existing file, never through a link.
-        const int fd =
-            ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            const int error = errno;
-            struct stat st {};
-            const bool folderThere = lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-            if (error == EEXIST && !folderThere) continue; // taken since the look-up
-            return {SaveResult::Failed, path, cannotCreate(path, folderThere ? EISDIR : error)};
-        }
-        const bool written = writeAll(fd, encoded, hooks) && ::fsync(fd) == 0;
-        const bool closed = ::close(fd) == 0;
-        if (!written || !closed) {
-            ::unlink(native.constData()); // no half-written file stays behind
-            return {SaveResult::Failed, path,
-                    QCoreApplication::translate("NumberedPictures", "Stream write error")};
-        }
-        result.status = SaveResult::Saved;
-        return result;
-    }
-    // Without a picture there is nothing to save, and nothing to report.
-    if (!hasPicture) return {SaveResult::NoPicture, folder, {}};
-    return {SaveResult::Failed, folder,
+    auto pathOf = [&](int i) { return QDir(folder).filePath(nameOf(i)); };
+    auto allTaken = [&] {
+        return SaveResult{
+            SaveResult::Failed, folder,
             QCoreApplication::translate("NumberedPictures",
                                         "All 1000 picture numbers are taken in the folder \"%1\" "
                                         "(%2 to %3); the picture was not saved")
                 .arg(QDir::toNativeSeparators(folder), nameOf(firstNumber), nameOf(lastNumber))};
+    };
+    int free = firstNumber;
+    while (free <= lastNumber && fileExists(QFile::encodeName(pathOf(free))))
+        ++free;
+    if (free > lastNumber) {
+        // Without a picture there is nothing to save, and nothing to report.
+        if (!hasPicture) return {SaveResult::NoPicture, folder, {}};
+        return allTaken();
+    }
+    if (!hasPicture) return {SaveResult::NoPicture, pathOf(free), {}};
+    QByteArray encoded;
+    if (const QString problem = encode(encoded); !problem.isEmpty())
+        return {SaveResult::Failed, pathOf(free), problem};
+    safefile::TemporaryFile file(folder);
+    if (!file.isOpen())
+        return {SaveResult::Failed, pathOf(free), cannotCreate(pathOf(free), file.error())};
+    if (!file.writeAndSync(encoded, hooks.write))
+        return {SaveResult::Failed, pathOf(free),
+                QCoreApplication::translate("NumberedPictures", "Stream write error")};
+    for (int i = free; i <= lastNumber; ++i) {
+        const QString path = pathOf(i);
+        const QByteArray native = QFile::encodeName(path);
+        if (fileExists(native)) continue;
+        if (hooks.beforeCreate) hooks.beforeCreate(path);
+        const int error = file.nameAsNew(path, hooks.naming);
+        if (error == 0) return {SaveResult::Saved, path, {}};
+        struct stat st {};
+        const bool folderThere = lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        if (error == EEXIST && !folderThere) continue; // taken since the look-up
+        return {SaveResult::Failed, path, cannotCreate(path, folderThere ? EISDIR : error)};
+    }
+    return allTaken();
 }
 } // namespace
 
@@ -154,14 +143,19 @@ SaveResult saveNextPicture(const QString& folder, const QImage* picture, const P
 }
 
 SaveResult saveNextPdf(const QString& folder, const std::vector<QImage>& pages,
-                       const SaveHooks& hooks) {
-    return saveNextNumbered(
+                       const SaveHooks& hooks, const std::function<bool()>& stopped) {
+    bool stoppedThere = false;
+    SaveResult result = saveNextNumbered(
         folder, QStringLiteral("pdf"), !pages.empty(),
         [&](QByteArray& encoded) -> QString {
-            encoded = pdf::encode(pages);
+            encoded = pdf::encode(pages, stopped);
+            stoppedThere = encoded.isEmpty() && stopped && stopped();
+            if (stoppedThere) return QStringLiteral("stopped");
             if (encoded.isEmpty())
                 return QCoreApplication::translate("NumberedPictures", "Out of system resources");
             return {};
         },
         hooks);
+    if (stoppedThere) result = {SaveResult::NoPicture, folder, {}};
+    return result;
 }

@@ -7,7 +7,7 @@
 
 namespace pdf {
 
-QByteArray encode(const std::vector<QImage>& pages) {
+QByteArray encode(const std::vector<QImage>& pages, const std::function<bool()>& stopped) {
     if (pages.empty()) return {};
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -24,6 +24,7 @@ QByteArray encode(const std::vector<QImage>& pages) {
     if (!painter.begin(&writer)) return {};
     painter.setRenderHint(QPainter::LosslessImageRendering); // Flate, never JPEG
     for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (stopped && stopped()) return {};
         if (i > 0) {
             writer.setPageSize(sizeOf(pages[i]));
             writer.newPage();

@@ -6,11 +6,13 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <functional>
 #include <vector>
 
 namespace pdf {
 
-// The whole file in one buffer; empty when there are no pages or the memory could not be had.
-QByteArray encode(const std::vector<QImage>& pages);
+// The whole file in one buffer; empty when there are no pages or the memory could not be had,
+// and when stopped, asked before each page, says to stop.
+QByteArray encode(const std::vector<QImage>& pages, const std::function<bool()>& stopped = {});
 
 } // namespace pdf

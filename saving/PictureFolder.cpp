@@ -1,5 +1,7 @@
 #include "PictureFolder.h"
 
+#include "SafeFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -34,10 +36,26 @@ QString choosePictureFolder(const QString& besideProgram, const QString& userPic
     return userPictures.isEmpty() ? besideProgram : userPictures;
 }
 
+namespace {
+QString chosenFolder(const QString& chosen) {
+    return withSlash(QDir::cleanPath(QDir(chosen).absolutePath()));
+}
+} // namespace
+
+void removeLeftSaves(const QString& chosen) {
+    if (!chosen.isEmpty()) {
+        safefile::removeLeftTemporaries(chosenFolder(chosen));
+        return;
+    }
+    safefile::removeLeftTemporaries(saveFolderBesideProgram());
+    if (const QString pictures = saveFolderInUserPictures(); !pictures.isEmpty())
+        safefile::removeLeftTemporaries(pictures);
+}
+
 QString pictureFolder(const QString& chosen) {
     if (chosen.isEmpty())
         return choosePictureFolder(saveFolderBesideProgram(), saveFolderInUserPictures());
-    QString folder = withSlash(QDir::cleanPath(QDir(chosen).absolutePath()));
+    QString folder = chosenFolder(chosen);
     QDir().mkpath(folder); // a failure shows when the file cannot be created
     return folder;
 }

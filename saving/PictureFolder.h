@@ -28,3 +28,8 @@ QString choosePictureFolder(const QString& besideProgram, const QString& userPic
 // returned even when it cannot be made, and the save then reports why. Otherwise the choice
 // above for the running program.
 QString pictureFolder(const QString& chosen = {});
+
+// The temporary files a kill left half-written (SafeFile.h) go from every folder a save could
+// choose now: the one chosen, or else img beside the program and the user's pictures folder. No
+// folder is made.
+void removeLeftSaves(const QString& chosen = {});

@@ -76,6 +76,8 @@ private slots:
     void onlyJournalsWhoseProgramIsGoneAreSavedAndEachOnce();
     void aJournalThatCannotBeReadIsSetAside();
     void aFullDiskIsToldAndWhatWasAskedIsWrittenLater();
+    void aDiskWithNoRoomForTheFileIsToldAtOnce();
+    void theWritersTakeTheirMemoryFromTheOneHeap();
 };
 
 void JournalTest::theFileFollowsEveryRequest() {
@@ -271,6 +273,47 @@ void JournalTest::aFullDiskIsToldAndWhatWasAskedIsWrittenLater() {
     const QString path = journal->path();
     journal.reset();
     QCOMPARE(strokeRows(readBack(path)), (QList<QList<int>>{{10, 20, 30}}));
+}
+
+// A disk with room for the lock file but none for the lesson's: the journal is not made, the
+// reason is told, nothing stays behind, and the program goes on (its threads ended, not left
+// running under a journal that is gone).
+void JournalTest::aDiskWithNoRoomForTheFileIsToldAtOnce() {
+    QTemporaryDir dir;
+    const QByteArray mountPoint = QFile::encodeName(dir.path());
+    if (::mount("tavrel-full", mountPoint.constData(), "tmpfs", 0, "size=1m") != 0)
+        QSKIP("mounting a small tmpfs needs root");
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{mountPoint};
+    QFile filler(dir.filePath(QStringLiteral("filler")));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    while (filler.write(QByteArray(4096, 'f')) == 4096) {
+    }
+    filler.close();
+    QString error;
+    const auto journal = lesson::Journal::create(dir.path(), &error);
+    QVERIFY(!journal);
+    QVERIFY2(error.startsWith(QStringLiteral("The drawing cannot be kept against a crash: ")) &&
+                 error.contains(QStringLiteral("full")),
+             qPrintable(error));
+    QCOMPARE(filesIn(dir.path()), QStringList{"filler"});
+}
+
+// The journal's writer and encoder threads would each have a heap of their own, which keeps a
+// screen's worth of memory at rest after the session (FreedMemory.h).
+void JournalTest::theWritersTakeTheirMemoryFromTheOneHeap() {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    QSKIP("glibc's own heaps only");
+#else
+    QTemporaryDir dir;
+    QProcess child;
+    child.start(QStringLiteral(JOURNAL_WRITER), {QStringLiteral("--heaps"), dir.path()});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(QString::fromLatin1(child.readAllStandardOutput()).trimmed(), QStringLiteral("1"));
+#endif
 }
 
 QTEST_MAIN(JournalTest)

@@ -30,6 +30,8 @@ private slots:
     void shortcutKeys();
     void shortcutDialogTakesOneKey_data();
     void shortcutDialogTakesOneKey();
+    void aKeyIsOneShortcutOnly_data();
+    void aKeyIsOneShortcutOnly();
 };
 
 void OptionsTest::keptOptions_data() {
@@ -210,7 +212,8 @@ void OptionsTest::commandLine() {
 }
 
 // What the global shortcut may be: a letter or digit with Ctrl, Alt or Meta, or F1-F24; never
-// a key that every program uses for its own commands.
+// a key that every program uses for its own commands, nor one of whiteboard mode's own (the
+// grab would take it from the whiteboard too).
 void OptionsTest::shortcutKeys_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("taken");
@@ -220,7 +223,8 @@ void OptionsTest::shortcutKeys_data() {
         {"Ctrl+V", false},      {"Ctrl+Z", false},  {"Ctrl+Shift+Z", false}, {"Ctrl+S", false},
         {"Ctrl+P", false},      {"Ctrl+F", false},  {"Alt+F4", false},       {"Ctrl+F4", false},
         {"B", false},           {"Shift+B", false}, {"Return", false},       {"Alt+Tab", false},
-        {"Ctrl+A, B", false},
+        {"Ctrl+A, B", false},   {"Ctrl+D", false},  {"Ctrl+Shift+L", false}, {"Ctrl+Shift+S", false},
+        {"Ctrl+Alt+D", true},   {"Ctrl+L", true},
     };
     for (const auto& [name, taken] : rows)
         QTest::newRow(name) << QString(name) << taken;
@@ -232,6 +236,7 @@ void OptionsTest::shortcutKeys() {
     QString why;
     QCOMPARE(GlobalShortcut::parse(name, &why).has_value(), taken);
     QCOMPARE(why.isEmpty(), taken);
+    if (name == QLatin1String("Ctrl+D")) QCOMPARE(why, "whiteboard mode uses it to duplicate the strokes selected");
 }
 
 // The dialog takes one combination, the last pressed; Enter keeps it, Esc cancels; a key that
@@ -277,6 +282,81 @@ void OptionsTest::shortcutDialogTakesOneKey() {
         QVERIFY2(shown.isEmpty(), qPrintable(shown));
     else
         QVERIFY2(shown.startsWith(refusal), qPrintable(shown));
+}
+
+// A key does one thing: --shortcut refuses live mode's key, and each shortcut's dialog refuses
+// the other's, with a sentence; any other key, and none, is taken.
+void OptionsTest::aKeyIsOneShortcutOnly_data() {
+    QTest::addColumn<QString>("key");      // given, or pressed in the dialog
+    QTest::addColumn<QString>("otherKey"); // what the other shortcut has
+    QTest::addColumn<bool>("otherIsLive"); // the other is live mode's (the key: the toggle's)
+    QTest::addColumn<QString>("refusal");  // "" taken
+    const QString live = "live mode's shortcut is Ctrl+Alt+H already";
+    const QString toggle =
+        "the shortcut that starts and ends whiteboard mode is Ctrl+Alt+B already";
+    QTest::newRow("live mode's key as the toggle") << "Ctrl+Alt+H"
+                                                   << "Ctrl+Alt+H" << true << live;
+    QTest::newRow("spelled otherwise") << "Alt+Ctrl+H"
+                                       << "Ctrl+Alt+H" << true << live;
+    QTest::newRow("the toggle's key as live mode's") << "Ctrl+Alt+B"
+                                                     << "Ctrl+Alt+B" << false << toggle;
+    QTest::newRow("another key") << "Ctrl+Alt+J"
+                                 << "Ctrl+Alt+H" << true << "";
+    QTest::newRow("Shift makes it another key") << "Ctrl+Alt+Shift+H"
+                                                << "Ctrl+Alt+H" << true << "";
+    QTest::newRow("the other has none") << "Ctrl+Alt+H"
+                                        << "none" << true << "";
+}
+
+void OptionsTest::aKeyIsOneShortcutOnly() {
+    QFETCH(QString, key);
+    QFETCH(QString, otherKey);
+    QFETCH(bool, otherIsLive);
+    QFETCH(QString, refusal);
+    const ShortcutOf other = otherIsLive ? ShortcutOf::Live : ShortcutOf::Toggle;
+    if (otherIsLive) { // the command line sets the toggle's shortcut only
+        std::FILE* err = std::tmpfile();
+        const auto read =
+            readProgramOptions({"tavrel-whiteboard", "--shortcut", key}, err, otherKey);
+        std::rewind(err);
+        char message[512] = {};
+        std::fread(message, 1, sizeof message - 1, err);
+        std::fclose(err);
+        if (refusal.isEmpty()) {
+            QVERIFY(std::holds_alternative<ProgramOptions>(read));
+            QCOMPARE(std::get<ProgramOptions>(read).shortcut.value_or(QString()), key);
+        } else {
+            QVERIFY(std::holds_alternative<int>(read));
+            QCOMPARE(std::get<int>(read), 2);
+            QCOMPARE(QString::fromUtf8(message).section('\n', 0, 0),
+                     QString("tavrel-whiteboard: cannot use \"%1\" as the shortcut: %2")
+                         .arg(key, refusal));
+        }
+    }
+    QString shown;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto* edit = dialog->findChild<QKeySequenceEdit*>();
+        auto* why = dialog->findChild<QLabel*>("why");
+        const QKeyCombination combination = QKeySequence::fromString(key)[0];
+        QTest::keyClick(edit, combination.key(), combination.keyboardModifiers());
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (dialog->isVisible()) {
+            shown = why->text();
+            dialog->reject();
+        }
+    });
+    const QString chosen =
+        askForShortcut(nullptr, otherIsLive ? "Ctrl+Alt+B" : "Ctrl+Alt+H", otherKey, other);
+    if (refusal.isEmpty()) {
+        QCOMPARE(chosen, QKeySequence::fromString(key).toString(QKeySequence::PortableText));
+        QVERIFY2(shown.isEmpty(), qPrintable(shown));
+    } else {
+        QCOMPARE(chosen, QString());
+        QCOMPARE(shown, QString("%1 cannot be the shortcut: %2.")
+                            .arg(QKeySequence::fromString(key).toString(), refusal));
+    }
 }
 
 QTEST_MAIN(OptionsTest)

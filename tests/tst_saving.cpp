@@ -14,8 +14,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
+using testpic::filled;
 using testpic::gradient;
 
 static const PixelFormat trueColour = PixelFormat::trueColour();
@@ -103,6 +107,12 @@ private slots:
     void nameTakenJustBeforeTheCreate();
     void failedWriteLeavesNoFile_data();
     void failedWriteLeavesNoFile();
+    void aKillLeavesNoCutShortFile_data();
+    void aKillLeavesNoCutShortFile();
+    void leftTemporariesGoAtTheStart();
+    void racingSavesTakeTheirOwnNames();
+    void namedWithoutHardLinks_data();
+    void namedWithoutHardLinks();
     void headersAndSizes();
     void twentyFourBitRows();
     void unusedByteIsZero();
@@ -377,6 +387,174 @@ void Saving::failedWriteLeavesNoFile() {
     QVERIFY(!QFileInfo::exists(first)); // the number stays free
     QCOMPARE(saveNextPicture(folder, &img, trueColour, fileFormat).path, first);
     QCOMPARE(contents(first), encoded(fileFormat, img, trueColour));
+}
+
+// The program killed (SIGKILL) at a moment of a save, in a process of its own: in the middle
+// of the file's bytes, or with them all on the disk just before the file takes its name. No
+// name holds a cut-short file; what the kill left is a temporary file, which the next start
+// removes; the save after it numbers on from 0001.
+void Saving::aKillLeavesNoCutShortFile_data() {
+    QTest::addColumn<PictureFileFormat>("fileFormat");
+    QTest::addColumn<bool>("beforeTheName"); // else in the middle of the bytes
+    for (const PictureFileFormat f : {Bmp, Png}) {
+        const char* kind = f == Png ? "PNG" : "BMP";
+        QTest::addRow("%s, in the middle of the bytes", kind) << f << false;
+        QTest::addRow("%s, just before the name", kind) << f << true;
+    }
+}
+
+void Saving::aKillLeavesNoCutShortFile() {
+    QFETCH(PictureFileFormat, fileFormat);
+    QFETCH(bool, beforeTheName);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("img/");
+    QVERIFY(QDir().mkpath(folder));
+    QImage img(64, 64, QImage::Format_RGB32); // colours that do not repeat: a PNG of kilobytes
+    std::uint32_t colour = 7;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, 0xFF000000u | ((colour = colour * 1664525u + 1013904223u) >> 8));
+    const QByteArray whole = encoded(fileFormat, img, trueColour);
+    QVERIFY(whole.size() > 2000);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        SaveHooks hooks;
+        if (beforeTheName)
+            hooks.beforeCreate = [](const QString&) { raise(SIGKILL); };
+        else
+            hooks.write = [](int fd, const void* data, size_t size) -> ssize_t {
+                const ssize_t n = ::write(fd, data, std::min<size_t>(size, 1000));
+                raise(SIGKILL);
+                return n;
+            };
+        saveNextPicture(folder, &img, trueColour, fileFormat, hooks);
+        _exit(0); // not reached: the kill came first
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const QString first = folder + pictureFileName(1, fileFormat);
+    QVERIFY2(!QFileInfo::exists(first), "a cut-short file has the picture's name");
+    const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left.size(), 1);
+    QVERIFY(left[0].startsWith(QStringLiteral(".tavrel-saving-%1-").arg(child)));
+    QCOMPARE(QFileInfo(folder + left[0]).size(), beforeTheName ? whole.size() : 1000);
+    removeLeftSaves(folder); // the next start
+    QVERIFY(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    const SaveResult r = saveNextPicture(folder, &img, trueColour, fileFormat);
+    QCOMPARE(r.path, first);
+    QCOMPARE(contents(first), whole);
+}
+
+// What the start removes: a temporary file whose process is gone, or that has this process's
+// number (from an earlier run); never another running copy's, a file of another name, or a
+// picture (a kill between the picture's name and the temporary's removal leaves two names of
+// one file: the picture stays whole).
+void Saving::leftTemporariesGoAtTheStart() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("img/");
+    QVERIFY(QDir().mkpath(folder));
+    const pid_t gone = fork(); // a process that has ended
+    if (gone == 0) _exit(0);
+    QCOMPARE(waitpid(gone, nullptr, 0), gone);
+    const QString ofGone = QStringLiteral(".tavrel-saving-%1-0000abcd").arg(gone);
+    const QString ofThis = QStringLiteral(".tavrel-saving-%1-00001234").arg(getpid());
+    const QString ofInit = QStringLiteral(".tavrel-saving-1-0000abcd"); // pid 1 runs
+    const QString linked = QStringLiteral(".tavrel-saving-%1-0000beef").arg(gone);
+    const QStringList others{"0001.bmp", ".0002.bmp", ".tavrel-saving-x-1", "tavrel-saving-5-1"};
+    for (const QString& name : QStringList{ofGone, ofThis, ofInit} + others)
+        QVERIFY(makeFile(folder + name, "x"));
+    QVERIFY(makeFile(folder + "0003.bmp", "a whole picture"));
+    QCOMPARE(::link(QFile::encodeName(folder + "0003.bmp").constData(),
+                    QFile::encodeName(folder + linked).constData()),
+             0);
+    removeLeftSaves(folder);
+    QStringList stay = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList wanted = others + QStringList{ofInit, "0003.bmp"};
+    wanted.sort();
+    QCOMPARE(stay, wanted);
+    QCOMPARE(contents(folder + "0003.bmp"), QByteArray("a whole picture"));
+}
+
+// Saves racing in one folder (threads here, as two copies of the program would) each take a
+// name of their own: every number once, each file whole.
+void Saving::racingSavesTakeTheirOwnNames() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("img/");
+    constexpr int threads = 8, each = 5;
+    std::vector<QImage> pictures;
+    for (int t = 0; t < threads; ++t)
+        pictures.push_back(filled(32, 16, 0x102030u * std::uint32_t(t + 1)));
+    std::vector<std::vector<SaveResult>> results(threads);
+    std::vector<std::thread> savers;
+    for (int t = 0; t < threads; ++t)
+        savers.emplace_back([&, t] {
+            for (int k = 0; k < each; ++k)
+                results[std::size_t(t)].push_back(
+                    saveNextPicture(folder, &pictures[std::size_t(t)], trueColour));
+        });
+    for (std::thread& s : savers)
+        s.join();
+    QSet<QString> names;
+    for (int t = 0; t < threads; ++t)
+        for (const SaveResult& r : results[std::size_t(t)]) {
+            QCOMPARE(r.status, SaveResult::Saved);
+            QVERIFY2(!names.contains(r.path), qPrintable(r.path + " was taken twice"));
+            names.insert(r.path);
+            QCOMPARE(contents(r.path), bmp::encode(pictures[std::size_t(t)], trueColour));
+        }
+    QStringList wanted;
+    for (int i = 1; i <= threads * each; ++i)
+        wanted << pictureFileName(i);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), wanted);
+}
+
+// A folder on a file system without hard links (FAT, on a USB stick) names the file by a rename
+// that refuses to replace; one with neither makes the name exclusively and copies the file in.
+// Either way: the next free number, a name taken meanwhile moves it on, nothing replaced,
+// nothing left behind.
+void Saving::namedWithoutHardLinks_data() {
+    QTest::addColumn<bool>("noRename"); // neither a link nor a rename that refuses to replace
+    QTest::newRow("no hard links") << false;
+    QTest::newRow("no hard links, no rename that refuses to replace") << true;
+}
+
+void Saving::namedWithoutHardLinks() {
+    QFETCH(bool, noRename);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("img/");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(makeFile(folder + "0001.bmp", "theirs 1"));
+    int links = 0, renames = 0;
+    SaveHooks hooks;
+    hooks.naming.link = [&](const char*, const char*) {
+        ++links;
+        errno = EPERM; // as FAT answers
+        return -1;
+    };
+    if (noRename)
+        hooks.naming.renameNoReplace = [&](const char*, const char*) {
+            ++renames;
+            errno = EINVAL; // the flag not known here
+            return -1;
+        };
+    hooks.beforeCreate = [&, taken = false](const QString& path) mutable {
+        if (taken) return;
+        taken = true;
+        QVERIFY(makeFile(path, "theirs 2")); // 0002.bmp taken in the meantime
+    };
+    const QImage img = gradient(16, 8);
+    const SaveResult r = saveNextPicture(folder, &img, trueColour, Bmp, hooks);
+    QCOMPARE(r.status, SaveResult::Saved);
+    QCOMPARE(r.path, folder + "0003.bmp");
+    QCOMPARE(contents(r.path), bmp::encode(img, trueColour));
+    QCOMPARE(links, 2); // 0002.bmp, then 0003.bmp
+    QCOMPARE(renames, noRename ? 2 : 0);
+    QCOMPARE(contents(folder + "0001.bmp"), QByteArray("theirs 1"));
+    QCOMPARE(contents(folder + "0002.bmp"), QByteArray("theirs 2"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{"0001.bmp", "0002.bmp", "0003.bmp"}));
 }
 
 void Saving::headersAndSizes() {

@@ -11,6 +11,7 @@
 #include "KeptOptions.h"
 #include "NumberedPictures.h"
 #include "ScreenCursor.h"
+#include "TestPictures.h"
 #include "ToolbarPanel.h"
 #include "UnitMain.h"
 
@@ -1169,6 +1170,9 @@ void WindowTest::pageKeysTurnPagesWithANote() {
 
 // Ctrl+Shift+S: the pages in order, as 0001.pdf, read back by poppler's pdftocairo pixel for
 // pixel; everything counts as saved, so Esc ends at once.
+// The lesson's PDF is written on a thread of its own from the pages as they were at the key
+// press: the window goes on meanwhile (a stroke, a second PDF), the note says it is being
+// written and then its name; the second PDF comes after the first with its own number.
 void WindowTest::everyPageAsOnePdf() {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftocairo")).isEmpty())
         QSKIP("no pdftocairo (poppler-utils)");
@@ -1186,34 +1190,58 @@ void WindowTest::everyPageAsOnePdf() {
     QTest::keyClick(v, Qt::Key_PageDown); // and a black one after it, left blank
     const std::vector<QImage> pages = w.form->board().pagePictures();
     QCOMPARE(pages.size(), std::size_t{3});
+    auto note = [&] { return v->findChild<QLabel*>("note")->text(); };
+    QList<bool> unsavedAtEachPdf; // the drawing left unsaved as each PDF is done
+    connect(w.form->commands(), &Commands::saved, this,
+            [&] { unsavedAtEachPdf << w.form->board().hasUnsavedDrawing(); });
     QTest::keyClick(v, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    const QString pdf = w.dir.filePath("0001.pdf");
-    QVERIFY(QFile::exists(pdf));
-    QCOMPARE(v->findChild<QLabel*>("note")->text(), QStringLiteral("Saved 0001.pdf"));
-    QProcess reader;
-    reader.start("pdftocairo", {"-r", "72", "-png", pdf, w.dir.filePath("page")});
-    QVERIFY(reader.waitForFinished(60000) && reader.exitCode() == 0);
-    const QStringList files = QDir(w.dir.path()).entryList({"page*.png"}, QDir::Files, QDir::Name);
-    QCOMPARE(files.size(), 3);
+    const QString first = w.dir.filePath("0001.pdf");
+    const QString second = w.dir.filePath("0002.pdf");
+    QVERIFY2(!QFile::exists(first), "the window waited for the PDF");
+    QCOMPARE(note(), QStringLiteral("Writing the PDF…"));
+    stroke(100); // on the third page, meanwhile: not in the first PDF
+    const QImage drawnMeanwhile = w.form->board().picture()->Image().copy();
+    QVERIFY(!testpic::samePixels(drawnMeanwhile, pages[2]));
+    QVERIFY(w.form->board().hasUnsavedDrawing());
+    QTest::keyClick(v, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(second), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(note(), QStringLiteral("Saved 0002.pdf"), 10000);
+    QVERIFY(QFile::exists(first));
+    auto readBack = [&](const QString& pdf, const QString& prefix) {
+        QProcess reader;
+        reader.start("pdftocairo", {"-r", "72", "-png", pdf, w.dir.filePath(prefix)});
+        if (!reader.waitForFinished(60000) || reader.exitCode() != 0) return QList<QImage>();
+        QList<QImage> back;
+        for (const QString& f :
+             QDir(w.dir.path()).entryList({prefix + "*.png"}, QDir::Files, QDir::Name))
+            back << QImage(w.dir.filePath(f)).convertToFormat(QImage::Format_RGB32);
+        return back;
+    };
+    const QList<QImage> firstPages = readBack(first, "first");
+    const QList<QImage> secondPages = readBack(second, "second");
+    QCOMPARE(firstPages.size(), 3);
+    QCOMPARE(secondPages.size(), 3);
     for (int i = 0; i < 3; ++i) {
-        const QImage got = QImage(w.dir.filePath(files[i])).convertToFormat(QImage::Format_RGB32);
         const QImage& page = pages[std::size_t(i)];
-        QCOMPARE(got.size(), page.size());
-        int differ = 0;
-        QPoint first;
-        for (int y = 0; y < page.height(); ++y)
-            for (int x = 0; x < page.width(); ++x)
-                if ((got.pixel(x, y) & 0xFFFFFF) != (page.pixel(x, y) & 0xFFFFFF) && !differ++)
-                    first = QPoint(x, y);
-        QVERIFY2(differ == 0, qPrintable(QString("page %1: %2 pixels, first at %3,%4: %5 for %6")
-                                             .arg(i + 1)
-                                             .arg(differ)
-                                             .arg(first.x())
-                                             .arg(first.y())
-                                             .arg(got.pixel(first) & 0xFFFFFF, 6, 16)
-                                             .arg(page.pixel(first) & 0xFFFFFF, 6, 16)));
+        for (const auto& [got, wanted, which] :
+             {std::tuple{firstPages[i], page, "first"},
+              std::tuple{secondPages[i], i == 2 ? drawnMeanwhile : page, "second"}}) {
+            QCOMPARE(got.size(), wanted.size());
+            const testpic::PixelDifference d = testpic::comparePixels(got, wanted, 1);
+            const QPoint at = d.first.value(0);
+            QVERIFY2(d.count == 0,
+                     qPrintable(QString("%1 PDF, page %2: %3 pixels, first at %4,%5: %6 for %7")
+                                    .arg(which)
+                                    .arg(i + 1)
+                                    .arg(d.count)
+                                    .arg(at.x())
+                                    .arg(at.y())
+                                    .arg(got.pixel(at) & 0xFFFFFF, 6, 16)
+                                    .arg(wanted.pixel(at) & 0xFFFFFF, 6, 16)));
+        }
     }
-    QVERIFY(!w.form->board().hasUnsavedDrawing());
+    // The stroke drawn during the first PDF stays unsaved until the second has it.
+    QCOMPARE(unsavedAtEachPdf, (QList<bool>{true, false}));
     QTest::keyClick(v, Qt::Key_Escape);
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
 }

@@ -394,6 +394,10 @@ Tavrel白板 文件夹。
         <source>Page %1 of %2</source>
         <translation>第 %1 页 / 共 %2 页</translation>
     </message>
+    <message>
+        <source>Writing the PDF…</source>
+        <translation>正在写入 PDF…</translation>
+    </message>
 </context>
 <context>
     <name>EditCommands</name>
@@ -483,6 +487,10 @@ Tavrel白板 文件夹。
         <source>every program uses it (select all, copy, undo, close …)</source>
         <translation>所有程序都用这个键（全选、复制、撤销、关闭……）</translation>
     </message>
+    <message>
+        <source>whiteboard mode uses it to %1</source>
+        <translation>白板模式用它来%1</translation>
+    </message>
 </context>
 <context>
     <name>Journal</name>
@@ -539,6 +547,14 @@ Tavrel白板 文件夹。
     <message>
         <source>%1: %2; the defaults are used for these</source>
         <translation>%1：%2；这些项使用默认值</translation>
+    </message>
+    <message>
+        <source>live mode&apos;s shortcut is %1 already</source>
+        <translation>%1 已经是实时画笔的快捷键</translation>
+    </message>
+    <message>
+        <source>the shortcut that starts and ends whiteboard mode is %1 already</source>
+        <translation>%1 已经是开始和结束白板模式的快捷键</translation>
     </message>
 </context>
 <context>
@@ -1016,6 +1032,10 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
         <source>All numbers from %1 to %2 are taken in the folder &quot;%3&quot;</source>
         <translation>文件夹“%3”中从 %1 到 %2 的编号已全部占用</translation>
     </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>磁盘已满</translation>
+    </message>
 </context>
 <context>
     <name>ScreenCapture</name>
@@ -1037,6 +1057,10 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
     <message>
         <source>Live mode needs a compositing manager to show the ink over the running screen, and none runs on this desktop. Start one (for example picom) or use whiteboard mode (&quot;开始&quot;).</source>
         <translation>实时画笔需要合成管理器才能把笔迹显示在运行中的屏幕上，而这个桌面上没有运行合成管理器。请启动一个（例如 picom），或使用白板模式（“开始”）。</translation>
+    </message>
+    <message>
+        <source>Closing once the PDF is written…</source>
+        <translation>写完 PDF 后关闭…</translation>
     </message>
 </context>
 <context>

@@ -6,10 +6,12 @@
 #include "EditCommands.h"
 #include "ErrorBox.h"
 #include "FontDialog.h"
+#include "FreedMemory.h"
 #include "KeptOptions.h"
 #include "LessonCommands.h"
 #include "NumberedPictures.h"
 #include "Palette.h"
+#include "PdfWriter.h"
 #include "PictureFolder.h"
 #include "ScreenCursor.h"
 #include "ScreenGeometry.h"
@@ -26,6 +28,11 @@
 Commands::Commands(Board& board, TBoardView& view, QWidget& window,
                    std::function<const KeptOptions&()> options)
     : QObject(&window), board_(board), view_(view), window_(window), options_(std::move(options)) {
+    pdfs_ = std::make_unique<PdfWriter>([this](const SaveResult& result) {
+        // From the PDFs' thread to the window's.
+        QMetaObject::invokeMethod(
+            this, [this, result] { pdfDone(result); }, Qt::QueuedConnection);
+    });
     auto* toolGroup = new QActionGroup(this);
     for (const ToolRow& t : toolTable) {
         const int tag = static_cast<int>(t.tag);
@@ -98,6 +105,8 @@ Commands::Commands(Board& board, TBoardView& view, QWidget& window,
     showBoard();
 }
 
+Commands::~Commands() = default;
+
 QAction* Commands::make(const QString& text, BoardKeyAction key, const std::function<void()>& run) {
     auto* a = new QAction(text, this);
     if (run) connect(a, &QAction::triggered, this, run);
@@ -143,6 +152,7 @@ void Commands::setWhiteboardMode(bool on) {
 }
 
 void Commands::setDrawing(bool on) {
+    drawing_ = on;
     spotlight_->setEnabled(on);
     clearPage_->setEnabled(on);
     edit_->setDrawing(on);
@@ -269,18 +279,29 @@ void Commands::copyPicture() {
 
 void Commands::saveAllPages() {
     if (board_.strokes().isDrawing()) return;
-    const std::vector<QImage> pages = board_.pagePictures();
+    std::vector<QImage> pages = board_.pagePictures();
     if (pages.empty()) return;
-    const SaveResult result = saveNextPdf(pictureFolder(options_().folder), pages);
+    pdfsAsked_.push_back(board_.pageRevisions());
+    pdfs_->write(pictureFolder(options_().folder), std::move(pages));
+    // Until it is written (or another note replaces it).
+    view_.showNote(QCoreApplication::translate("Commands", "Writing the PDF…"));
+}
+
+void Commands::pdfDone(const SaveResult& result) {
+    const std::vector<std::uint64_t> revisions = std::move(pdfsAsked_.front());
+    pdfsAsked_.pop_front();
     if (result.status == SaveResult::Failed) {
         showErrorBox(result.message);
-        return;
+    } else if (result.status == SaveResult::Saved) {
+        board_.markSavedAsOf(revisions); // a page drawn on meanwhile stays unsaved
+        emit saved();
+        if (drawing_)
+            view_.showNote(QCoreApplication::translate("Commands", "Saved %1")
+                               .arg(QFileInfo(result.path).fileName()),
+                           savedNoteMs);
     }
-    board_.markAllSaved();
-    emit saved();
-    view_.showNote(
-        QCoreApplication::translate("Commands", "Saved %1").arg(QFileInfo(result.path).fileName()),
-        savedNoteMs);
+    if (!drawing_) returnFreedMemory(); // written at rest: its memory goes back now
+    if (pdfsAsked_.empty()) emit pdfsWritten();
 }
 
 void Commands::turnPage(int by) {

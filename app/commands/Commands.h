@@ -17,16 +17,20 @@
 #include <QObject>
 #include <QPoint>
 #include <array>
+#include <deque>
 #include <functional>
+#include <memory>
 
 class Board;
 class EditCommands;
 class LessonCommands;
+class PdfWriter;
 class QAction;
 class QActionGroup;
 class QWidget;
 class TBoardView;
 struct KeptOptions;
+struct SaveResult;
 
 class Commands : public QObject {
     Q_OBJECT
@@ -39,6 +43,7 @@ public:
     // options: the options of the run (where and how "存" saves); window: the dialogs' parent.
     Commands(Board& board, TBoardView& view, QWidget& window,
              std::function<const KeptOptions&()> options);
+    ~Commands() override;
 
     QAction* tool(Tool tool) const { return tools_[static_cast<std::size_t>(tool) - 1]; }
     QAction* thickness(int thickness) const {
@@ -73,6 +78,8 @@ public:
     void startWithBy(std::function<void(std::vector<Board::OpenedPage>)> start) {
         startWith_ = std::move(start);
     }
+    // A lesson's PDF asked for is still being written ("关" waits for it).
+    bool writingPdf() const { return !pdfsAsked_.empty(); }
 
     // A tablet pen's eraser end in use: the eraser is the tool until the tip comes back, and
     // then the tool chosen before.
@@ -92,6 +99,8 @@ signals:
     void endRequested();
     // "存" or the lesson's PDF saved pages: they are no longer unsaved.
     void saved();
+    // Every lesson's PDF asked for is written (or failed, and said so).
+    void pdfsWritten();
 
 private:
     QAction* make(const QString& text, BoardKeyAction key, const std::function<void()>& run);
@@ -100,8 +109,11 @@ private:
     void copyPicture();
     void undoOrRedo(bool undo);
     void clearThePage();
-    // Ctrl+Shift+S, "全部存为PDF": every page, in order, as the next numbered PDF.
+    // Ctrl+Shift+S, "全部存为PDF": every page as it is now, in order, as the next numbered PDF,
+    // written on the PDFs' thread while the drawing goes on; a note says so.
     void saveAllPages();
+    // A PDF is done, on the window's thread: its file's name in the note, or the error box.
+    void pdfDone(const SaveResult& result);
     // PageDown (1) and PageUp (-1): the page turned, and where it lies for a moment.
     void turnPage(int by);
     // What "存" and Ctrl+C take: the page shown, or in live mode the screen; false (the error
@@ -122,6 +134,10 @@ private:
     EditCommands* edit_ = nullptr;
     LessonCommands* lesson_ = nullptr;
     bool eraserEnd_ = false;
+    bool drawing_ = false; // in whiteboard or live mode (not at rest)
+    std::unique_ptr<PdfWriter> pdfs_;
+    // For each PDF still being written, in order: its pages' picture keys at the key press.
+    std::deque<std::vector<std::uint64_t>> pdfsAsked_;
     QAction* saveAll_ = nullptr;
     QAction* spotlight_ = nullptr;
     QAction* clearPage_ = nullptr;

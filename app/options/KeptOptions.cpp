@@ -1,5 +1,7 @@
 #include "KeptOptions.h"
 
+#include "GlobalShortcut.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -35,6 +37,20 @@ QString checkFormatOption(const QString& value) {
     return QCoreApplication::translate("KeptOptions", "\"%1\" is not bmp or png").arg(value);
 }
 
+QString checkShortcutsApart(const QString& key, const QString& otherKey, ShortcutOf other) {
+    if (key == QLatin1String("none") || otherKey == QLatin1String("none")) return {};
+    const auto mine = GlobalShortcut::parse(key);
+    const auto theirs = GlobalShortcut::parse(otherKey);
+    if (!mine || !theirs || *mine != *theirs) return {};
+    return other == ShortcutOf::Live
+               ? QCoreApplication::translate("KeptOptions", "live mode's shortcut is %1 already")
+                     .arg(otherKey)
+               : QCoreApplication::translate(
+                     "KeptOptions", "the shortcut that starts and ends whiteboard mode is %1 "
+                                    "already")
+                     .arg(otherKey);
+}
+
 QString keptOptionsPath() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         .filePath(QStringLiteral("tavrel/tavrel-whiteboard.conf"));
@@ -62,7 +78,7 @@ bool readsAsIni(const QByteArray& bytes) {
 }
 } // namespace
 
-LoadedOptions loadKeptOptions(const QString& path) {
+LoadedOptions loadKeptOptions(const QString& path, bool setDamagedAside) {
     LoadedOptions loaded;
     const QFileInfo info(path);
     if (!info.exists()) return loaded;
@@ -78,6 +94,7 @@ LoadedOptions loadKeptOptions(const QString& path) {
     QSettings file(path, QSettings::IniFormat);
     if (!ini || file.status() != QSettings::NoError) {
         const QString aside = path + QStringLiteral(".damaged");
+        if (!setDamagedAside) return {};
         QFile::remove(aside);
         QFile::rename(path, aside);
         loaded.problem = QCoreApplication::translate(

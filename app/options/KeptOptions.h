@@ -27,6 +27,12 @@ struct KeptOptions {
 QString checkScreenOption(const QString& value);
 QString checkFormatOption(const QString& value);
 
+// The two global shortcuts: the one that starts and ends whiteboard mode, and live mode's.
+enum class ShortcutOf { Toggle, Live };
+// Why key cannot be one shortcut while the other one (of other) is otherKey: a key does one
+// thing only. Empty when it can: other keys, or either is none.
+QString checkShortcutsApart(const QString& key, const QString& otherKey, ShortcutOf other);
+
 struct LoadedOptions {
     KeptOptions options;
     // What was wrong with the file (damaged, unreadable, values out of range), for one line on
@@ -38,8 +44,9 @@ struct LoadedOptions {
 QString keptOptionsPath();
 
 // Reads the options from the file. A file that cannot be read as settings is moved aside
-// (to the same name with ".damaged") so that the next save writes a sound one.
-LoadedOptions loadKeptOptions(const QString& path);
+// (to the same name with ".damaged") so that the next save writes a sound one, unless
+// setDamagedAside is false (a start that only looks).
+LoadedOptions loadKeptOptions(const QString& path, bool setDamagedAside = true);
 // Writes them; false when the file cannot be written.
 bool saveKeptOptions(const QString& path, const KeptOptions& options);
 

@@ -109,7 +109,8 @@ void OptionsMenu::grabLiveShortcut() {
 }
 
 void OptionsMenu::chooseLiveShortcut() {
-    const QString chosen = askForShortcut(&window_, options().liveShortcut);
+    const QString chosen =
+        askForShortcut(&window_, options().liveShortcut, options().shortcut, ShortcutOf::Toggle);
     if (chosen.isEmpty()) return;
     changeOptions([chosen](KeptOptions& o) { o.liveShortcut = chosen; });
     grabLiveShortcut();
@@ -276,7 +277,8 @@ void OptionsMenu::openPictureFolder() {
 }
 
 void OptionsMenu::chooseShortcut() {
-    const QString chosen = askForShortcut(&window_, options().shortcut);
+    const QString chosen =
+        askForShortcut(&window_, options().shortcut, options().liveShortcut, ShortcutOf::Live);
     if (chosen.isEmpty()) return;
     changeOptions([chosen](KeptOptions& o) { o.shortcut = chosen; });
     grabShortcut();

@@ -48,7 +48,8 @@ private:
 };
 } // namespace
 
-QString askForShortcut(QWidget* parent, const QString& current) {
+QString askForShortcut(QWidget* parent, const QString& current, const QString& otherKey,
+                       ShortcutOf other) {
     const ScreenCursor::Suspended ownPointers;
     QDialog dialog(parent);
     dialog.setWindowTitle(QCoreApplication::translate("OptionsMenu", "Shortcut"));
@@ -77,7 +78,9 @@ QString askForShortcut(QWidget* parent, const QString& current) {
         const QString name =
             seq.isEmpty() ? QString() : QKeySequence(seq[0]).toString(QKeySequence::PortableText);
         QString reason;
-        if (!GlobalShortcut::parse(name, &reason)) {
+        if (GlobalShortcut::parse(name, &reason))
+            reason = checkShortcutsApart(name, otherKey, other);
+        if (!reason.isEmpty()) {
             why->setText(
                 QCoreApplication::translate("OptionsMenu", "%1 cannot be the shortcut: %2.")
                     .arg(name.isEmpty() ? QCoreApplication::translate("OptionsMenu", "No key")

@@ -1,6 +1,8 @@
 #pragma once
-// The dialog of the menu's "Shortcut…": the global shortcut that starts or ends whiteboard
-// mode, as a key combination, or none.
+// The dialog of the menu's "Shortcut…" and "Live mode shortcut…": a global shortcut, as a key
+// combination, or none.
+
+#include "KeptOptions.h"
 
 #include <QString>
 
@@ -8,5 +10,6 @@ class QWidget;
 
 // The shortcut chosen ("Ctrl+Alt+B", or "none" for no shortcut), or empty when the dialog was
 // cancelled. A combination the global shortcut cannot take is refused in the dialog, with the
-// reason.
-QString askForShortcut(QWidget* parent, const QString& current);
+// reason; so is the key the other shortcut has (otherKey, the shortcut of other).
+QString askForShortcut(QWidget* parent, const QString& current, const QString& otherKey = {},
+                       ShortcutOf other = ShortcutOf::Live);

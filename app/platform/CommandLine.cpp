@@ -112,7 +112,8 @@ std::optional<int> answerInformationalOptions(int argc, char** argv, std::FILE* 
     return 0;
 }
 
-std::variant<ProgramOptions, int> readProgramOptions(const QStringList& arguments, std::FILE* err) {
+std::variant<ProgramOptions, int> readProgramOptions(const QStringList& arguments, std::FILE* err,
+                                                     const QString& liveShortcut) {
     ProgramOptions options;
     bool commandGiven = false;
     auto refuse = [err](const QString& what) {
@@ -178,7 +179,9 @@ std::variant<ProgramOptions, int> readProgramOptions(const QStringList& argument
             return refuse(QCoreApplication::translate("CommandLine", "%1 needs a value").arg(name));
         QString why;
         if (into == &options.shortcut && value != QLatin1String("none") &&
-            !GlobalShortcut::parse(value, &why))
+            GlobalShortcut::parse(value, &why))
+            why = checkShortcutsApart(value, liveShortcut, ShortcutOf::Live);
+        if (into == &options.shortcut && !why.isEmpty())
             return refuse(
                 QCoreApplication::translate("CommandLine", "cannot use \"%1\" as the shortcut: %2")
                     .arg(value, why));

@@ -35,5 +35,7 @@ struct ProgramOptions {
 std::optional<int> runExportCommand(int argc, char** argv);
 
 // The program's options from the arguments Qt did not take (arguments()[0] is the program).
-// On a mistake, prints what is wrong to err and gives the exit status (2).
-std::variant<ProgramOptions, int> readProgramOptions(const QStringList& arguments, std::FILE* err);
+// On a mistake, prints what is wrong to err and gives the exit status (2). liveShortcut: live
+// mode's shortcut, which --shortcut may not take too.
+std::variant<ProgramOptions, int> readProgramOptions(const QStringList& arguments, std::FILE* err,
+                                                     const QString& liveShortcut = {});

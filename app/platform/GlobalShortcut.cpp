@@ -1,5 +1,7 @@
 #include "GlobalShortcut.h"
 
+#include "BoardKeys.h"
+
 #include "ScreenGeometry.h"
 
 #include <QCoreApplication>
@@ -99,6 +101,10 @@ std::optional<QKeyCombination> GlobalShortcut::parse(const QString& name, QStrin
     if (everyProgramUses(key))
         return fail(QCoreApplication::translate(
             "GlobalShortcut", "every program uses it (select all, copy, undo, close …)"));
+    // The grab takes the key from every window, the whiteboard's own too.
+    if (const char* use = boardKeyHelp(key.key(), key.keyboardModifiers()))
+        return fail(QCoreApplication::translate("GlobalShortcut", "whiteboard mode uses it to %1")
+                        .arg(QCoreApplication::translate("BoardKeys", use)));
     return key;
 }
 

@@ -119,6 +119,13 @@ BoardKeyAction boardKeyOf(int key, Qt::KeyboardModifiers modifiers) {
     return {};
 }
 
+const char* boardKeyHelp(int key, Qt::KeyboardModifiers modifiers) {
+    modifiers &= ~Qt::KeypadModifier;
+    for (const KeyEntry& e : keys())
+        if (e.key == key && e.modifiers == modifiers) return e.meaning;
+    return nullptr;
+}
+
 QString boardKeyText(BoardKeyAction action) {
     for (const KeyEntry& e : keys())
         if (e.action == action) return textOf(e);

@@ -13,6 +13,9 @@
 //   editing    with strokes selected (V): Delete or Backspace deletes them, Ctrl+D duplicates,
 //                Ctrl+X cuts, Ctrl+C copies them, Ctrl+V pastes, Ctrl+A selects all, the arrows
 //                move them 1 pixel (with Shift 10)
+//   lesson       Ctrl+Shift+L save the lesson as a file, Insert a new page after the one shown,
+//                Ctrl+Delete remove it, Ctrl+PageUp/Ctrl+PageDown move it, Home and End the
+//                first and the last page
 //   Ctrl+S save ("存"), Ctrl+Shift+S every page as one PDF, Ctrl+Z undo, Ctrl+Shift+Z and Ctrl+Y
 //   redo, Ctrl+C copy the picture, Esc end whiteboard mode (twice when something drawn is not
 //   saved; a selection goes first).
@@ -65,6 +68,8 @@ struct BoardKeyAction {
 inline constexpr int nudgeLeft = 0, nudgeRight = 1, nudgeUp = 2, nudgeDown = 3;
 
 BoardKeyAction boardKeyOf(int key, Qt::KeyboardModifiers modifiers);
+// What the key does, as the help says it (untranslated, context "BoardKeys"), or nothing.
+const char* boardKeyHelp(int key, Qt::KeyboardModifiers modifiers);
 
 // The key that does the action, as written in tooltips and the help ("Shift+R"), or empty.
 QString boardKeyText(BoardKeyAction action);

@@ -38,7 +38,9 @@ LessonKeeper::~LessonKeeper() {
 void LessonKeeper::newJournal() {
     QString error;
     journal_ = lesson::Journal::create(lesson::Journal::sessionsFolder(), &error);
-    if (!journal_) std::fprintf(stderr, "tavrel-whiteboard: %s\n", error.toLocal8Bit().constData());
+    if (journal_) return;
+    std::fprintf(stderr, "tavrel-whiteboard: %s\n", error.toLocal8Bit().constData());
+    if (note_) note_(error); // drawing goes on, unkept: the user should know
 }
 
 void LessonKeeper::started() {

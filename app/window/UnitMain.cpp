@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolTip>
 #include <QWindow>
 
 static void loadArtwork() {
@@ -83,6 +84,9 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
     connect(commands_, &Commands::endRequested, this, &TfrmMain::toggleWhiteboardMode);
     connect(commands_, &Commands::saved, this, &TfrmMain::drawingChanged);
     connect(commands_, &Commands::saved, this, &TfrmMain::pagesSaved);
+    connect(commands_, &Commands::pdfsWritten, this, [this] {
+        if (closeWhenWritten_) close();
+    });
     connect(view_, &TBoardView::boardChanged, this, &TfrmMain::drawingChanged);
     connect(optionsMenu_, &OptionsMenu::liveRequested, this, &TfrmMain::toggleLiveMode);
     connect(optionsMenu_, &OptionsMenu::bigButtonsChosen, this, &TfrmMain::useBigButtons);
@@ -123,8 +127,25 @@ void TfrmMain::FormClose() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+    // A lesson's PDF being written is finished first: the window closes once it is.
+    if (commands_->writingPdf()) {
+        event->ignore();
+        closeWhenWritten_ = true;
+        // Until the PDF's own note replaces it, just before the window closes.
+        tellUser(QCoreApplication::translate("WhiteboardMode", "Closing once the PDF is written…"),
+                 0);
+        return;
+    }
     FormClose();
     event->accept();
+}
+
+void TfrmMain::tellUser(const QString& text, int hideAfterMs) {
+    if (mode() != Mode::Rest) {
+        view_->showNote(text, hideAfterMs);
+        return;
+    }
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), text, this, QRect(), hideAfterMs);
 }
 
 void TfrmMain::btnStartClick() {

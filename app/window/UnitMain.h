@@ -76,6 +76,10 @@ public:
     const KeptOptions& options() const;
     // The entries of the options menu a right click on the toolbar's bare surface opens.
     void fillOptionsMenu(QMenu& menu);
+    // A sentence for the user: the note over the picture in whiteboard and live mode (for
+    // hideAfterMs, or until another note when 0); at rest, where the toolbar leaves no room for
+    // it, a tooltip under the toolbar (Qt's time for its length when 0).
+    void tellUser(const QString& text, int hideAfterMs);
 signals:
     // The drawing may have changed: a stroke, undo, a page, a save.
     void drawingChanged();
@@ -135,6 +139,7 @@ private:
     void btnStartClick();
     void btnCloseClick();
 
+    bool closeWhenWritten_ = false; // "关" or --quit came while a PDF was being written
     int savedLeft = 0; // the toolbar's place at rest, while whiteboard mode covers the screen
     int savedTop = 0;
     Board board_; // sized and scaled for the primary screen at start

@@ -6,7 +6,7 @@
 # elsewhere paints what was typed and opens a new box; "存" says which file it wrote, on the
 # screen and never in the file; the shortcut dialog takes one key, refuses Ctrl+A with a
 # sentence, cancels on Esc and keeps a good key; a second start's --format and --folder reach the
-# running copy.
+# running copy, and its --shortcut may not take live mode's key.
 set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
@@ -187,5 +187,13 @@ save_picture "$work/handed over/0001.png"
 [ "$(head -c 4 "$work/handed over/0001.png" | tail -c 3)" = PNG ] || fail "the handed-over format was not taken"
 grep -q "format=png" "$conf" && fail "a second start's options were kept between runs"
 echo "second start: --format png --folder reached the running copy (for its run only)"
+# A key does one thing: live mode's key is refused as the toggle's, with a sentence, before the
+# start hands over; the running copy keeps its shortcut.
+status=0; timeout 5 "$prog" --shortcut Ctrl+Alt+H 2>"$work/refused.txt" || status=$?
+[ "$status" = 2 ] || fail "--shortcut Ctrl+Alt+H (live mode's key) was taken: status $status"
+grep -q "cannot use \"Ctrl+Alt+H\" as the shortcut: live mode's shortcut is Ctrl+Alt+H already" \
+  "$work/refused.txt" || fail "no sentence for --shortcut Ctrl+Alt+H: $(cat "$work/refused.txt")"
+grep -qx "shortcut=Ctrl+Alt+K" "$conf" || fail "the refused key reached the options: $(cat "$conf")"
+echo "--shortcut Ctrl+Alt+H: refused with a sentence, live mode keeps its key"
 stop_own_display
 echo "1 passed, 0 failed"
