@@ -20,7 +20,7 @@ QString shown(const QString& path) {
 }
 
 bool validKind(int kind) {
-    return kind >= static_cast<int>(PageKind::Screen) && kind <= static_cast<int>(PageKind::Black);
+    return kind >= static_cast<int>(PageKind::Screen) && kind <= static_cast<int>(PageKind::Opened);
 }
 
 bool validSize(QSize s) {

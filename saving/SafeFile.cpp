@@ -86,7 +86,7 @@ TemporaryFile::TemporaryFile(const QString& folder) : folder_(folder) {
         // As a picture's own file would be made: the user's umask applies. Readable too, for
         // a copy where the file system gives no other way to a name of its own.
         fd_ = ::open(native(path_).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                     0644);
+                     0666);
         if (fd_ >= 0) return;
         error_ = errno;
         if (error_ != EEXIST) break;
@@ -149,7 +149,7 @@ int TemporaryFile::nameAsNew(const QString& path, const NamingCalls& calls) {
 
 int TemporaryFile::copyIntoNew(const QString& path) {
     const int out = ::open(native(path).constData(),
-                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (out < 0) return errno;
     int error = copyAll(fd_, out);
     if (error == 0 && ::fsync(out) != 0) error = errno;

@@ -61,6 +61,7 @@ class LessonFileTest : public QObject {
     Q_OBJECT
 private slots:
     void aLessonReadBackHoldsEveryStrokeAndGivesTheSamePixels();
+    void aPageOpenedFromAFileReadsBack();
     void pagesSharingABaseStoreItOnceAndBlankPagesNone();
     void numberedSavesNeverTouchAFile();
     void aSaveBackReplacesTheFileWhole();
@@ -101,6 +102,31 @@ void LessonFileTest::aLessonReadBackHoldsEveryStrokeAndGivesTheSamePixels() {
             for (const StrokeRef& o : screen.strokes)
                 named = named || o->id == e.stroke;
     QVERIFY(named);
+}
+
+// A page that came from a PDF or a picture (its own kind of page) drawn on, saved and read back.
+void LessonFileTest::aPageOpenedFromAFileReadsBack() {
+    BoardOverCapture w(gradient(200, 130));
+    w.board.start(w.capture, PixelFormat::trueColour());
+    Board::OpenedPage opened;
+    opened.base = gradient(200, 130).mirrored(true, true); // not the screen's picture
+    QVERIFY(w.board.addPages({opened}));
+    QVERIFY(w.board.goToPage(1));
+    w.use(Tool::Pen, 3, 0xFF0000);
+    w.run({press(10, 10), move(150, 100), release(150, 100)});
+    lesson::BaseCache bases;
+    const lesson::Lesson drawn = lesson::lessonOf(w.board, bases);
+    QCOMPARE(drawn.pages.at(1).kind, PageKind::Opened);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("slides.tavrel"));
+    QVERIFY(lesson::writeLessonFile(path, drawn).isEmpty());
+    const lesson::LessonRead read = lesson::readLessonFile(path);
+    QVERIFY2(read.status == lesson::LessonRead::Read, qPrintable(read.error));
+    const QString difference = lessonDifference(drawn, read.lesson);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    const QImage want = w.board.pagePictures().at(1);
+    const QImage got = lesson::pagePicture(read.lesson.pages[1], read.lesson.format);
+    QVERIFY2(samePixels(got, want), qPrintable(differences(got, want)));
 }
 
 void LessonFileTest::pagesSharingABaseStoreItOnceAndBlankPagesNone() {
@@ -144,7 +170,10 @@ void LessonFileTest::numberedSavesNeverTouchAFile() {
     const lesson::LessonSaved first = lesson::saveNextLesson(dir.path(), d.lesson);
     QVERIFY2(first.ok, qPrintable(first.message));
     QCOMPARE(QFileInfo(first.path).fileName(), QStringLiteral("0003.tavrel"));
+    // A umask that lets the group write: a new file of the user's has mode 0664.
+    const mode_t userMask = umask(002);
     const lesson::LessonSaved second = lesson::saveNextLesson(dir.path(), d.lesson);
+    umask(userMask);
     QCOMPARE(QFileInfo(second.path).fileName(), QStringLiteral("0004.tavrel"));
     QVERIFY(taken.open(QIODevice::ReadOnly));
     QCOMPARE(taken.readAll(), QByteArray("a file of the user's"));
@@ -153,9 +182,7 @@ void LessonFileTest::numberedSavesNeverTouchAFile() {
     // The new file is the user's as any other: their umask's mode, not a temporary file's.
     struct stat st {};
     QCOMPARE(stat(QFile::encodeName(second.path).constData(), &st), 0);
-    const mode_t userMask = umask(022);
-    umask(userMask);
-    QCOMPARE(st.st_mode & 0777, 0666 & ~userMask);
+    QCOMPARE(st.st_mode & 0777, mode_t(0664));
 }
 
 void LessonFileTest::aSaveBackReplacesTheFileWhole() {
