@@ -6,9 +6,11 @@
 set -uo pipefail
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
-TAVREL_REPLAY_CHECK=1 "$@" 2> >(tee "$log" >&2)
+# Standard error into the file first, shown after: a pipe through tee could still be writing
+# when the count is read.
+TAVREL_REPLAY_CHECK=1 "$@" 2>"$log"
 rc=$?
-wait
+cat "$log" >&2
 [ "$rc" -eq 0 ] || exit "$rc"
 count="$(sed -n 's/^replay check: \([0-9]*\) pictures drawn again and compared, all equal$/\1/p' "$log" | tail -n1)"
 if [ -z "$count" ] || [ "$count" -eq 0 ]; then

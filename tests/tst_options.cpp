@@ -120,10 +120,16 @@ void OptionsTest::onlyChoicesAreWrittenAndComeBack() {
     chosen.shortcut = "F9";
     chosen.liveShortcut = "Ctrl+Alt+F9";
     chosen.toolbarPlace = QPoint(-120, 455);
+    chosen.penInk = {false, true}; // each of the four ink choices away from its default
+    chosen.mouseInk = {true, false};
     QVERIFY(saveKeptOptions(path, chosen));
     const LoadedOptions back = loadKeptOptions(path);
     QVERIFY2(back.problem.isEmpty(), qPrintable(back.problem));
     QCOMPARE(back.options, chosen);
+    chosen.penInk = {true, false};
+    chosen.mouseInk = {false, true};
+    QVERIFY(saveKeptOptions(path, chosen));
+    QCOMPARE(loadKeptOptions(path).options, chosen);
 }
 
 void OptionsTest::unreadableFileGivesDefaults() {

@@ -2,7 +2,9 @@
 // interface's tablet and touch events, as a platform plugin hands them on): pressure widens the
 // pen along a stroke, a pen without pressure and a finger draw what the mouse draws, the eraser
 // end erases and gives the tool back, two fingers never leave ink, a palm erases, and the
-// toolbar's buttons work by touch. Run at 100 % and at 150 %.
+// toolbar's buttons work by touch. With smoothed ink (on by default for pen and touch) the pen
+// leaves soft edges, the mouse the design's own pixels unless asked, and a rough shape held still
+// becomes the shape. Run at 100 % and at 150 %.
 
 #include "BoardView.h"
 #include "Commands.h"
@@ -45,10 +47,18 @@ QPointingDevice* device(const char* name, QInputDevice::DeviceType type,
 
 const auto penCaps = QInputDevice::Capability::Position | QInputDevice::Capability::Pressure;
 
+// The options most of these tests run with: the pen and touch as they drew before smoothed ink
+// and shapes came, every pixel worked out by the design's rules. The tests of ink take others.
+KeptOptions plainInk() {
+    KeptOptions o;
+    o.penInk = {};
+    return o;
+}
+
 struct Window {
-    OptionsKeeper keeper{{}, {}, {}}; // the options of the run, kept nowhere
+    OptionsKeeper keeper; // the options of the run, kept nowhere
     std::unique_ptr<TfrmMain> form;
-    Window() {
+    explicit Window(const KeptOptions& options = plainInk()) : keeper({}, options, options) {
         form = std::make_unique<TfrmMain>(std::make_unique<FixedPictureCapture>(knownScreen()));
         form->useOptions(&keeper);
         form->show();
@@ -154,6 +164,9 @@ private slots:
     void pinchZoomsOneLevelPerThird();
     void toolbarButtonsWorkByTouch();
     void bigButtonsDoubleTheToolbar();
+    void penInkIsSoftAndTheMousesStaysAsDesigned();
+    void aRoughShapeHeldStillBecomesTheShape_data();
+    void aRoughShapeHeldStillBecomesTheShape();
 
 private:
     QPointingDevice* pen_ = nullptr;
@@ -554,6 +567,122 @@ void PenAndTouchTest::toolbarButtonsWorkByTouch() {
 
 // "大按钮" from the menu: every control twice as large in its place, the palette's cells pick
 // their colours, a finger presses "开始"; chosen again, the design's layout exactly.
+namespace {
+// Pixels of a white page's picture that are neither white nor the pure red of the ink: the soft
+// edge's mixes of the two.
+int softPixels(const QImage& picture, const QRect& area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb c = picture.pixel(x, y) & 0xFFFFFF;
+            n += c != 0xFFFFFF && c != 0xFF0000;
+        }
+    return n;
+}
+
+// A diagonal stroke of red at thickness 2 on a new white page, drawn by draw (the pen or the
+// mouse); the picture after it.
+template <class Draw> QImage redOnWhite(Window& w, Draw draw) {
+    w.start();
+    QWidget* v = w.form->boardView();
+    QTest::keyClick(v, Qt::Key_W);
+    QTest::keyClick(v, Qt::Key_2);
+    QTest::keyClick(v, Qt::Key_5); // red
+    QTest::keyClick(v, Qt::Key_P);
+    QList<QPointF> points;
+    for (int i = 0; i <= 20; ++i)
+        points << QPointF(100 + 15 * i, 200 + 7 * i + (i % 2)); // a little jitter
+    draw(points);
+    return w.picture();
+}
+} // namespace
+
+// With the defaults the pen's stroke has soft edges (mixes of ink and page); the mouse's is the
+// design's own pixels, byte for byte as with smoothed ink off, until the user turns smoothing on
+// for the mouse too.
+void PenAndTouchTest::penInkIsSoftAndTheMousesStaysAsDesigned() {
+    const qreal s = QGuiApplication::primaryScreen()->devicePixelRatio();
+    const QRect area = QRect(QPoint(80, 180) * s, QPoint(420, 360) * s);
+    Window pen(KeptOptions{}); // the defaults
+    const QImage soft = redOnWhite(pen, [&](const QList<QPointF>& p) {
+        pen.penStroke(pen_, p, QList<qreal>(p.size(), 0.6));
+    });
+    QVERIFY2(softPixels(soft, area) > 50, qPrintable(QString::number(softPixels(soft, area))));
+
+    Window mouse(KeptOptions{}), plainMouse;
+    const QImage byDefault = redOnWhite(mouse, [&](const QList<QPointF>& p) { mouse.mouseStroke(p); });
+    const QImage plain =
+        redOnWhite(plainMouse, [&](const QList<QPointF>& p) { plainMouse.mouseStroke(p); });
+    QCOMPARE(softPixels(byDefault, area), 0);
+    QVERIFY(byDefault != knownScreen());
+    QVERIFY(byDefault == plain);
+
+    KeptOptions smoothMouse;
+    smoothMouse.mouseInk.smooth = true;
+    Window asked(smoothMouse);
+    const QImage smoothed = redOnWhite(asked, [&](const QList<QPointF>& p) { asked.mouseStroke(p); });
+    QVERIFY(softPixels(smoothed, area) > 50);
+}
+
+void PenAndTouchTest::aRoughShapeHeldStillBecomesTheShape_data() {
+    QTest::addColumn<bool>("mouse");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<bool>("shape"); // what the stroke is at its release
+    QTest::addRow("pen, held still") << false << true << true;
+    QTest::addRow("pen, lifted at once") << false << false << false;
+    QTest::addRow("mouse (off by default), held still") << true << true << false;
+}
+
+// A rough rectangle drawn with the pen and held still (no event at all, as a resting pen sends
+// none) becomes a rectangle before the lift; undo brings the freehand stroke back. Lifted at
+// once, or drawn with the mouse, it stays as drawn.
+void PenAndTouchTest::aRoughShapeHeldStillBecomesTheShape() {
+    QFETCH(bool, mouse);
+    QFETCH(bool, held);
+    QFETCH(bool, shape);
+    Window w(KeptOptions{});
+    w.start();
+    QTest::keyClick(w.form->boardView(), Qt::Key_P);
+    QList<QPointF> points;
+    auto side = [&](QPointF from, QPointF to, int jitter) {
+        for (int i = 0; i < 12; ++i) {
+            const qreal t = i / 12.0;
+            points << from + (to - from) * t + QPointF((i % 3) - 1, (i % 2)) * jitter;
+        }
+    };
+    side({200, 200}, {500, 203}, 2);
+    side({500, 203}, {498, 400}, 2);
+    side({498, 400}, {202, 397}, 2);
+    side({202, 397}, {201, 205}, 2);
+    points << QPointF(203, 201);
+    const Board& board = w.form->board();
+    auto last = [&]() -> StrokeType { // the page's last stroke, while one is drawn too
+        const auto& strokes = board.pageRecord(board.pageIndex()).strokes;
+        return strokes.empty() ? StrokeType::Clear : strokes.back()->type;
+    };
+    if (mouse) {
+        w.mouse(points.front(), {}, Qt::NoButton, QEvent::MouseMove);
+        w.mouse(points.front(), Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        for (const QPointF& p : points.mid(1))
+            w.mouse(p, Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+    } else {
+        for (const QPointF& p : points)
+            w.tablet(pen_, p, Qt::LeftButton, 0.7);
+    }
+    if (held) QTest::qWait(800);
+    if (shape) QCOMPARE(last(), StrokeType::Shape); // before the lift
+    if (mouse)
+        w.mouse(points.back(), {}, Qt::LeftButton, QEvent::MouseButtonRelease);
+    else
+        w.tablet(pen_, points.back(), Qt::NoButton, 0);
+    QCOMPARE(last() == StrokeType::Shape, shape);
+    if (!shape) return;
+    const QImage asShape = w.picture();
+    QTest::keyClick(w.form->boardView(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(last(), StrokeType::Tool); // the freehand stroke as drawn
+    QVERIFY(w.picture() != asShape);
+}
+
 void PenAndTouchTest::bigButtonsDoubleTheToolbar() {
     using S = QEventPoint::State;
     Window w;

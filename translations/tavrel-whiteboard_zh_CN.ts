@@ -951,6 +951,42 @@ Freezes the screen, lets you annotate it and saves the picture.</source>
         <source>Edit</source>
         <translation>编辑</translation>
     </message>
+    <message>
+        <source>Ink</source>
+        <translation>笔迹</translation>
+    </message>
+    <message>
+        <source>Smooth ink (pen and touch)</source>
+        <translation>平滑笔迹（笔和触控）</translation>
+    </message>
+    <message>
+        <source>A tablet&apos;s pen and a finger draw smooth curves with soft edges</source>
+        <translation>数位板的笔和手指画出边缘柔和的平滑曲线</translation>
+    </message>
+    <message>
+        <source>Recognise shapes (pen and touch)</source>
+        <translation>识别形状（笔和触控）</translation>
+    </message>
+    <message>
+        <source>A stroke held still for half a second before the lift becomes the line, arrow, rectangle, ellipse or triangle it is close to</source>
+        <translation>抬起前停住半秒，笔画就变成与它相近的直线、箭头、矩形、椭圆或三角形</translation>
+    </message>
+    <message>
+        <source>Smooth ink (mouse)</source>
+        <translation>平滑笔迹（鼠标）</translation>
+    </message>
+    <message>
+        <source>The mouse draws smooth curves with soft edges too</source>
+        <translation>鼠标也画出边缘柔和的平滑曲线</translation>
+    </message>
+    <message>
+        <source>Recognise shapes (mouse)</source>
+        <translation>识别形状（鼠标）</translation>
+    </message>
+    <message>
+        <source>The mouse&apos;s strokes held still become shapes too</source>
+        <translation>鼠标的笔画停住时也变成形状</translation>
+    </message>
 </context>
 <context>
     <name>PagesDialog</name>

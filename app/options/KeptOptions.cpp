@@ -20,6 +20,10 @@ constexpr char bigButtonsKey[] = "bigButtons";
 constexpr char shortcutKey[] = "shortcut";
 constexpr char liveShortcutKey[] = "liveShortcut";
 constexpr char toolbarKey[] = "toolbar";
+constexpr char penSmoothKey[] = "penSmoothInk";
+constexpr char penRecogniseKey[] = "penRecogniseShapes";
+constexpr char mouseSmoothKey[] = "mouseSmoothInk";
+constexpr char mouseRecogniseKey[] = "mouseRecogniseShapes";
 } // namespace
 
 QString checkScreenOption(const QString& value) {
@@ -129,6 +133,10 @@ LoadedOptions loadKeptOptions(const QString& path, bool setDamagedAside) {
     };
     flag(stayOnTopKey, o.stayOnTop);
     flag(bigButtonsKey, o.bigButtons);
+    flag(penSmoothKey, o.penInk.smooth);
+    flag(penRecogniseKey, o.penInk.recognise);
+    flag(mouseSmoothKey, o.mouseInk.smooth);
+    flag(mouseRecogniseKey, o.mouseInk.recognise);
     if (file.contains(QLatin1String(toolbarKey))) {
         const QVariant v = file.value(QLatin1String(toolbarKey));
         if (v.canConvert<QPoint>() && v.userType() == QMetaType::QPoint)
@@ -160,6 +168,13 @@ bool saveKeptOptions(const QString& path, const KeptOptions& o) {
     if (o.liveShortcut != defaults.liveShortcut)
         file.setValue(QLatin1String(liveShortcutKey), o.liveShortcut);
     if (o.toolbarPlace) file.setValue(QLatin1String(toolbarKey), *o.toolbarPlace);
+    auto writeFlag = [&](const char* key, bool value, bool byDefault) {
+        if (value != byDefault) file.setValue(QLatin1String(key), value);
+    };
+    writeFlag(penSmoothKey, o.penInk.smooth, defaults.penInk.smooth);
+    writeFlag(penRecogniseKey, o.penInk.recognise, defaults.penInk.recognise);
+    writeFlag(mouseSmoothKey, o.mouseInk.smooth, defaults.mouseInk.smooth);
+    writeFlag(mouseRecogniseKey, o.mouseInk.recognise, defaults.mouseInk.recognise);
     file.sync();
     return file.status() == QSettings::NoError;
 }

@@ -10,6 +10,14 @@
 #include <QStringList>
 #include <optional>
 
+// How a device's strokes are drawn: smoothed ink with soft edges, and rough shapes held still
+// at their end made clean.
+struct InkOptions {
+    bool smooth = false;    // "平滑笔迹"
+    bool recognise = false; // "识别形状"
+    bool operator==(const InkOptions&) const = default;
+};
+
 struct KeptOptions {
     QString screen = QStringLiteral("primary"); // primary, pointer, or a monitor's number (1…)
     QString format = QStringLiteral("bmp");     // bmp or png
@@ -19,6 +27,10 @@ struct KeptOptions {
     QString shortcut = QStringLiteral("Ctrl+Alt+B"); // or none
     QString liveShortcut = QStringLiteral("Ctrl+Alt+H"); // live mode's (H for 画), or none
     std::optional<QPoint> toolbarPlace;                  // where the user left the toolbar
+    // A tablet's pen and touch smooth their ink and recognise shapes unless the user says not;
+    // the mouse draws the design's own pixels unless the user asks for ink.
+    InkOptions penInk{true, true};
+    InkOptions mouseInk{false, false};
 
     bool operator==(const KeptOptions&) const = default;
 };

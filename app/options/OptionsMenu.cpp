@@ -43,6 +43,7 @@ void OptionsMenu::useOptions(OptionsKeeper* keeper) {
     keeper_ = keeper;
     if (options().stayOnTop) window_.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (options().bigButtons) emit bigButtonsChosen(true);
+    emit inkChosen(options().penInk, options().mouseInk);
 }
 
 void OptionsMenu::useShortcut(GlobalShortcut* shortcut) {
@@ -187,6 +188,7 @@ void OptionsMenu::fill(QMenu& menu) {
     fillPresenterTools(
         *menu.addMenu(QCoreApplication::translate("OptionsMenu", "Presenter tools")));
     fillEditTools(*menu.addMenu(QCoreApplication::translate("OptionsMenu", "Edit")));
+    fillInk(*menu.addMenu(QCoreApplication::translate("OptionsMenu", "Ink")));
     for (QAction* a : commands_.lesson().menuEntries())
         menu.addAction(a);
     menu.addAction(commands_.saveAll());
@@ -252,6 +254,46 @@ void OptionsMenu::fillEditTools(QMenu& menu) {
     menu.addSeparator();
     for (QAction* a : commands_.edit().menuEntries())
         menu.addAction(a);
+}
+
+// Each device's two choices: smoothed ink, and shapes recognised when the hand holds still.
+void OptionsMenu::fillInk(QMenu& menu) {
+    menu.setToolTipsVisible(true);
+    struct Entry {
+        const char* name;
+        const char* hint;
+        bool InkOptions::*choice;
+        InkOptions KeptOptions::*device;
+    };
+    static const Entry entries[] = {
+        {QT_TRANSLATE_NOOP("OptionsMenu", "Smooth ink (pen and touch)"),
+         QT_TRANSLATE_NOOP("OptionsMenu", "A tablet's pen and a finger draw smooth curves with "
+                                          "soft edges"),
+         &InkOptions::smooth, &KeptOptions::penInk},
+        {QT_TRANSLATE_NOOP("OptionsMenu", "Recognise shapes (pen and touch)"),
+         QT_TRANSLATE_NOOP("OptionsMenu", "A stroke held still for half a second before the "
+                                          "lift becomes the line, arrow, rectangle, ellipse or "
+                                          "triangle it is close to"),
+         &InkOptions::recognise, &KeptOptions::penInk},
+        {QT_TRANSLATE_NOOP("OptionsMenu", "Smooth ink (mouse)"),
+         QT_TRANSLATE_NOOP("OptionsMenu", "The mouse draws smooth curves with soft edges too"),
+         &InkOptions::smooth, &KeptOptions::mouseInk},
+        {QT_TRANSLATE_NOOP("OptionsMenu", "Recognise shapes (mouse)"),
+         QT_TRANSLATE_NOOP("OptionsMenu", "The mouse's strokes held still become shapes too"),
+         &InkOptions::recognise, &KeptOptions::mouseInk},
+    };
+    for (const Entry& e : entries) {
+        if (e.device == &KeptOptions::mouseInk && e.choice == &InkOptions::smooth)
+            menu.addSeparator();
+        QAction* a = menu.addAction(QCoreApplication::translate("OptionsMenu", e.name));
+        a->setToolTip(QCoreApplication::translate("OptionsMenu", e.hint));
+        a->setCheckable(true);
+        a->setChecked(options().*(e.device).*(e.choice));
+        connect(a, &QAction::toggled, this, [this, e](bool on) {
+            changeOptions([&](KeptOptions& o) { (o.*(e.device)).*(e.choice) = on; });
+            emit inkChosen(options().penInk, options().mouseInk);
+        });
+    }
 }
 
 void OptionsMenu::changeOptions(const std::function<void(KeptOptions&)>& change) {

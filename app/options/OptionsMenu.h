@@ -1,8 +1,8 @@
 #pragma once
 // The options of this run and the menu a right click on the toolbar's bare surface opens to
 // change them: the blank pages (their commands' actions), the screen to freeze, the picture
-// format and folder, the pictures folder opened, the toolbar kept on top, the global shortcut
-// (grabbed as the options say) and About. Changes are kept through the OptionsKeeper.
+// format and folder, the pictures folder opened, the toolbar kept on top, how each device's ink
+// is drawn, the global shortcut (grabbed as the options say) and About. Changes are kept through the OptionsKeeper.
 
 #include "KeptOptions.h"
 
@@ -39,6 +39,8 @@ signals:
     void liveRequested();
     // "大按钮" as kept, at the start and whenever it is chosen.
     void bigButtonsChosen(bool on);
+    // How the pen and touch, and the mouse, draw: as kept, at the start and at each change.
+    void inkChosen(InkOptions penAndTouch, InkOptions mouse);
     // Why the shortcut could not be had, for the toolbar's tooltip; empty when it was.
     void shortcutTrouble(const QString& text);
     // The global shortcut that works now ("Ctrl+Alt+B"), or empty: none, or not had.
@@ -50,6 +52,7 @@ private:
     void chooseLiveShortcut();
     void fillPresenterTools(QMenu& menu);
     void fillEditTools(QMenu& menu);
+    void fillInk(QMenu& menu);
     void changeOptions(const std::function<void(KeptOptions&)>& change);
     void chooseFolder();
     void openPictureFolder();

@@ -3,6 +3,7 @@
 #include "BoardKeys.h"
 #include "DevicePixels.h"
 #include "FormLayout.h"
+#include "HoldStill.h"
 #include "KeyCharacter.h"
 #include "LiveInk.h"
 #include "ScreenCursor.h"
@@ -29,6 +30,10 @@ TBoardView::TBoardView(Board& board, QWidget* window) : QWidget(window), board_(
     setMouseTracking(true);
     setTabletTracking(true); // a pen hovering moves the eraser's marker as the mouse does
     board_.document().addListener(this);
+    holdTimer_ = new QTimer(this);
+    holdTimer_->setSingleShot(true);
+    connect(holdTimer_, &QTimer::timeout, this,
+            [this] { board_.recogniseHeldStroke(Board::clockMs()); });
 }
 
 TBoardView::~TBoardView() {
@@ -342,7 +347,28 @@ QPoint TBoardView::toDevice(const Pointer& p) const {
 
 void TBoardView::mousePressEvent(QMouseEvent* event) {
     board_.setPressure(-1); // a mouse: the thickness's width
+    if (event->buttons() == event->button()) useInk(mouseInk_);
     pointerPress(pointerOf(*event));
+}
+
+void TBoardView::setInk(Board::InkChoice penAndTouch, Board::InkChoice mouse) {
+    penInk_ = penAndTouch;
+    mouseInk_ = mouse;
+}
+
+void TBoardView::useInk(const Board::InkChoice& ink) {
+    board_.setInk(ink);
+    recognising_ = ink.recognise;
+}
+
+// The board tells whether the hand has held still for hold::ms; when no move comes, the timer
+// asks once more just after that time.
+void TBoardView::watchHold() {
+    if (!recognising_ || !board_.strokes().isDrawing()) return;
+    if (board_.recogniseHeldStroke(Board::clockMs()))
+        holdTimer_->stop();
+    else
+        holdTimer_->start(static_cast<int>(hold::ms) + 10);
 }
 
 void TBoardView::mouseMoveEvent(QMouseEvent* event) {
@@ -407,7 +433,10 @@ void TBoardView::pointerMove(const Pointer& p) {
         const Qt::CursorShape own = layer ? Qt::CrossCursor : Qt::ArrowCursor;
         if (cursor().shape() != own) setCursor(own);
     }
-    if (target == Board::Target::Edit) imgEditMouseMove(at, p.modifiers & Qt::ShiftModifier);
+    if (target == Board::Target::Edit) {
+        imgEditMouseMove(at, p.modifiers & Qt::ShiftModifier);
+        if (p.buttons) watchHold();
+    }
     if (whiteboardMode_ && (board_.settings().tool == Tool::Laser || spotlight_.isOn())) {
         std::vector<QRect> areas;
         if (board_.settings().tool == Tool::Laser && target == Board::Target::Edit)
@@ -423,6 +452,7 @@ void TBoardView::pointerRelease(const Pointer& p) {
         return;
     }
     const QPoint at = toDevice(p);
+    holdTimer_->stop();
     if (pressed_ == Board::Target::Edit) imgEditMouseUp(at);
     if (!p.buttons) pressed_ = Board::Target::Surface;
 }

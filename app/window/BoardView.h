@@ -54,6 +54,9 @@ public:
     void zoomReset();
     double zoomFactor() const { return zoom_.factor(); }
 
+    // How a tablet's pen and touch, and the mouse, draw from their next press (Board::setInk).
+    void setInk(Board::InkChoice penAndTouch, Board::InkChoice mouse);
+
     // The spotlight (S) on or off; off again by Esc, which then does nothing else: true when
     // it was on.
     void toggleSpotlight();
@@ -153,6 +156,11 @@ private:
     void imgEditMouseMove(QPoint at, bool straight);
     bool drawingFigure() const;
     void imgEditMouseUp(QPoint at);
+    // The ink of the device that presses now.
+    void useInk(const Board::InkChoice& ink);
+    // After a move of a stroke being drawn: a shape when the hand has held still long enough,
+    // or a check once more when it may have by then (no move comes while the hand rests).
+    void watchHold();
     void openTextBox(QPoint at);
     void openTextBox(QPoint at, const TFont& font);
     // A key typed in the text box; true when it was the Enter that paints the text.
@@ -191,4 +199,7 @@ private:
     QPointF pinchCentre_;
     bool eraserEnd_ = false; // the pen's eraser end is in use
     QRect shownSelection_;   // where the selection's frame was painted last
+    Board::InkChoice penInk_, mouseInk_;
+    bool recognising_ = false;     // the press now recognises shapes held still
+    QTimer* holdTimer_ = nullptr;  // the check at the end of a hold
 };

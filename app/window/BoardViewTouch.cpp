@@ -32,6 +32,7 @@ void TBoardView::tabletEvent(QTabletEvent* event) {
     const Pointer p = pointerOf(*event);
     switch (event->type()) {
     case QEvent::TabletPress:
+        if (p.buttons == p.button) useInk(penInk_);
         pointerPress(p);
         break;
     case QEvent::TabletMove:
@@ -98,6 +99,7 @@ void TBoardView::touchBegins(const QTouchEvent& event) {
         pinch(event);
     } else {
         touch_ = Touch::Drawing;
+        useInk(penInk_);
         pointerPress(fingerOf(first, Qt::LeftButton));
     }
 }

@@ -90,6 +90,9 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
     connect(view_, &TBoardView::boardChanged, this, &TfrmMain::drawingChanged);
     connect(optionsMenu_, &OptionsMenu::liveRequested, this, &TfrmMain::toggleLiveMode);
     connect(optionsMenu_, &OptionsMenu::bigButtonsChosen, this, &TfrmMain::useBigButtons);
+    connect(optionsMenu_, &OptionsMenu::inkChosen, this, [this](InkOptions pen, InkOptions mouse) {
+        view_->setInk({pen.smooth, pen.recognise}, {mouse.smooth, mouse.recognise});
+    });
     connect(optionsMenu_, &OptionsMenu::shortcutTrouble, Panel1, &QWidget::setToolTip);
     connect(optionsMenu_, &OptionsMenu::shortcutInUse, Panel1, &TToolbarPanel::showShortcut);
     Panel1->firstInTabOrder()->setFocus();
