@@ -28,10 +28,9 @@ QString writeLessonFile(const QString& path, const Lesson& lesson) {
 }
 
 LessonSaved saveNextLesson(const QString& folder, const Lesson& lesson) {
-    return from(
-        writeNumbered(folder, 1, 1000, lessonFileName, [&](const QString& temporary) {
-            return writeLessonFile(temporary, lesson);
-        }));
+    return from(writeNumbered(folder, 1, 1000, lessonFileName, [&](const QString& temporary) {
+        return writeLessonFile(temporary, lesson);
+    }));
 }
 
 LessonSaved saveLessonAs(const QString& path, const Lesson& lesson, bool replaceExisting) {

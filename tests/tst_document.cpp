@@ -191,7 +191,7 @@ void DocumentTest::liveModesPageHasAPlainBase() {
     Board board(1, {});
     board.startLive({60, 40});
     const DocumentPage& p = board.pageRecord(0);
-    QVERIFY(p.base.isNull()); // no picture kept beside the ink layer
+    QVERIFY(p.base.isNull());                               // no picture kept beside the ink layer
     QCOMPARE(p.basePicture().pixel(59, 39), QRgb{liveKey}); // the key: nothing drawn
     board.chooseTool(Tool::Pen, 10000);
     board.press({5, 5});

@@ -224,13 +224,32 @@ void OptionsTest::shortcutKeys_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("taken");
     const std::pair<const char*, bool> rows[] = {
-        {"Ctrl+Alt+B", true},   {"F9", true},       {"Shift+F9", true},      {"Meta+X", true},
-        {"Ctrl+Shift+B", true}, {"Alt+F5", true},   {"Ctrl+A", false},       {"Ctrl+C", false},
-        {"Ctrl+V", false},      {"Ctrl+Z", false},  {"Ctrl+Shift+Z", false}, {"Ctrl+S", false},
-        {"Ctrl+P", false},      {"Ctrl+F", false},  {"Alt+F4", false},       {"Ctrl+F4", false},
-        {"B", false},           {"Shift+B", false}, {"Return", false},       {"Alt+Tab", false},
-        {"Ctrl+A, B", false},   {"Ctrl+D", false},  {"Ctrl+Shift+L", false}, {"Ctrl+Shift+S", false},
-        {"Ctrl+Alt+D", true},   {"Ctrl+L", true},
+        {"Ctrl+Alt+B", true},
+        {"F9", true},
+        {"Shift+F9", true},
+        {"Meta+X", true},
+        {"Ctrl+Shift+B", true},
+        {"Alt+F5", true},
+        {"Ctrl+A", false},
+        {"Ctrl+C", false},
+        {"Ctrl+V", false},
+        {"Ctrl+Z", false},
+        {"Ctrl+Shift+Z", false},
+        {"Ctrl+S", false},
+        {"Ctrl+P", false},
+        {"Ctrl+F", false},
+        {"Alt+F4", false},
+        {"Ctrl+F4", false},
+        {"B", false},
+        {"Shift+B", false},
+        {"Return", false},
+        {"Alt+Tab", false},
+        {"Ctrl+A, B", false},
+        {"Ctrl+D", false},
+        {"Ctrl+Shift+L", false},
+        {"Ctrl+Shift+S", false},
+        {"Ctrl+Alt+D", true},
+        {"Ctrl+L", true},
     };
     for (const auto& [name, taken] : rows)
         QTest::newRow(name) << QString(name) << taken;
@@ -242,7 +261,8 @@ void OptionsTest::shortcutKeys() {
     QString why;
     QCOMPARE(GlobalShortcut::parse(name, &why).has_value(), taken);
     QCOMPARE(why.isEmpty(), taken);
-    if (name == QLatin1String("Ctrl+D")) QCOMPARE(why, "whiteboard mode uses it to duplicate the strokes selected");
+    if (name == QLatin1String("Ctrl+D"))
+        QCOMPARE(why, "whiteboard mode uses it to duplicate the strokes selected");
 }
 
 // The dialog takes one combination, the last pressed; Enter keeps it, Esc cancels; a key that

@@ -604,13 +604,13 @@ void PenAndTouchTest::penInkIsSoftAndTheMousesStaysAsDesigned() {
     const qreal s = QGuiApplication::primaryScreen()->devicePixelRatio();
     const QRect area = QRect(QPoint(80, 180) * s, QPoint(420, 360) * s);
     Window pen(KeptOptions{}); // the defaults
-    const QImage soft = redOnWhite(pen, [&](const QList<QPointF>& p) {
-        pen.penStroke(pen_, p, QList<qreal>(p.size(), 0.6));
-    });
+    const QImage soft = redOnWhite(
+        pen, [&](const QList<QPointF>& p) { pen.penStroke(pen_, p, QList<qreal>(p.size(), 0.6)); });
     QVERIFY2(softPixels(soft, area) > 50, qPrintable(QString::number(softPixels(soft, area))));
 
     Window mouse(KeptOptions{}), plainMouse;
-    const QImage byDefault = redOnWhite(mouse, [&](const QList<QPointF>& p) { mouse.mouseStroke(p); });
+    const QImage byDefault =
+        redOnWhite(mouse, [&](const QList<QPointF>& p) { mouse.mouseStroke(p); });
     const QImage plain =
         redOnWhite(plainMouse, [&](const QList<QPointF>& p) { plainMouse.mouseStroke(p); });
     QCOMPARE(softPixels(byDefault, area), 0);
@@ -620,7 +620,8 @@ void PenAndTouchTest::penInkIsSoftAndTheMousesStaysAsDesigned() {
     KeptOptions smoothMouse;
     smoothMouse.mouseInk.smooth = true;
     Window asked(smoothMouse);
-    const QImage smoothed = redOnWhite(asked, [&](const QList<QPointF>& p) { asked.mouseStroke(p); });
+    const QImage smoothed =
+        redOnWhite(asked, [&](const QList<QPointF>& p) { asked.mouseStroke(p); });
     QVERIFY(softPixels(smoothed, area) > 50);
 }
 

@@ -3,9 +3,9 @@
 #include "Board.h"
 #include "Commands.h"
 #include "EditCommands.h"
-#include "LessonCommands.h"
 #include "ErrorBox.h"
 #include "GlobalShortcut.h"
+#include "LessonCommands.h"
 #include "PictureFolder.h"
 #include "ScreenCursor.h"
 #include "ScreenGeometry.h"
@@ -245,9 +245,9 @@ void OptionsMenu::fillEditTools(QMenu& menu) {
     for (const ToolRow& t : toolTable) {
         if (t.menu != ToolMenu::Edit) continue;
         QAction* a = commands_.tool(t.tag);
-        a->setText(QStringLiteral("%1 (%2)").arg(
-            QCoreApplication::translate("OptionsMenu", t.entry),
-            boardKeyText({BoardKey::Tool, int(t.tag)})));
+        a->setText(
+            QStringLiteral("%1 (%2)").arg(QCoreApplication::translate("OptionsMenu", t.entry),
+                                          boardKeyText({BoardKey::Tool, int(t.tag)})));
         a->setToolTip(QCoreApplication::translate("OptionsMenu", t.detail));
         menu.addAction(a);
     }

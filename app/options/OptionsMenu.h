@@ -2,7 +2,8 @@
 // The options of this run and the menu a right click on the toolbar's bare surface opens to
 // change them: the blank pages (their commands' actions), the screen to freeze, the picture
 // format and folder, the pictures folder opened, the toolbar kept on top, how each device's ink
-// is drawn, the global shortcut (grabbed as the options say) and About. Changes are kept through the OptionsKeeper.
+// is drawn, the global shortcut (grabbed as the options say) and About. Changes are kept through
+// the OptionsKeeper.
 
 #include "KeptOptions.h"
 
