@@ -370,6 +370,7 @@ private:
 
     // Every change of the page shown's list goes through these, for the listeners.
     void editShownPage(PageEdit edit);
+    void finishEdit(PageEdit edit);
     void undoShownPage();
     void redoShownPage();
     // What the listeners are told at the end of the call, in order: an edit of a page's list,

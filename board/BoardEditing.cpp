@@ -124,6 +124,18 @@ void Board::redrawFromRecord() {
     state.applyTo(canvas);
 }
 
+// The edit made the page's list, its picture drawn again from it, and the undo step that
+// history_.begin opened closed over it.
+void Board::finishEdit(PageEdit edit) {
+    editShownPage(std::move(edit));
+    redrawFromRecord();
+    collectChanges();
+    history_.finish(edit_.Picture()->Image(), edit_.Canvas().Pen.Mode(), true);
+    unsaved_ = true;
+    ++shown().revision;
+    strokesChanged_ = true;
+}
+
 bool Board::applyEdit(PageEdit edit, bool selectInserted) {
     if (engine_.isDrawing() || history_.recording() || !edit_.HasPicture()) return false;
     if (edit.removed.empty() && edit.inserted.empty()) return false;
@@ -133,13 +145,7 @@ bool Board::applyEdit(PageEdit edit, bool selectInserted) {
     std::vector<std::uint64_t> inserted;
     for (const auto& [at, s] : edit.inserted)
         inserted.push_back(s->id);
-    editShownPage(std::move(edit));
-    redrawFromRecord();
-    collectChanges();
-    history_.finish(edit_.Picture()->Image(), edit_.Canvas().Pen.Mode(), true);
-    unsaved_ = true;
-    ++shown().revision;
-    strokesChanged_ = true;
+    finishEdit(std::move(edit));
     if (selectInserted) selection_ = inserted;
     keepSelectionOnPage();
     selectionChanged_ = true;
@@ -363,13 +369,7 @@ void Board::endSelectionDrag(bool commit) {
         edit.removed.emplace_back(at, s);
         edit.inserted.emplace_back(at, strokeEdit::placed(*s, by));
     }
-    editShownPage(std::move(edit));
-    redrawFromRecord();
-    collectChanges();
-    history_.finish(edit_.Picture()->Image(), edit_.Canvas().Pen.Mode(), true);
-    unsaved_ = true;
-    ++shown().revision;
-    strokesChanged_ = true;
+    finishEdit(std::move(edit));
     selectionChanged_ = true;
 }
 

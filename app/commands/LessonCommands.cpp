@@ -104,8 +104,12 @@ void LessonCommands::saveLesson() {
     if (board_.strokes().isDrawing()) return;
     const lesson::Lesson l = lessonNow();
     if (l.pages.empty()) return;
-    const lesson::LessonSaved written = file_.isEmpty() ? lesson::saveNextLesson(host_.folder(), l)
-                                                        : lesson::saveLessonAs(file_, l, true);
+    afterSave(file_.isEmpty() ? lesson::saveNextLesson(host_.folder(), l)
+                          : lesson::saveLessonAs(file_, l, true));
+}
+
+// The session's file from now on, every page saved; or the error.
+void LessonCommands::afterSave(const lesson::LessonSaved& written) {
     if (!written.ok) {
         host_.error(written.message);
         return;
@@ -124,15 +128,7 @@ void LessonCommands::saveLessonAs() {
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".tavrel");
     // The dialog asked before a file was chosen to be replaced.
-    const lesson::LessonSaved written = lesson::saveLessonAs(path, lessonNow(), true);
-    if (!written.ok) {
-        host_.error(written.message);
-        return;
-    }
-    file_ = written.path;
-    board_.markAllSaved();
-    emit saved();
-    host_.note(tr("Saved %1").arg(QFileInfo(written.path).fileName()));
+    afterSave(lesson::saveLessonAs(path, lessonNow(), true));
 }
 
 void LessonCommands::open() {

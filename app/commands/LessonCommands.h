@@ -13,6 +13,7 @@
 #include "Board.h"
 #include "BoardKeys.h"
 #include "Lesson.h"
+#include "LessonSave.h"
 
 #include <QObject>
 #include <QString>
@@ -55,6 +56,7 @@ signals:
     void saved();
 
 private:
+    void afterSave(const lesson::LessonSaved& written);
     QAction* make(const QString& text, BoardKeyAction key, const std::function<void()>& run);
     void saveLesson();
     void saveLessonAs();
