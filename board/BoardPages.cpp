@@ -126,6 +126,7 @@ bool Board::startWith(std::vector<OpenedPage> pages, const PixelFormat& format) 
     const Notifier notifier(*this);
     if (pages.empty()) return false;
     std::vector<DocumentPage> taken;
+    taken.reserve(pages.size());
     for (OpenedPage& p : pages)
         taken.push_back(pageOf(std::move(p)));
     start(taken.front().basePicture(), format);

@@ -61,7 +61,7 @@ std::shared_ptr<Stroke> rethickened(const Stroke& s, int thickness, qreal scale)
         toolRow(s.tool).kind == StrokeKind::Highlight ? r->highlighterWidth : r->before.pen.Width();
     for (std::size_t i = 1; i < r->points.size(); ++i)
         if (r->points[i].pressure >= 0 && r->points[i].size > 0)
-            r->points[i].size = pressedWidth(base, r->points[i].pressure);
+            r->points[i].size = pressedWidth(base, static_cast<double>(r->points[i].pressure));
     refreshBounds(*r, s.bounds);
     return r;
 }

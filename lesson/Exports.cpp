@@ -397,6 +397,7 @@ void xoppDrawn(QXmlStreamWriter& x, const Drawn& d) {
             QString::number(highlight ? s.highlighterWidth : std::max(1, s.before.pen.Width()));
         for (const std::vector<QPointF>& line : s.shape) {
             std::vector<QPointF> at;
+            at.reserve(line.size());
             for (const QPointF& p : line)
                 at.push_back(p + QPointF(0.5, 0.5));
             xoppStroke(x, highlight ? QStringLiteral("highlighter") : QStringLiteral("pen"),

@@ -25,7 +25,7 @@ QString describe(const QSqlError& e, const QString& path) {
     if (code == sqliteFull) return safefile::describe(ENOSPC);
     if (code == sqliteIoError || code == sqliteCannotOpen) {
         struct statvfs disk {};
-        constexpr unsigned long long nearlyNothing = 1024 * 1024;
+        constexpr unsigned long long nearlyNothing = 1024ULL * 1024;
         const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
         if (::statvfs(folder.constData(), &disk) == 0 &&
             static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < nearlyNothing)

@@ -29,7 +29,7 @@ bool taken(const QString& path) {
 // why not.
 QString fillAndSync(safefile::TemporaryFile& file,
                     const std::function<QString(const QString&)>& fill) {
-    const QString problem = fill(file.path());
+    QString problem = fill(file.path());
     if (!problem.isEmpty()) return problem;
     if (!file.writeAndSync({})) return safefile::describe(file.error());
     return {};

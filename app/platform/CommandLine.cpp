@@ -214,7 +214,7 @@ std::optional<int> runExportCommand(int argc, char** argv) {
                          .constData());
         return 2;
     }
-    const QString format = args.at(from + 1);
+    const QString& format = args.at(from + 1);
     if (!lesson::exportFormats().contains(format)) {
         std::fprintf(stderr, "%s: %s\n", programName,
                      QCoreApplication::translate("CommandLine",

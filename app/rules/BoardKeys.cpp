@@ -82,6 +82,7 @@ const std::array<KeyEntry, 47> otherKeys = {{
 const std::vector<KeyEntry>& keys() {
     static const std::vector<KeyEntry> table = [] {
         std::vector<KeyEntry> all;
+        all.reserve(std::size(toolTable) + otherKeys.size());
         for (const ToolRow& t : toolTable)
             all.push_back({t.key, t.shift ? shift : none, tool(t.tag), t.help});
         all.insert(all.end(), otherKeys.begin(), otherKeys.end());

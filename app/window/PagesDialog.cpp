@@ -47,6 +47,7 @@ void PagesDialog::fill() {
 // where it was to its row.
 void PagesDialog::moved() {
     std::vector<int> order;
+    order.reserve(static_cast<std::size_t>(list_->count()));
     for (int row = 0; row < list_->count(); ++row)
         order.push_back(list_->item(row)->data(Qt::UserRole).toInt());
     for (std::size_t r = 0; r < order.size(); ++r) {
