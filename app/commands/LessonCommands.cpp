@@ -105,7 +105,7 @@ void LessonCommands::saveLesson() {
     const lesson::Lesson l = lessonNow();
     if (l.pages.empty()) return;
     afterSave(file_.isEmpty() ? lesson::saveNextLesson(host_.folder(), l)
-                          : lesson::saveLessonAs(file_, l, true));
+                              : lesson::saveLessonAs(file_, l, true));
 }
 
 // The session's file from now on, every page saved; or the error.
