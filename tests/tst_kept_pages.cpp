@@ -7,6 +7,7 @@
 #include "KeptPages.h"
 #include "PageKeeper.h"
 #include "Recovery.h"
+#include "SessionDelays.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +85,7 @@ Q_DECLARE_METATYPE(PixelFormat)
 class KeptPagesTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { SessionDelays::shortenForTests(); }
     void pagesComeBackAsDrawn_data();
     void pagesComeBackAsDrawn();
     void aFewStrokesCostKilobytes();
@@ -426,7 +428,8 @@ void KeptPagesTest::notInTheMiddleOfAFigure() {
     w.use(Tool::Rectangle, 1, 0x00FF00);
     w.run({press(10, 10), move(50, 40)});
     keeper->changed();
-    QTest::qWait(DrawingKeeper::keepAfterMs + 2 * DrawingKeeper::strokeEndPollMs);
+    QTest::qWait(SessionDelays::of(DrawingKeeper::keepAfterMs) +
+                 2 * SessionDelays::of(DrawingKeeper::strokeEndPollMs));
     QVERIFY(!QDir(folder).exists());
     w.run({move(60, 50), release(60, 50)});
     QTRY_COMPARE_WITH_TIMEOUT(kept::readPages(folder).pages.size(), std::size_t(1), 20000);
@@ -437,7 +440,7 @@ void KeptPagesTest::notInTheMiddleOfAFigure() {
     w.use(Tool::Pen, 1, 0x0000FF);
     w.run({press(5, 70), move(100, 70), release(100, 70)});
     keeper->changed();
-    QTest::qWait(DrawingKeeper::keepAfterMs / 2);
+    QTest::qWait(SessionDelays::of(DrawingKeeper::keepAfterMs) / 2);
     QVERIFY(sameColours(kept::readPages(folder).pages[0].picture, before));
     QTRY_VERIFY_WITH_TIMEOUT(
         sameColours(kept::readPages(folder).pages[0].picture, w.board.picture()->Image()), 20000);

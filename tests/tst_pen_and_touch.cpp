@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "FixedPictureCapture.h"
 #include "KeptOptions.h"
+#include "SessionDelays.h"
 #include "ToolbarPanel.h"
 #include "UnitMain.h"
 
@@ -156,6 +157,7 @@ private:
 };
 
 void PenAndTouchTest::initTestCase() {
+    SessionDelays::shortenForTests();
     pen_ =
         device("pen", QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen, penCaps);
     penWithoutPressure_ =

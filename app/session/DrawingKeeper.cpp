@@ -1,6 +1,7 @@
 #include "DrawingKeeper.h"
 
 #include "KeptPages.h"
+#include "SessionDelays.h"
 
 #include <QDir>
 #include <QEvent>
@@ -34,7 +35,7 @@ DrawingKeeper::DrawingKeeper(const Board& board, const QString& folder,
                              std::unique_ptr<QLockFile> lock)
     : board_(board), lock_(std::move(lock)), writer_(folder), timer_(new QTimer(this)) {
     timer_->setSingleShot(true);
-    timer_->setInterval(keepAfterMs);
+    timer_->setInterval(SessionDelays::of(keepAfterMs));
     connect(timer_, &QTimer::timeout, this, &DrawingKeeper::sendChanges);
 }
 
@@ -42,7 +43,7 @@ DrawingKeeper::~DrawingKeeper() = default;
 
 void DrawingKeeper::changed() {
     // Not restarted while it runs: a long drawing is kept too.
-    if (!timer_->isActive()) timer_->start(keepAfterMs);
+    if (!timer_->isActive()) timer_->start(SessionDelays::of(keepAfterMs));
 }
 
 void DrawingKeeper::dropped() {
@@ -77,7 +78,7 @@ void DrawingKeeper::sendChanges() {
     // A figure being dragged shows on the page as its rubber band: the page is kept once the
     // button is let go.
     if (board_.strokes().isDrawing()) {
-        timer_->start(strokeEndPollMs);
+        timer_->start(SessionDelays::of(strokeEndPollMs));
         return;
     }
     sendChangesNow();

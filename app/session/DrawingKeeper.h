@@ -23,6 +23,7 @@ class DrawingKeeper : public QObject {
     Q_OBJECT
 public:
     // How long after a change the pages are written: a stroke's worth of changes go at once.
+    // (Both times as they run: SessionDelays::of.)
     static constexpr int keepAfterMs = 2000;
     // While a stroke is being drawn, how often the keeper looks for its end.
     static constexpr int strokeEndPollMs = 250;
