@@ -1,13 +1,17 @@
 # A Wayland session for display tests, sourced after scripts/display-driver.sh: headless sway
 # (pixman renderer, XWayland) with a known picture as the output's background, its own session
 # bus, pipewire and the desktop portal (xdg-desktop-portal with the wlr back end), all run as
-# an unprivileged user, since sway refuses to run as root. Everything is stopped when the
-# script ends (through the driver's cleanup).
+# an unprivileged user, since sway refuses to run as root: a user of the test's own (named
+# after it, made once), so that sessions of tests beside each other never share one. Everything
+# the session starts is stopped by its process id when the script ends (through the driver's
+# cleanup).
 #
 # After wayland_session: DISPLAY is XWayland's (root may use it: xdotool reaches the program's
 # X11 windows), as_user runs a command in the session, swaytree prints sway's window tree.
 
-SESSION_USER=tavrel-test
+# The session's user: tavrel- and the test's name (the caller may name another before it
+# sources this).
+SESSION_USER="${SESSION_USER:-tavrel-$(basename "$0" .sh | tr _ -)}"
 SESSION_RUNTIME=""
 SESSION_ENV=()
 PORTAL_PID=""
@@ -29,8 +33,9 @@ session_start() {
 # of its own that starts no services: what the test does not start is not there.
 session_user_and_bus() {
   local picture="$1"
-  id "$SESSION_USER" >/dev/null 2>&1 || useradd --create-home --shell /bin/sh "$SESSION_USER"
+  test_user "$SESSION_USER" || fail "no user $SESSION_USER for the session"
   SESSION_RUNTIME="$(mktemp -d /tmp/tavrel-session.XXXXXX)"
+  DRIVER_FOLDERS+=("$SESSION_RUNTIME")
   chown "$SESSION_USER:" "$SESSION_RUNTIME"; chmod 0700 "$SESSION_RUNTIME"
   chmod 0755 "$WORK"; chmod 0644 "$picture"
   cat > "$WORK/session-bus.conf" <<EOF
@@ -193,7 +198,7 @@ install_for_desktop() {
   convert -size 1920x1080 gradient:'#e8f0ff'-'#8098b8' -depth 8 "$WORK/known.png"
   PREFIX="$WORK/home/.local"
   mkdir -p "$PREFIX"
-  cmake --install "$build" --prefix "$PREFIX" >/dev/null
+  install_build "$build" "$PREFIX" || fail "the program did not install into $PREFIX"
 }
 
 # portal_delay SECONDS: from now on the wlr back end answers that much later.

@@ -6,6 +6,7 @@
 set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
+own_display 1920x1080x24
 work=$WORK; sw=$SCREEN_WIDTH
 # The program saves beside its own file: run a copy from a fresh folder.
 cp "$build/tavrel-whiteboard" "$work/"

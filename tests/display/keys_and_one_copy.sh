@@ -105,10 +105,13 @@ PY
 }
 
 # Bad input: refused with status 2, nothing started.
+own_display 1920x1080x24
 run_for 2 5 "$prog" --no-such-option
 run_for 2 5 "$prog" --shortcut Ctrl+Alt+Space
 run_for 2 5 "$prog" --shortcut b
 run_for 2 5 "$prog" --toggle --quit
+[ -z "$(xdotool search --onlyvisible --name 'Tavrel' 2>/dev/null)" ] || fail "bad input started the program"
+stop_own_display
 
 session openbox
 session none

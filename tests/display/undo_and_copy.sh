@@ -8,6 +8,7 @@
 set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
+own_display 1920x1080x24
 command -v xclip >/dev/null || fail "xclip is missing"
 work=$WORK
 # The program saves beside its own file: run a copy from a fresh folder.
