@@ -43,7 +43,7 @@ for size in "${sizes[@]}"; do
   DRIVER_PIDS+=($!)
   picom --backend xrender >/dev/null 2>&1 &
   DRIVER_PIDS+=($!)
-  sleep 1.5
+  compositor_ready
 
   # The program: at rest, live mode, a pen stroke, the segments, Esc twice.
   rm -rf "$WORK/prog"; mkdir -p "$WORK/prog"; cp "$build/tavrel-whiteboard" "$WORK/prog/"

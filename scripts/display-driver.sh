@@ -317,6 +317,42 @@ end_whiteboard() {
   panel_at_rest
 }
 
+# compositor_ready: waits until a compositing manager has taken the screen over (owns the
+# selection _NET_WM_CM_S0, as picom does once it composites, and as the program looks for
+# one); fails after 30 s.
+compositor_ready() {
+  /usr/bin/python3 - <<'PY' || fail "no compositing manager took the screen over"
+import ctypes, sys, time
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+selection = x.XInternAtom(display, b"_NET_WM_CM_S0", 0)
+for _ in range(300):
+    if x.XGetSelectionOwner(display, selection):
+        sys.exit(0)
+    time.sleep(0.1)
+sys.exit(1)
+PY
+  wait_for_stable_screen # its first frame is on the screen
+}
+
+# wait_for_row RRGGBB Y X0 X1: polls until the screen's row Y from X0 to X1 (not included) is all
+# of that colour; fails after 15 s.
+wait_for_row() {
+  for _ in $(seq 150); do
+    [ "$(grab_screen | convert ppm:- -crop "$(($4 - $3))x1+$3+$2" -depth 8 txt:- 2>/dev/null |
+      grep -v '^#' | grep -vc "#$1 ")" = 0 ] && return 0
+    sleep 0.1
+  done
+  fail "the screen's row $2 from $3 to $4 is not all #$1"
+}
+
 # ---- Pictures.
 
 # show_known_picture FILE: a gradient of the screen's size, set as the root window's picture.

@@ -60,7 +60,7 @@ key s                                                   # and the spotlight arou
 look overlays here
 key ctrl+s; wait_file "$img/0001.bmp"
 key Escape                                              # the spotlight goes, the mode stays
-sleep 1.5                                               # the trail fades
+wait_for_row FFFFFF 900 700 1250                        # the trail fades
 look page
 window_geometry; [ "$WIDTH" = "$PRIMARY_W" ] || fail "Esc with the spotlight on ended the mode"
 key Delete
@@ -121,7 +121,7 @@ source "$(dirname "$0")/../../scripts/live-checks.sh"
 BUILD="$build"
 start_live_client                                       # orange beneath everything
 picom --backend xrender >/dev/null 2>&1 & DRIVER_PIDS+=($!)
-sleep 1.5
+compositor_ready
 rm -rf "$img"
 start_program "$work/prog/tavrel-whiteboard"
 live "$work/prog/tavrel-whiteboard"
@@ -140,7 +140,7 @@ key s
 look live-overlays here
 key ctrl+s; wait_file "$img/0001.bmp"
 key Escape
-sleep 1.5
+wait_for_row FF8000 900 700 1250                        # the trail fades
 look live-page
 [ "$(xdotool search --pid "$APP" --onlyvisible | wc -l)" -ge 1 ] || fail "Esc with the spotlight on ended live mode"
 key Delete
