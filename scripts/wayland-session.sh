@@ -119,6 +119,13 @@ PY
 wayland_session() {
   local size="$1" picture="$2"
   [ "$(id -u)" = 0 ] || { echo "a Wayland session needs root (to run it as another user): skipped"; exit 77; }
+  # xdg-desktop-portal-wlr writes every screenshot to the one file /tmp/out.png, whoever asks:
+  # two sway sessions at once would take each other's pictures, or fail on a file another user
+  # owns. So one sway session at a time on the machine (a lock the test holds until it ends;
+  # ctest knows it too, RESOURCE_LOCK), and a file a session left behind goes first.
+  exec {SWAY_LOCK}>>/run/lock/tavrel-wlr-screenshot.lock
+  flock -w 900 "$SWAY_LOCK" || fail "another sway session kept /tmp/out.png for 15 minutes"
+  rm -f /tmp/out.png
   session_user_and_bus "$picture"
   cat > "$WORK/sway.conf" <<EOF
 output HEADLESS-1 resolution ${size} position 0 0 bg $picture fill
