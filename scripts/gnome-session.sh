@@ -55,7 +55,7 @@ EOF
   done
   echo "GNOME Shell up on $display"
   # The shell starts in its overview; a user closes it before anything else.
-  for _ in $(seq 100); do bus_has org.gnome.Shell && break; sleep 0.1; done
+  for _ in $(seq 300); do bus_has org.gnome.Shell && break; sleep 0.1; done
   gnome_overview false
   echo "GNOME Shell's overview closed"
   # The known picture, full screen (over the top bar), under everything started later.

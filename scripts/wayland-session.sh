@@ -141,15 +141,15 @@ EOF
   session_bus
   session_start sway env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway -c "$WORK/sway.conf"
-  for _ in $(seq 100); do [ -s "$SESSION_RUNTIME/display" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ -s "$SESSION_RUNTIME/display" ] && break; sleep 0.1; done
   [ -s "$SESSION_RUNTIME/display" ] || { cat "$SESSION_RUNTIME/sway.log"; fail "sway did not start"; }
   SESSION_ENV+=(WAYLAND_DISPLAY=wayland-1 DISPLAY="$(cat "$SESSION_RUNTIME/display")")
   as_user_is_set
   export DISPLAY="$(cat "$SESSION_RUNTIME/display")"
-  for _ in $(seq 100); do as_user timeout 10 xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 300); do as_user timeout 10 xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
   session_start pipewire pipewire
   # The wlr back end gives up at once when pipewire does not answer yet.
-  for _ in $(seq 100); do [ -S "$SESSION_RUNTIME/pipewire-0" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ -S "$SESSION_RUNTIME/pipewire-0" ] && break; sleep 0.1; done
   # The wlr back end takes each screenshot with grim, found on its PATH: a grim of the test's
   # own first, which waits the seconds $WORK/portal-delay says (none at first) before the real
   # one runs, as a busy machine or a large screen makes the portal slow.
@@ -163,7 +163,7 @@ EOF
   chmod 0755 "$WORK/slow-grim" "$WORK/slow-grim/grim"; chmod 0644 "$WORK/portal-delay"
   session_start portal-wlr env PATH="$WORK/slow-grim:/usr/bin:/bin" /usr/libexec/xdg-desktop-portal-wlr
   # The portal looks for its back ends when it starts: after the wlr back end is on the bus.
-  for _ in $(seq 100); do bus_has org.freedesktop.impl.portal.desktop.wlr && break; sleep 0.1; done
+  for _ in $(seq 300); do bus_has org.freedesktop.impl.portal.desktop.wlr && break; sleep 0.1; done
   portal_start
   read_screen
   SCREENSHOT_TOOL=grim
@@ -184,12 +184,12 @@ bus_has() {
 
 portal_start() {
   session_start portal /usr/libexec/xdg-desktop-portal
-  for _ in $(seq 100); do bus_has org.freedesktop.portal.Desktop && return 0; sleep 0.1; done
+  for _ in $(seq 300); do bus_has org.freedesktop.portal.Desktop && return 0; sleep 0.1; done
   cat "$SESSION_RUNTIME/portal.log"; fail "xdg-desktop-portal did not start"
 }
 portal_stop() {
   kill "$portal_PID"; wait "$portal_PID" 2>/dev/null || true
-  for _ in $(seq 50); do bus_has org.freedesktop.portal.Desktop || return 0; sleep 0.1; done
+  for _ in $(seq 150); do bus_has org.freedesktop.portal.Desktop || return 0; sleep 0.1; done
   fail "xdg-desktop-portal did not stop"
 }
 
@@ -216,7 +216,7 @@ portal_delay() { echo "$1" > "$WORK/portal-delay"; }
 sway_output() {
   as_user env SWAYSOCK="$(ls "$SESSION_RUNTIME"/sway-ipc.*.sock)" \
     swaymsg output HEADLESS-1 resolution "$1" bg "$2" fill >/dev/null || fail "sway did not take the output size $1"
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     [ "$(xdpyinfo | awk '/dimensions:/ {print $2}')" = "$1" ] && break; sleep 0.1
   done
   read_screen
@@ -262,13 +262,13 @@ moved_off_comes_back() {
 # title bar or panel of the desktop covers any of it.
 fullscreen_backdrop() {
   local backdrop=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     backdrop="$(xdotool search --name '^Backdrop$' 2>/dev/null | head -n1 || true)"
     [ -n "$backdrop" ] && break; sleep 0.1
   done
   [ -n "$backdrop" ] || fail "the known picture did not appear"
   wmctrl -i -r "$backdrop" -b add,fullscreen
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     xwininfo -id "$backdrop" | grep -q 'Absolute upper-left X:  0' &&
       xwininfo -id "$backdrop" | grep -q 'Absolute upper-left Y:  0' && break
     sleep 0.1

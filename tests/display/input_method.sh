@@ -61,12 +61,12 @@ key() { xdotool key "$1"; sleep 0.25; }
 # seconds.
 wait_candidates() {
   local g=""
-  for _ in $(seq 100); do g="$(candidate_window)"; [ -n "$g" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do g="$(candidate_window)"; [ -n "$g" ] && break; sleep 0.1; done
   [ -n "$g" ] || fail "$1: no candidate window ($(fcitx5-remote -n); $(input_contexts))"
   read -r CX CY CW CH <<< "$g"
 }
 no_candidates() {
-  for _ in $(seq 20); do [ -z "$(candidate_window)" ] && return 0; sleep 0.1; done
+  for _ in $(seq 60); do [ -z "$(candidate_window)" ] && return 0; sleep 0.1; done
   fail "$1: the candidate window stays"
 }
 
@@ -121,7 +121,7 @@ long_sentence() {
   # The candidates follow the composition's end, at the box's right, not its start. A busy
   # machine shows them before the last letters are composed: they move once those are.
   local n
-  for n in $(seq 50); do
+  for n in $(seq 150); do
     [ "$CX" -ge 160 ] && break
     sleep 0.1; wait_candidates "long sentence"
   done

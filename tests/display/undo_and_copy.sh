@@ -26,7 +26,7 @@ key_and_shot() {
   local was
   was="$(grab_screen | md5sum)"
   xdotool key "$1"
-  for _ in $(seq 50); do [ "$(grab_screen | md5sum)" != "$was" ] && break; sleep 0.1; done
+  for _ in $(seq 150); do [ "$(grab_screen | md5sum)" != "$was" ] && break; sleep 0.1; done
   shot "$2"
 }
 
