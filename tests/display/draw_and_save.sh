@@ -33,6 +33,11 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 [ -n "$held" ] || fail "xclip did not take the clipboard"
+# The box shows (white), as a user sees it before pasting.
+for _ in $(seq 300); do
+  [ "$(grab_screen | convert ppm:- -crop 120x20+110+806 -depth 8 txt:- 2>/dev/null | grep -c '#FFFFFF ')" -gt 2000 ] && break
+  sleep 0.1
+done
 xdotool key ctrl+v
 # The program asks xclip for the text and shows it in the box (in blue, smoothed: some 70 pixels
 # of pure blue), then Return.
