@@ -5,7 +5,9 @@
 # permission granted) and KDE Plasma (headless KWin: KWin's own screenshot for the installed
 # program; the desktop portal for a copy KWin refuses, when xdg-desktop-portal-kde runs here).
 # 200 ms of each are the wait before the capture. Prints the first time after launch and the
-# median of the later ones. Desktops that cannot run here are reported as skipped.
+# median of the later ones. Desktops that cannot run here are reported as skipped; a desktop
+# whose measurement gets no answer, or fails, fails the script (the figures keep no thresholds).
+# Its last line counts the desktops measured, skipped and failed.
 #
 #   bench/desktop_press_to_frozen.sh BUILD [ROUNDS] [DESKTOPS...]   (x11 gnome kde kde-portal)
 set -uo pipefail
@@ -21,12 +23,13 @@ measure() {
   # A desktop that stops answering is reported as failed after 5 minutes, never waited for.
   timeout -k 10 300 bash -euo pipefail -s "$build" "$rounds" "$desktop" "$root" <<'SCRIPT'
 build="$1"; rounds="$2"; desktop="$3"; root="$4"
+SESSION_USER="tavrel-bench-$desktop" # a user of this measurement's own for its session
 source "$root/scripts/display-driver.sh"
 convert -size 1920x1080 gradient:'#e8f0ff'-'#8098b8' -depth 8 "$WORK/known.png"
 program="$build/tavrel-whiteboard"
 install_for_user() {
   mkdir -p "$WORK/home/.local"
-  cmake --install "$build" --prefix "$WORK/home/.local" >/dev/null
+  install_build "$build" "$WORK/home/.local"
   program="$WORK/home/.local/bin/tavrel-whiteboard"
 }
 case "$desktop" in
@@ -73,9 +76,15 @@ median=$(printf '%s\n' "${later[@]}" | sort -n | awk '{a[NR]=$1} END {print a[in
 echo "$desktop: press to frozen, first after launch ${times[0]} ms; later ($rounds) median $median ms; all: ${later[*]}"
 SCRIPT
   local status=$?
-  [ $status = 77 ] && echo "$desktop: skipped"
-  [ $status = 124 ] && echo "$desktop: no answer within 5 minutes"
-  [ $status = 0 ] || [ $status = 77 ] || echo "$desktop: failed (status $status)"
+  case $status in
+    0) measured=$((measured + 1)) ;;
+    77) echo "$desktop: skipped"; skipped=$((skipped + 1)) ;;
+    124) echo "$desktop: failed: no answer within 5 minutes"; failed=$((failed + 1)) ;;
+    *) echo "$desktop: failed (status $status)"; failed=$((failed + 1)) ;;
+  esac
 }
 
+measured=0 skipped=0 failed=0
 for d in "${desktops[@]}"; do measure "$d"; done
+echo "desktops: $measured measured, $skipped skipped, $failed failed"
+[ "$failed" = 0 ]

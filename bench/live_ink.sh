@@ -24,18 +24,18 @@ command -v picom >/dev/null || { echo "no picom: skipped"; exit 77; }
 # segments one under the other across the screen's upper half: "FIRST LATER", the first segment
 # and the median of the others. MODE drag times each stroke's first move (in the program it
 # also copies the layer for the undo history: its first change); drag-on a move within a
-# stroke.
+# stroke. A segment whose ink never shows within 2 s gives no figure: to_screen fails.
 to_screen() {
-  local times=() i y
+  local times=() i y t
   for ((i = 1; i <= segments; i++)); do
     y=$((150 + i * 25 + ${2:-0}))
-    # A segment whose ink never showed counts as the 2000 ms waited for it.
-    times+=("$("$build/watch-screen" "$1" 300 "$y" 700 "$y" 498 $((y - 1)) 4 3 2000 2>/dev/null ||
-      echo 2000)")
+    t="$("$build/watch-screen" "$1" 300 "$y" 700 "$y" 498 $((y - 1)) 4 3 2000 2>/dev/null)" || return 1
+    times+=("$t")
     sleep 0.2
   done
   echo "${times[0]} $(median "${times[@]:1}")"
 }
+no_ink() { fail "$1: the ink of a segment ($2) never showed within 2 s"; }
 
 for size in "${sizes[@]}"; do
   own_display "${size}x24"
@@ -43,7 +43,7 @@ for size in "${sizes[@]}"; do
   DRIVER_PIDS+=($!)
   picom --backend xrender >/dev/null 2>&1 &
   DRIVER_PIDS+=($!)
-  sleep 1.5
+  compositor_ready
 
   # The program: at rest, live mode, a pen stroke, the segments, Esc twice.
   rm -rf "$WORK/prog"; mkdir -p "$WORK/prog"; cp "$build/tavrel-whiteboard" "$WORK/prog/"
@@ -60,8 +60,10 @@ for size in "${sizes[@]}"; do
   ours_ms=$(per_move $(( $(cpu_ticks "$APP") - t )) "$moves")
   settle
   live_rss=$(rss_mb "$APP")
-  read -r ours_first ours_later < <(to_screen drag)
-  read -r _ ours_within < <(to_screen drag-on 400)
+  figures="$(to_screen drag)" || no_ink program "a stroke's first move"
+  read -r ours_first ours_later <<<"$figures"
+  figures="$(to_screen drag-on 400)" || no_ink program "a move within a stroke"
+  read -r _ ours_within <<<"$figures"
   xdotool mousemove 10 1000 key Escape; sleep 0.3; xdotool key Escape
   sleep 4 # memory goes back within 3 s of the end
   after_rss=$(rss_mb "$APP")
@@ -76,8 +78,10 @@ for size in "${sizes[@]}"; do
     sleep 2
     t=$(cpu_ticks "$gromit"); pen_path "$moves"; sleep 0.3
     peer_ms=$(per_move $(( $(cpu_ticks "$gromit") - t )) "$moves")
-    read -r peer_first peer_later < <(to_screen drag)
-    read -r _ peer_within < <(to_screen drag-on 400)
+    figures="$(to_screen drag)" || no_ink gromit-mpx "a stroke's first move"
+    read -r peer_first peer_later <<<"$figures"
+    figures="$(to_screen drag-on 400)" || no_ink gromit-mpx "a move within a stroke"
+    read -r _ peer_within <<<"$figures"
     peer="CPU per move $peer_ms ms; move to screen: a stroke's first move $peer_later ms (the very first $peer_first ms), a move within a stroke $peer_within ms"
     stop_pids "$gromit"
   fi

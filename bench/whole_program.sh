@@ -76,6 +76,7 @@ session() {
 # The ellipse band's moves in-process: what drawing and composing one move costs.
 inprocess=$( (cd "$build" && ./bench/bench_canvas --benchmark_filter='EllipseRubberBandMoveWithRepaint4K/2$' \
   --benchmark_format=csv 2>/dev/null) | awk -F, '/EllipseRubberBand/ {printf "%.2f", $4 / 1000}')
+[ -n "$inprocess" ] || fail "bench_canvas gave no figure for the ellipse band's move"
 
 for size in "${sizes[@]}"; do
   own_display "${size}x24"
@@ -174,7 +175,7 @@ for size in "${sizes[@]}"; do
   echo "pen move ($moves, 4 ms apart): program $PEN_MS ms (median of $sessions sessions" \
        "$(median "${pens[@]}") ms); plain Qt scribble $scribble_ms ms"
   echo "full-screen ellipse band move ($band_moves): program $BAND_MS ms (median of $sessions" \
-       "sessions $(median "${bands[@]}") ms); in-process at 4K ${inprocess:-?} ms"
+       "sessions $(median "${bands[@]}") ms); in-process at 4K $inprocess ms"
   echo "at rest after each of $sessions sessions, MB: ${after[*]} (before the first: $rest_rss)"
   echo "at rest after a session with the lesson's PDF (ten pages), MB: $pdf_after; after a" \
        "session of live mode: $live_after (before the first session: $rest_rss)"

@@ -80,6 +80,21 @@ build() {
   cmake --build "$dir" "${targets[@]}" -- -j"$(nproc)"
 }
 
+# install_build BUILD PREFIX: installs the program built in BUILD under PREFIX (cmake --install),
+# as a user installs it into ~/.local. The installation writes the desktop entry it installs
+# into the build folder first (its Exec names the prefix), and so does the package's build:
+# tests beside each other take turns at it (a lock in the build folder), so that none installs
+# another's entry.
+install_build() {
+  flock -w 600 "$1/install.lock" cmake --install "$1" --prefix "$2" >/dev/null
+}
+
+# build_package BUILD: the Debian package of the program built in BUILD, in BUILD/package/ (the
+# target package; under the lock of install_build).
+build_package() {
+  flock -w 600 "$1/install.lock" cmake --build "$1" --target package >/dev/null
+}
+
 # stop_pids PID...: asks the processes to end, gives them 5 s, then kills what is left, so that
 # a process stuck in its shutdown never holds up a test run.
 stop_pids() {
@@ -102,21 +117,47 @@ stop_started() {
   STARTED_PIDS=()
 }
 
-# start_xvfb PIDS WxHxDEPTH FIRST [DPI] [none]: Xvfb on the first free display from :FIRST up
-# (with -noreset: the screen keeps its picture when its last client leaves), Xft.dpi merged
-# before anything else starts when DPI is given, a D-Bus session bus of its own, and openbox
-# unless "none" (waited for until it manages the screen). Exports DISPLAY and
-# DBUS_SESSION_BUS_ADDRESS and appends every process it starts to the array named PIDS, also
-# when it fails; returns 1 with a message when the X server or the bus does not start.
+# test_user NAME: makes the unprivileged user NAME (with a home folder) unless it is there; the
+# tests run programs as such users, one for each test that needs one, made once and kept. Made
+# under a lock of the tests' own, so that two tests beside each other do not both find the user
+# missing and both make it; and tried again while something else holds the lock useradd takes
+# on /etc/passwd (it gives up at once instead of waiting for it).
+test_user() {
+  local name="$1"
+  id "$name" >/dev/null 2>&1 && return 0
+  (
+    flock -w 300 9 || { echo "error: no lock to make the user $name" >&2; exit 1; }
+    for _ in $(seq 60); do
+      id "$name" >/dev/null 2>&1 && exit 0
+      useradd --create-home --shell /bin/sh "$name" 2>/dev/null && exit 0
+      sleep 0.5
+    done
+    id "$name" >/dev/null 2>&1 || useradd --create-home --shell /bin/sh "$name"
+  ) 9>>/run/lock/tavrel-test-users.lock
+}
+
+# start_xvfb PIDS WxHxDEPTH [DPI] [none]: Xvfb on a display number the X server picks itself
+# (-displayfd: it takes the first number no other server holds, which probing lock files
+# beforehand cannot promise when tests start side by side), with -noreset (the screen keeps its
+# picture when its last client leaves), Xft.dpi merged before anything else starts when DPI is
+# given, a D-Bus session bus of its own, and openbox unless "none" (waited for until it manages
+# the screen). Exports DISPLAY and DBUS_SESSION_BUS_ADDRESS and appends every process it starts
+# to the array named PIDS, also when it fails; returns 1 with a message when the X server or the
+# bus does not start.
 start_xvfb() {
   local -n xvfb_pids="$1"
-  local size="$2" n="$3" dpi="${4:-}" wm="${5:-openbox}" bus
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 "$size" -noreset -nolisten tcp >/dev/null 2>&1 &
+  local size="$2" dpi="${3:-}" wm="${4:-openbox}" bus fifo n=""
+  fifo="$(mktemp -u)"
+  mkfifo -m 0600 "$fifo" || { echo "error: no fifo for Xvfb's display number" >&2; return 1; }
+  # The server writes its number to the fifo once it takes clients; its end of the fifo closes
+  # when it fails first, and the read gets nothing.
+  Xvfb -displayfd 3 -screen 0 "$size" -noreset -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   xvfb_pids+=($!)
+  read -r -t 120 n <"$fifo" || true
+  rm -f "$fifo"
+  [[ "$n" =~ ^[0-9]+$ ]] || { echo "error: Xvfb did not start" >&2; return 1; }
   export DISPLAY=":$n"
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  xdpyinfo >/dev/null 2>&1 || { echo "error: Xvfb did not start on $DISPLAY" >&2; return 1; }
+  xdpyinfo >/dev/null 2>&1 || { echo "error: Xvfb does not answer on $DISPLAY" >&2; return 1; }
   [ -z "$dpi" ] || echo "Xft.dpi: $dpi" | xrdb -merge
   bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile)" ||
     { echo "error: no D-Bus session bus" >&2; return 1; }
@@ -125,7 +166,8 @@ start_xvfb() {
   if [ "$wm" = openbox ]; then
     openbox >/dev/null 2>&1 &
     xvfb_pids+=($!)
-    for _ in $(seq 50); do
+    # Waits with a busy machine's margin: each ends as soon as its condition holds.
+    for _ in $(seq 300); do
       xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1
     done
     # openbox names itself before it takes windows in: a window mapped just then is never
@@ -141,7 +183,7 @@ wm_ready() {
   for _ in 1 2 3 4 5; do
     xmessage -name wm-probe -geometry +0+0 probe >/dev/null 2>&1 &
     probe=$!
-    for _ in $(seq 20); do
+    for _ in $(seq 50); do
       w="$(xdotool search --pid "$probe" --classname '^wm-probe$' 2>/dev/null | head -n1 || true)"
       if [ -n "$w" ] && xprop -id "$w" WM_STATE 2>/dev/null | grep -q 'window state'; then
         kill "$probe" 2>/dev/null; wait "$probe" 2>/dev/null
@@ -154,10 +196,10 @@ wm_ready() {
   return 1
 }
 
-# start_virtual_display [WxHxDEPTH]: the X server for the tests and the demonstration (from
-# :90 up, no Xft.dpi, with openbox and a session bus); stop_started ends it.
+# start_virtual_display [WxHxDEPTH]: the X server for the demonstration (no Xft.dpi, with
+# openbox and a session bus); stop_started ends it.
 start_virtual_display() {
   local size="${1:-1920x1080x24}"
-  start_xvfb STARTED_PIDS "$size" 90 || return 1
+  start_xvfb STARTED_PIDS "$size" || return 1
   log "Virtual display $DISPLAY ($size) with openbox"
 }

@@ -1,37 +1,66 @@
-# The display-test driver, sourced by the display tests and scripts/demo: starts the program on
-# the X server in DISPLAY, finds its window, presses its controls by name, drags, and waits
-# by polling the window's geometry or the screen. The program, and a display a test brought
-# up itself, are stopped when the script ends.
+# The display-test driver, sourced by the display tests, the benchmarks and scripts/demo: starts
+# the program on the X server in DISPLAY, finds its window, presses its controls by name,
+# drags, and waits by polling the window's geometry or the screen. The program, and a display a
+# test brought up itself, are stopped when the script ends.
+#
+# Each display test brings up its display itself (own_display, or a desktop session) and
+# runs in a world of its own beside the others: its own X server, session bus, home and XDG
+# folders. scripts/demo and the tools use the display in DISPLAY.
 #
 # Coordinates given to xdotool are the X server's device pixels. The program's toolbar keeps its
 # logical layout, which a scale factor s (Xft.dpi / 96) makes s times larger on the screen.
 
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 WORK="$(mktemp -d)"
 # Options the program keeps between runs stay with this test, and so does the socket through
 # which a start hands over to a running copy: a copy another test left behind is no concern.
-# So does the drawing a stopped program keeps for its next start.
+# So does the drawing a stopped program keeps for its next start, and whatever the programs a
+# test runs keep in a home folder.
+export HOME="$WORK/test-home"
 export XDG_CONFIG_HOME="$WORK/config"
 export XDG_STATE_HOME="$WORK/state"
+export XDG_DATA_HOME="$HOME/.local/share"
+export XDG_CACHE_HOME="$HOME/.cache"
 export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -p "$HOME"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 APP=""
 PROGRAM_RUNNER=() # what the program is started with (the session's user, in a Wayland session)
 DRIVER_PIDS=()
+DRIVER_FOLDERS=() # folders outside WORK a test made, removed with it
 driver_cleanup() {
   [ -z "$APP" ] || stop_pids "$APP"
   stop_pids "${DRIVER_PIDS[@]}"
   DRIVER_PIDS=()
-  rm -rf "$WORK"
+  rm -rf "$WORK" "${DRIVER_FOLDERS[@]}"
 }
 trap driver_cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
 # xdotool, never waiting for ever: a pointer the server does not move (a warp a desktop refuses)
-# fails the step instead of holding up the run.
-xdotool() { timeout -k 5 30 xdotool "$@"; }
+# fails the step instead of holding up the run. A move with --sync waits until the pointer has
+# left where it was, 15 s when it is at the place asked already: such a move is made without
+# --sync (there is nothing to wait for).
+xdotool() {
+  if [ "${1:-}" = mousemove ] && [ "${2:-}" = --sync ] && pointer_at "${3:-}" "${4:-}"; then
+    set -- mousemove "${@:3}"
+  fi
+  timeout -k 5 30 xdotool "$@"
+}
+
+# pointer_at X Y: whether the pointer is at that device pixel already (a place off the screen
+# taken where the server would hold the pointer, at the screen's edge).
+pointer_at() {
+  [[ "$1" =~ ^-?[0-9]+$ && "$2" =~ ^-?[0-9]+$ ]] || return 1
+  local x=$1 y=$2 X Y SCREEN WINDOW
+  if [ -n "${SCREEN_WIDTH:-}" ]; then
+    x=$((x < 0 ? 0 : x >= SCREEN_WIDTH ? SCREEN_WIDTH - 1 : x))
+    y=$((y < 0 ? 0 : y >= SCREEN_HEIGHT ? SCREEN_HEIGHT - 1 : y))
+  fi
+  eval "$(timeout -k 5 30 xdotool getmouselocation --shell 2>/dev/null)" || return 1
+  [ "${X:-}" = "$x" ] && [ "${Y:-}" = "$y" ]
+}
 
 # ---- The screen: its size, the primary monitor (device pixels) and the scale factor.
 
@@ -48,18 +77,18 @@ read_screen() {
   SCALE="$(xrdb -query 2>/dev/null | awk '/^Xft.dpi:/ {print $2 / 96; exit}')"
   SCALE=${SCALE:-1}
 }
-read_screen
+[ -z "${DISPLAY:-}" ] || read_screen
 
 # scaled N: N logical pixels in device pixels, rounded as Qt rounds.
 scaled() { awk -v n="$1" -v s="$SCALE" 'BEGIN {v = n * s; print (v < 0 ? -int(-v + 0.5) : int(v + 0.5))}'; }
 # The primary's width in logical pixels.
 primary_logical_width() { awk -v w="$PRIMARY_W" -v s="$SCALE" 'BEGIN {print int(w / s + 0.5)}'; }
 
-# own_display WxHxDEPTH [DPI] [none]: a display of this test's own (from :110 up; Xvfb
-# -noreset, a session bus, openbox unless "none"), with Xft.dpi merged before anything
+# own_display WxHxDEPTH [DPI] [none]: a display of this test's own (Xvfb -noreset on a number
+# it picks itself, a session bus, openbox unless "none"), with Xft.dpi merged before anything
 # starts; replaces DISPLAY. stop_own_display ends it.
 own_display() {
-  start_xvfb DRIVER_PIDS "$1" 110 "${2:-}" "${3:-openbox}" || fail "no display of the test's own"
+  start_xvfb DRIVER_PIDS "$1" "${2:-}" "${3:-openbox}" || fail "no display of the test's own"
   read_screen
 }
 
@@ -92,7 +121,7 @@ start_fcitx5() {
   fcitx5 --disable=cloudpinyin,notificationitem,kimpanel >"$WORK/fcitx5.log" 2>&1 &
   FCITX5_PID=$!
   DRIVER_PIDS+=($!)
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     fcitx5-remote -n >/dev/null 2>&1 && grep -q 'Loaded addon pinyin' "$WORK/fcitx5.log" && break
     sleep 0.1
   done
@@ -155,7 +184,7 @@ start_program() {
   "${PROGRAM_RUNNER[@]}" "$@" &
   APP=$!
   WID=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     WID="$(xdotool search --pid "$APP" --onlyvisible 2>/dev/null | head -n1 || true)"
     [ -n "$WID" ] && break
     if ! kill -0 "$APP" 2>/dev/null; then
@@ -172,9 +201,9 @@ start_program() {
 window_geometry() { eval "$(xdotool getwindowgeometry --shell "$WID")"; }
 
 # wait_for_geometry X Y W H: polls until the window has that geometry (an empty value matches
-# anything); fails after 10 s.
+# anything); fails after 30 s.
 wait_for_geometry() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     window_geometry
     if { [ -z "$1" ] || [ "$X" = "$1" ]; } && { [ -z "$2" ] || [ "$Y" = "$2" ]; } &&
        { [ -z "$3" ] || [ "$WIDTH" = "$3" ]; } && { [ -z "$4" ] || [ "$HEIGHT" = "$4" ]; }; then
@@ -189,7 +218,7 @@ wait_for_geometry() {
 # painted what it was asked to).
 wait_for_stable_screen() {
   local before="" now
-  for _ in $(seq 30); do
+  for _ in $(seq 100); do
     now="$(grab_screen | md5sum)"
     [ "$now" = "$before" ] && return 0
     before=$now; sleep 0.05
@@ -198,10 +227,10 @@ wait_for_stable_screen() {
 }
 
 # wait_for_no_note: polls until no note (the dark box "存" and Esc show for a moment in the
-# primary monitor's bottom-left corner, never in the picture) is on the screen; fails after 6 s.
+# primary monitor's bottom-left corner, never in the picture) is on the screen; fails after 15 s.
 wait_for_no_note() {
   local shot="$WORK/note-check.png"
-  for _ in $(seq 60); do
+  for _ in $(seq 150); do
     screenshot "$shot"
     /usr/bin/python3 - "$shot" "$PRIMARY_X" "$((PRIMARY_Y + PRIMARY_H))" <<'PY' && return 0
 import sys
@@ -216,26 +245,28 @@ PY
   fail "the note stays on the screen"
 }
 
-# wait_for_exit: polls until the program has ended; fails after 5 s.
+# wait_for_exit: polls until the program has ended; fails after 15 s.
 wait_for_exit() {
-  for _ in $(seq 50); do kill -0 "$APP" 2>/dev/null || return 0; sleep 0.1; done
+  for _ in $(seq 150); do kill -0 "$APP" 2>/dev/null || return 0; sleep 0.1; done
   fail "the program is still running"
 }
 
 # other_window: waits for a second visible window of the program (a dialog, a message box)
-# and prints its id; prints nothing if none appears within 6 s.
+# and prints its id; prints nothing if none appears within 20 s.
 other_window() {
   local w=""
-  for _ in $(seq 60); do
-    w="$(xdotool search --pid "$APP" --onlyvisible 2>/dev/null | grep -vx "$WID" | head -n1 || true)"
+  for _ in $(seq 200); do
+    w="$(other_window_now | head -n1)"
     [ -n "$w" ] && break; sleep 0.1
   done
   echo "$w"
 }
+# other_window_now: the program's other visible windows now, without waiting.
+other_window_now() { xdotool search --pid "$APP" --onlyvisible 2>/dev/null | grep -vx "$WID" || true; }
 
 # no_other_window: waits until only the main window is left.
 no_other_window() {
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     [ -z "$(xdotool search --pid "$APP" --onlyvisible 2>/dev/null | grep -vx "$WID" || true)" ] && return 0
     sleep 0.1
   done
@@ -258,7 +289,7 @@ pick_colour() { at_panel $(palette_offset "$1" "$2"); }
 # save_picture FILE: "存", then waits for FILE (the picture it is expected to write).
 save_picture() {
   press save
-  for _ in $(seq 50); do [ -s "$1" ] && return 0; sleep 0.1; done
+  for _ in $(seq 150); do [ -s "$1" ] && return 0; sleep 0.1; done
   fail "\"存\" wrote no $1"
 }
 
@@ -286,19 +317,62 @@ end_whiteboard() {
   panel_at_rest
 }
 
+# compositor_ready: waits until a compositing manager has taken the screen over (owns the
+# selection _NET_WM_CM_S0, as picom does once it composites, and as the program looks for
+# one); fails after 30 s.
+compositor_ready() {
+  /usr/bin/python3 - <<'PY' || fail "no compositing manager took the screen over"
+import ctypes, sys, time
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+display = x.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+selection = x.XInternAtom(display, b"_NET_WM_CM_S0", 0)
+for _ in range(300):
+    if x.XGetSelectionOwner(display, selection):
+        sys.exit(0)
+    time.sleep(0.1)
+sys.exit(1)
+PY
+  wait_for_stable_screen # its first frame is on the screen
+}
+
+# wait_for_row RRGGBB Y X0 X1: polls until the screen's row Y from X0 to X1 (not included) is all
+# of that colour; fails after 15 s.
+wait_for_row() {
+  for _ in $(seq 150); do
+    [ "$(grab_screen | convert ppm:- -crop "$(($4 - $3))x1+$3+$2" -depth 8 txt:- 2>/dev/null |
+      grep -v '^#' | grep -vc "#$1 ")" = 0 ] && return 0
+    sleep 0.1
+  done
+  fail "the screen's row $2 from $3 to $4 is not all #$1"
+}
+
 # ---- Pictures.
 
 # show_known_picture FILE: a gradient of the screen's size, set as the root window's picture.
 show_known_picture() {
   convert -size "${SCREEN_WIDTH}x${SCREEN_HEIGHT}" gradient:'#e8f0ff'-'#8098b8' -depth 8 "$1"
   display -window root "$1" &
-  local shower=$!
-  for _ in $(seq 50); do
-    # The corner pixel turns from the X server's default to the gradient's first colour.
-    [ "$(import -window root -crop 1x1+0+0 txt:- 2>/dev/null | grep -o 'srgb(232,240,255)')" ] && break
+  local shower=$! shown=""
+  for _ in $(seq 150); do
+    # The corner pixel turns from the X server's default (black, or white) to the gradient's
+    # first colour, (232, 240, 255), as near as the screen's depth keeps it (at 16 bits
+    # (230, 238, 255)).
+    shown="$(import -window root -crop 1x1+0+0 -depth 8 txt:- 2>/dev/null |
+      sed -nE 's/.*srgb\(([0-9]+),([0-9]+),([0-9]+)\).*/\1 \2 \3/p' | awk '
+        function near(v, want) { return v - want <= 12 && want - v <= 12 }
+        near($1, 232) && near($2, 240) && near($3, 255) {print "yes"}')"
+    [ -n "$shown" ] && break
     sleep 0.1
   done
   kill "$shower" 2>/dev/null || true; wait "$shower" 2>/dev/null || true
+  [ -n "$shown" ] || fail "the known picture did not show on the screen"
 }
 
 # The screen's picture: from the X server's root window, or in a Wayland session from the

@@ -2,7 +2,11 @@
 # GNOME Shell (a virtual monitor, XWayland) with a known picture shown full screen by an X
 # client, run as an unprivileged user with a session bus of its own that starts services on
 # demand, as a desktop's bus does (the shell, the portal and its GNOME back end, the permission
-# store). Everything is stopped when the script ends (through the driver's cleanup).
+# store). The session runs under scripts/session-reaper, which keeps every process it starts
+# below itself (services that fork themselves away too), and ends with it: gnome_stop ends the
+# shell and the session's bus by their process ids, then the rest of what the session started,
+# when the script ends (through the driver's cleanup) and before a second attempt. Nothing is
+# ended by its user or its name: a session of another test beside it is no concern.
 #
 # GNOME Shell looks for systemd and logind when it finds them on the machine; in a container
 # they are not there to answer. So the session runs in a mount namespace of its own, with empty
@@ -51,7 +55,7 @@ EOF
   done
   echo "GNOME Shell up on $display"
   # The shell starts in its overview; a user closes it before anything else.
-  for _ in $(seq 100); do bus_has org.gnome.Shell && break; sleep 0.1; done
+  for _ in $(seq 300); do bus_has org.gnome.Shell && break; sleep 0.1; done
   gnome_overview false
   echo "GNOME Shell's overview closed"
   # The known picture, full screen (over the top bar), under everything started later.
@@ -66,7 +70,7 @@ gnome_shell_start() {
   # shell writes the display's names into its activation environment. The user's settings
   # are written on that bus (dconf) before the shell reads them.
   # Started by root (the namespace and the system bus need it), the shell as the user.
-  unshare --mount --propagation private "$WORK/gnome-start" \
+  "$(dirname "${BASH_SOURCE[0]}")/session-reaper" unshare --mount --propagation private "$WORK/gnome-start" \
     "${AS_USER[@]}" dbus-run-session -- sh -c \
     'echo "$DBUS_SESSION_BUS_ADDRESS" > "$XDG_RUNTIME_DIR/bus-address"
      gsettings set org.gnome.desktop.notifications show-banners false &&
@@ -75,17 +79,18 @@ gnome_shell_start() {
     >"$SESSION_RUNTIME/gnome.log" 2>&1 &
   gnome_PID=$!
   DRIVER_PIDS+=("$gnome_PID")
-  # The shell (the child of dbus-run-session) and its XWayland; an X server of another
-  # session is no concern.
+  # dbus-run-session (the reaper's child), the shell and its XWayland (the shell's), found among
+  # this session's own processes: an X server of another session is no concern.
   local shell="" xwayland=""
-  for _ in $(seq 300); do
-    [ -n "$shell" ] || shell="$(pgrep -P "$gnome_PID" -x gnome-shell || true)"
+  gnome_run_session=""
+  for _ in $(seq 600); do
+    [ -n "$gnome_run_session" ] || gnome_run_session="$(pgrep -P "$gnome_PID" -x dbus-run-sessio || true)"
+    [ -z "$gnome_run_session" ] || [ -n "$shell" ] || shell="$(pgrep -P "$gnome_run_session" -x gnome-shell || true)"
     [ -z "$shell" ] || xwayland="$(pgrep -P "$shell" -a -x Xwayland || true)"
     [ -n "$xwayland" ] && [ -s "$SESSION_RUNTIME/bus-address" ] && [ -S "$SESSION_RUNTIME/wayland-0" ] && break
     kill -0 "$gnome_PID" 2>/dev/null || break
     sleep 0.1
   done
-  [ -s "$SESSION_RUNTIME/system-bus.pid" ] && DRIVER_PIDS+=("$(cat "$SESSION_RUNTIME/system-bus.pid")")
   [ -n "$xwayland" ] || { tail -n 30 "$SESSION_RUNTIME/gnome.log"; fail "GNOME Shell did not start"; }
   [ "$(cat "$SESSION_RUNTIME/show-banners" 2>/dev/null)" = false ] ||
     { tail -n 30 "$SESSION_RUNTIME/gnome.log"; fail "the user's setting show-banners=false was not taken"; }
@@ -117,16 +122,22 @@ gnome_quiet_user() {
   chown -R "$SESSION_USER:" "$WORK/home/.local"
 }
 
-# gnome_stop: ends the shell and the session's bus; the services the bus started end with it
-# (those that do not are stopped by their process ids). dbus-run-session leaves its bus running
-# when it is stopped itself.
+# gnome_stop: ends the program, the shell (the compositor) and the session's bus (the children
+# of dbus-run-session, which leaves its bus running when it is stopped itself) by their process
+# ids, then the session's reaper, which ends whatever the session started and left: the
+# services the bus started, the system bus of the namespace.
 gnome_stop() {
-  local pids pid
+  local pids
   if [ -n "$APP" ]; then kill "$APP" 2>/dev/null || true; wait "$APP" 2>/dev/null || true; APP=""; fi
-  pids="$(pgrep -P "$gnome_PID" || true)" # the shell and the bus
-  [ -z "$pids" ] || kill $pids 2>/dev/null || true
-  for _ in $(seq 50); do [ -z "$(pgrep -u "$SESSION_USER" || true)" ] && return 0; sleep 0.1; done
-  for pid in $(pgrep -u "$SESSION_USER" || true); do kill "$pid" 2>/dev/null || true; done
+  [ -n "${gnome_PID:-}" ] || return 0
+  if [ -n "${gnome_run_session:-}" ]; then
+    pids="$(pgrep -P "$gnome_run_session" || true)" # the shell and the bus
+    # shellcheck disable=SC2086
+    [ -z "$pids" ] || kill $pids 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$gnome_run_session" 2>/dev/null || break; sleep 0.1; done
+  fi
+  stop_pids "$gnome_PID"
+  gnome_PID="" gnome_run_session=""
 }
 
 # gnome_overview true|false: opens or closes the shell's overview and waits until it is so.

@@ -29,12 +29,12 @@ kde_session() {
   session_start kwin env QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=KWIN_UTILS.debug=true "$SESSION_RUNTIME/kwin_wayland" --virtual \
     --xwayland --width "$w" --height "$h" --no-lockscreen --socket wayland-kde \
     "sh -c 'echo \$DISPLAY > $SESSION_RUNTIME/display'"
-  for _ in $(seq 200); do [ -s "$SESSION_RUNTIME/display" ] && break; sleep 0.1; done
+  for _ in $(seq 600); do [ -s "$SESSION_RUNTIME/display" ] && break; sleep 0.1; done
   [ -s "$SESSION_RUNTIME/display" ] || { cat "$SESSION_RUNTIME/kwin.log"; fail "KWin did not start"; }
   SESSION_ENV+=(WAYLAND_DISPLAY=wayland-kde DISPLAY="$(cat "$SESSION_RUNTIME/display")")
   as_user_is_set
   export DISPLAY="$(cat "$SESSION_RUNTIME/display")"
-  for _ in $(seq 100); do as_user timeout 10 xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 300); do as_user timeout 10 xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
   # The known picture, full screen, under everything started later.
   desktop_backdrop "$picture"
 }
@@ -42,6 +42,6 @@ kde_session() {
 # kde_portal_start: xdg-desktop-portal with KDE's back end.
 kde_portal_start() {
   session_start portal-kde env QT_QPA_PLATFORM=wayland /usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde
-  for _ in $(seq 100); do bus_has org.freedesktop.impl.portal.desktop.kde && break; sleep 0.1; done
+  for _ in $(seq 300); do bus_has org.freedesktop.impl.portal.desktop.kde && break; sleep 0.1; done
   portal_start
 }

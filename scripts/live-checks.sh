@@ -10,7 +10,7 @@ at() { convert "$WORK/$1.png" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
 shot() { xdotool mousemove 5 1000; sleep 0.3; wait_for_stable_screen; screenshot "$WORK/$1.png"; }
 # find_window WIDTH: the program's window now (live mode makes it anew), that wide.
 find_window() {
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     WID="$(xdotool search --pid "$APP" --onlyvisible 2>/dev/null | tail -n1 || true)"
     [ -n "$WID" ] && window_geometry && [ "$WIDTH" = "$1" ] && return 0
     sleep 0.1
@@ -31,7 +31,7 @@ start_live_client() {
   "$BUILD/live-client" ff8000 0080ff >"$WORK/client.log" &
   CLIENT=$!
   DRIVER_PIDS+=("$CLIENT")
-  for _ in $(seq 50); do grep -q ready "$WORK/client.log" && break; sleep 0.1; done
+  for _ in $(seq 150); do grep -q ready "$WORK/client.log" && break; sleep 0.1; done
   grep -q ready "$WORK/client.log" || fail "the live client did not show"
 }
 

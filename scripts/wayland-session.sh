@@ -1,13 +1,17 @@
 # A Wayland session for display tests, sourced after scripts/display-driver.sh: headless sway
 # (pixman renderer, XWayland) with a known picture as the output's background, its own session
 # bus, pipewire and the desktop portal (xdg-desktop-portal with the wlr back end), all run as
-# an unprivileged user, since sway refuses to run as root. Everything is stopped when the
-# script ends (through the driver's cleanup).
+# an unprivileged user, since sway refuses to run as root: a user of the test's own (named
+# after it, made once), so that sessions of tests beside each other never share one. Everything
+# the session starts is stopped by its process id when the script ends (through the driver's
+# cleanup).
 #
 # After wayland_session: DISPLAY is XWayland's (root may use it: xdotool reaches the program's
 # X11 windows), as_user runs a command in the session, swaytree prints sway's window tree.
 
-SESSION_USER=tavrel-test
+# The session's user: tavrel- and the test's name (the caller may name another before it
+# sources this).
+SESSION_USER="${SESSION_USER:-tavrel-$(basename "$0" .sh | tr _ -)}"
 SESSION_RUNTIME=""
 SESSION_ENV=()
 PORTAL_PID=""
@@ -29,8 +33,9 @@ session_start() {
 # of its own that starts no services: what the test does not start is not there.
 session_user_and_bus() {
   local picture="$1"
-  id "$SESSION_USER" >/dev/null 2>&1 || useradd --create-home --shell /bin/sh "$SESSION_USER"
+  test_user "$SESSION_USER" || fail "no user $SESSION_USER for the session"
   SESSION_RUNTIME="$(mktemp -d /tmp/tavrel-session.XXXXXX)"
+  DRIVER_FOLDERS+=("$SESSION_RUNTIME")
   chown "$SESSION_USER:" "$SESSION_RUNTIME"; chmod 0700 "$SESSION_RUNTIME"
   chmod 0755 "$WORK"; chmod 0644 "$picture"
   cat > "$WORK/session-bus.conf" <<EOF
@@ -114,6 +119,13 @@ PY
 wayland_session() {
   local size="$1" picture="$2"
   [ "$(id -u)" = 0 ] || { echo "a Wayland session needs root (to run it as another user): skipped"; exit 77; }
+  # xdg-desktop-portal-wlr writes every screenshot to the one file /tmp/out.png, whoever asks:
+  # two sway sessions at once would take each other's pictures, or fail on a file another user
+  # owns. So one sway session at a time on the machine (a lock the test holds until it ends;
+  # ctest knows it too, RESOURCE_LOCK), and a file a session left behind goes first.
+  exec {SWAY_LOCK}>>/run/lock/tavrel-wlr-screenshot.lock
+  flock -w 900 "$SWAY_LOCK" || fail "another sway session kept /tmp/out.png for 15 minutes"
+  rm -f /tmp/out.png
   session_user_and_bus "$picture"
   cat > "$WORK/sway.conf" <<EOF
 output HEADLESS-1 resolution ${size} position 0 0 bg $picture fill
@@ -129,15 +141,15 @@ EOF
   session_bus
   session_start sway env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway -c "$WORK/sway.conf"
-  for _ in $(seq 100); do [ -s "$SESSION_RUNTIME/display" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ -s "$SESSION_RUNTIME/display" ] && break; sleep 0.1; done
   [ -s "$SESSION_RUNTIME/display" ] || { cat "$SESSION_RUNTIME/sway.log"; fail "sway did not start"; }
   SESSION_ENV+=(WAYLAND_DISPLAY=wayland-1 DISPLAY="$(cat "$SESSION_RUNTIME/display")")
   as_user_is_set
   export DISPLAY="$(cat "$SESSION_RUNTIME/display")"
-  for _ in $(seq 100); do as_user timeout 10 xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 300); do as_user timeout 10 xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
   session_start pipewire pipewire
   # The wlr back end gives up at once when pipewire does not answer yet.
-  for _ in $(seq 100); do [ -S "$SESSION_RUNTIME/pipewire-0" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ -S "$SESSION_RUNTIME/pipewire-0" ] && break; sleep 0.1; done
   # The wlr back end takes each screenshot with grim, found on its PATH: a grim of the test's
   # own first, which waits the seconds $WORK/portal-delay says (none at first) before the real
   # one runs, as a busy machine or a large screen makes the portal slow.
@@ -151,7 +163,7 @@ EOF
   chmod 0755 "$WORK/slow-grim" "$WORK/slow-grim/grim"; chmod 0644 "$WORK/portal-delay"
   session_start portal-wlr env PATH="$WORK/slow-grim:/usr/bin:/bin" /usr/libexec/xdg-desktop-portal-wlr
   # The portal looks for its back ends when it starts: after the wlr back end is on the bus.
-  for _ in $(seq 100); do bus_has org.freedesktop.impl.portal.desktop.wlr && break; sleep 0.1; done
+  for _ in $(seq 300); do bus_has org.freedesktop.impl.portal.desktop.wlr && break; sleep 0.1; done
   portal_start
   read_screen
   SCREENSHOT_TOOL=grim
@@ -172,12 +184,12 @@ bus_has() {
 
 portal_start() {
   session_start portal /usr/libexec/xdg-desktop-portal
-  for _ in $(seq 100); do bus_has org.freedesktop.portal.Desktop && return 0; sleep 0.1; done
+  for _ in $(seq 300); do bus_has org.freedesktop.portal.Desktop && return 0; sleep 0.1; done
   cat "$SESSION_RUNTIME/portal.log"; fail "xdg-desktop-portal did not start"
 }
 portal_stop() {
   kill "$portal_PID"; wait "$portal_PID" 2>/dev/null || true
-  for _ in $(seq 50); do bus_has org.freedesktop.portal.Desktop || return 0; sleep 0.1; done
+  for _ in $(seq 150); do bus_has org.freedesktop.portal.Desktop || return 0; sleep 0.1; done
   fail "xdg-desktop-portal did not stop"
 }
 
@@ -193,7 +205,7 @@ install_for_desktop() {
   convert -size 1920x1080 gradient:'#e8f0ff'-'#8098b8' -depth 8 "$WORK/known.png"
   PREFIX="$WORK/home/.local"
   mkdir -p "$PREFIX"
-  cmake --install "$build" --prefix "$PREFIX" >/dev/null
+  install_build "$build" "$PREFIX" || fail "the program did not install into $PREFIX"
 }
 
 # portal_delay SECONDS: from now on the wlr back end answers that much later.
@@ -204,7 +216,7 @@ portal_delay() { echo "$1" > "$WORK/portal-delay"; }
 sway_output() {
   as_user env SWAYSOCK="$(ls "$SESSION_RUNTIME"/sway-ipc.*.sock)" \
     swaymsg output HEADLESS-1 resolution "$1" bg "$2" fill >/dev/null || fail "sway did not take the output size $1"
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     [ "$(xdpyinfo | awk '/dimensions:/ {print $2}')" = "$1" ] && break; sleep 0.1
   done
   read_screen
@@ -250,13 +262,13 @@ moved_off_comes_back() {
 # title bar or panel of the desktop covers any of it.
 fullscreen_backdrop() {
   local backdrop=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     backdrop="$(xdotool search --name '^Backdrop$' 2>/dev/null | head -n1 || true)"
     [ -n "$backdrop" ] && break; sleep 0.1
   done
   [ -n "$backdrop" ] || fail "the known picture did not appear"
   wmctrl -i -r "$backdrop" -b add,fullscreen
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     xwininfo -id "$backdrop" | grep -q 'Absolute upper-left X:  0' &&
       xwininfo -id "$backdrop" | grep -q 'Absolute upper-left Y:  0' && break
     sleep 0.1

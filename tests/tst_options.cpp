@@ -133,7 +133,8 @@ void OptionsTest::onlyChoicesAreWrittenAndComeBack() {
 }
 
 void OptionsTest::unreadableFileGivesDefaults() {
-    if (::geteuid() == 0) QSKIP("root reads any file");
+    if (::geteuid() == 0)
+        QSKIP("root reads any file; ctest runs this test as an unprivileged user");
     QTemporaryDir dir;
     const QString path = dir.filePath("tavrel-whiteboard.conf");
     KeptOptions chosen;

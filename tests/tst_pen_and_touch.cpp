@@ -10,6 +10,7 @@
 #include "Commands.h"
 #include "FixedPictureCapture.h"
 #include "KeptOptions.h"
+#include "SessionDelays.h"
 #include "ToolbarPanel.h"
 #include "UnitMain.h"
 
@@ -176,6 +177,7 @@ private:
 };
 
 void PenAndTouchTest::initTestCase() {
+    SessionDelays::shortenForTests();
     pen_ =
         device("pen", QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen, penCaps);
     penWithoutPressure_ =

@@ -236,7 +236,8 @@ void Saving::folderThatCannotBeMade() {
 }
 
 void Saving::unwritableFolder() {
-    if (geteuid() == 0) QSKIP("root writes into read-only folders");
+    if (geteuid() == 0)
+        QSKIP("root writes into read-only folders; ctest runs this test as an unprivileged user");
     QTemporaryDir dir;
     const QString folder = dir.filePath("img/");
     QDir().mkpath(folder);
@@ -811,7 +812,8 @@ void Saving::pictureFolderChoice() {
     QFETCH(bool, rootWritesAnyway);
     QFETCH(bool, hasUserPictures);
     QFETCH(QString, chosen);
-    if (rootWritesAnyway && geteuid() == 0) QSKIP("root writes into read-only folders");
+    if (rootWritesAnyway && geteuid() == 0)
+        QSKIP("root writes into read-only folders; ctest runs this test as an unprivileged user");
     QTemporaryDir dir;
     const QString prog = dir.filePath("prog");
     const QString beside = prog + "/img/";
@@ -918,7 +920,8 @@ void Saving::chosenFolder() {
     QFETCH(bool, relative);
     QFETCH(QString, folder);
     QFETCH(QString, outcome);
-    if (setUp == "locked" && geteuid() == 0) QSKIP("root writes into read-only folders");
+    if (setUp == "locked" && geteuid() == 0)
+        QSKIP("root writes into read-only folders; ctest runs this test as an unprivileged user");
     QTemporaryDir dir;
     const QString base = dir.path() + '/';
     if (setUp == "file") touch(base + "file");

@@ -6,6 +6,7 @@
 #include "BoardDriver.h"
 #include "FixedPictureCapture.h"
 #include "FormLayout.h"
+#include "SessionDelays.h"
 #include "SessionWindow.h"
 #include "TestPictures.h"
 #include "WhiteboardSession.h"
@@ -98,6 +99,7 @@ struct Session {
 class SessionTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { SessionDelays::shortenForTests(); }
     void startsInOrder();
     void endsBackToRest();
     void failedCaptureGoesBackToRest();
@@ -113,15 +115,15 @@ private slots:
     void requestsDuringTheStartWaitForIt();
 };
 
-// Out of view, the wait of at least 200 ms, the capture, shown over the screen, then the
-// picture in the Board.
+// Out of view, the wait (at least 200 ms in the program, its fifth here), the capture, shown
+// over the screen, then the picture in the Board.
 void SessionTest::startsInOrder() {
     Session s;
     s.session->startOrEnd();
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
     QCOMPARE(s.window.asked, (QStringList{"mode whiteboard", "out of view", "over the screen",
                                           "paint memory", "prepare", "grab", "shown", "frozen"}));
-    QVERIFY2(s.window.capturedAfterMs >= WhiteboardSession::waitBeforeCaptureMs,
+    QVERIFY2(s.window.capturedAfterMs >= SessionDelays::of(WhiteboardSession::waitBeforeCaptureMs),
              qPrintable(QString::number(s.window.capturedAfterMs)));
     QVERIFY(s.board.background().HasPicture());
     QCOMPARE(s.board.background().Picture()->Image(), s.screen);
@@ -198,7 +200,8 @@ void SessionTest::toggleNeverDropsUnsavedDrawingOnOnePress() {
     s.session->toggle();
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
     QVERIFY(!s.window.note.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(s.window.note.isEmpty(), WhiteboardSession::secondPressMs + 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.window.note.isEmpty(),
+                             SessionDelays::of(WhiteboardSession::secondPressMs) + 2000);
     s.session->toggle(); // the note had gone: it shows again
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
     QVERIFY(!s.window.note.isEmpty());
@@ -227,7 +230,8 @@ void SessionTest::closeNeedsASecondPressOverUnsavedDrawing() {
     QVERIFY(s.session->mayClose());
     QVERIFY(s.board.hasUnsavedDrawing()); // closing is the caller's; the drawing is as it was
     QVERIFY(!s.session->mayClose());      // armed again after going ahead
-    QTRY_VERIFY_WITH_TIMEOUT(s.window.note.isEmpty(), WhiteboardSession::secondPressMs + 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.window.note.isEmpty(),
+                             SessionDelays::of(WhiteboardSession::secondPressMs) + 2000);
     QVERIFY(!s.session->mayClose()); // the note had gone: a first press again
     s.board.markSaved();
     QVERIFY(s.session->mayClose()); // saved meanwhile: at once

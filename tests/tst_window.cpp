@@ -11,6 +11,7 @@
 #include "KeptOptions.h"
 #include "NumberedPictures.h"
 #include "ScreenCursor.h"
+#include "SessionDelays.h"
 #include "TestPictures.h"
 #include "ToolbarPanel.h"
 #include "UnitMain.h"
@@ -102,6 +103,7 @@ Qt::CursorShape shownAt(QWidget* top, QPoint at) {
 class WindowTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { SessionDelays::shortenForTests(); }
     void placeAndSize();
     void layout_data();
     void layout();

@@ -2,6 +2,7 @@
 
 #include "FreedMemory.h"
 #include "ScreenGeometry.h"
+#include "SessionDelays.h"
 #include "SessionWindow.h"
 
 #include <QCoreApplication>
@@ -135,7 +136,8 @@ QImage WhiteboardSession::liveScreen() {
     window_.hidePanel(true);
     QCoreApplication::processEvents();
     capture_->waitForWindowSystem();
-    QThread::msleep(waitBeforeCaptureMs); // the compositor shows the screen without the panel
+    // the compositor shows the screen without the panel
+    QThread::msleep(static_cast<unsigned long>(SessionDelays::of(waitBeforeCaptureMs)));
     QImage screen;
     try {
         screen = capture_->grab(frozenDevice_);
@@ -184,7 +186,7 @@ bool WhiteboardSession::pressedTwice(Dropping what) {
             window_.showNote({});
         });
     }
-    noteTimer_->start(secondPressMs);
+    noteTimer_->start(SessionDelays::of(secondPressMs));
     return false;
 }
 
@@ -218,8 +220,8 @@ void WhiteboardSession::start() {
     // on both sides of the X server, so that nothing screen-sized is new after it.
     frozenDevice_ = deviceGeometry(frozen);
     prepareFreeze();
-    QThread::msleep(
-        static_cast<unsigned long>(std::max<qint64>(0, waitBeforeCaptureMs - wait.elapsed())));
+    QThread::msleep(static_cast<unsigned long>(
+        std::max<qint64>(0, SessionDelays::of(waitBeforeCaptureMs) - wait.elapsed())));
     // While the desktop asks the user whether the program may take screenshots, the toolbar is
     // back at rest and "开始" says that it waits; out of view again before the next try.
     capture_->setWaitNotice([this, frozen](bool waiting) {
@@ -235,7 +237,7 @@ void WhiteboardSession::start() {
         window_.placeOverScreen(frozen);
         QCoreApplication::processEvents();
         capture_->waitForWindowSystem();
-        QThread::msleep(waitBeforeCaptureMs);
+        QThread::msleep(static_cast<unsigned long>(SessionDelays::of(waitBeforeCaptureMs)));
     });
     try {
         // Shown as soon as the capture allows (on X11 while the pixels come), and painted once

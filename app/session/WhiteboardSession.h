@@ -67,9 +67,10 @@ public:
     void whenSettled(std::function<void()> request);
 
     // How long the window stays out of view before the screen is read: the window system and
-    // compositors take it away (fading it, on some) within this time.
+    // compositors take it away (fading it, on some) within this time (as it runs:
+    // SessionDelays::of).
     static constexpr int waitBeforeCaptureMs = 200;
-    // How long the note waits for the second press.
+    // How long the note waits for the second press (as it runs: SessionDelays::of).
     static constexpr int secondPressMs = 3000;
 
 private:

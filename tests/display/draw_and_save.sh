@@ -6,6 +6,7 @@
 set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
+own_display 1920x1080x24
 work=$WORK; sw=$SCREEN_WIDTH
 # The program saves beside its own file: run a copy from a fresh folder.
 cp "$build/tavrel-whiteboard" "$work/"
@@ -25,8 +26,29 @@ click 100 800                                            # a pasted line
 printf '%s' "粘贴的文字" > "$work/paste.txt"
 xclip -quiet -selection clipboard -i "$work/paste.txt" >/dev/null 2>&1 &
 clip=$!
-for _ in $(seq 30); do xclip -selection clipboard -o 2>/dev/null | grep -q "粘贴" && break; sleep 0.1; done
-xdotool key ctrl+v; sleep 0.2; xdotool key Return
+# xclip holds the clipboard once it hands the text out.
+held=""
+for _ in $(seq 300); do
+  xclip -selection clipboard -o 2>/dev/null | grep -q "粘贴" && { held=1; break; }
+  sleep 0.1
+done
+[ -n "$held" ] || fail "xclip did not take the clipboard"
+# The box shows (white), as a user sees it before pasting.
+for _ in $(seq 300); do
+  [ "$(grab_screen | convert ppm:- -crop 120x20+110+806 -depth 8 txt:- 2>/dev/null | grep -c '#FFFFFF ')" -gt 2000 ] && break
+  sleep 0.1
+done
+xdotool key ctrl+v
+# The program asks xclip for the text and shows it in the box (in blue, smoothed: some 70 pixels
+# of pure blue), then Return.
+shown=""
+for _ in $(seq 300); do
+  [ "$(grab_screen | convert ppm:- -crop 160x40+100+800 -depth 8 txt:- 2>/dev/null | grep -c '#0000FF ')" -gt 40 ] &&
+    { shown=1; break; }
+  sleep 0.1
+done
+[ -n "$shown" ] || fail "the pasted text did not show in the box"
+xdotool key Return
 kill "$clip" 2>/dev/null || true; wait "$clip" 2>/dev/null || true
 xdotool mousemove 5 5                                    # pointer out of the way
 wait_for_stable_screen

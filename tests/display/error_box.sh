@@ -4,6 +4,7 @@
 set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
+own_display 1920x1080x24
 # A file named img beside the program: that folder cannot be made; and a file where the user's
 # pictures folder would be: nor can that one, and no picture can be created.
 cp "$build/tavrel-whiteboard" "$WORK/"

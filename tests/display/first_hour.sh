@@ -78,14 +78,14 @@ echo "text box: Esc dropped it; a press elsewhere painted the text and opened a 
 
 # ---- "存" says which file it wrote; the note is not in the file.
 press save
-for _ in $(seq 50); do [ -s "$work/img/0001.bmp" ] && break; sleep 0.1; done
+for _ in $(seq 150); do [ -s "$work/img/0001.bmp" ] && break; sleep 0.1; done
 [ -s "$work/img/0001.bmp" ] || fail "存 wrote no 0001.bmp"
 sleep 0.3
 screenshot "$work/saved-note.png"
 [ -z "${SHOTS_DIR:-}" ] || cp "$work/saved-note.png" "$SHOTS_DIR/"
 note_shown "$work/saved-note.png" || fail "no note after 存"
 note_shown "$work/img/0001.bmp" && fail "the note is in the saved file"
-for _ in $(seq 60); do screenshot "$work/later.png"; note_shown "$work/later.png" || break; sleep 0.1; done
+for _ in $(seq 150); do screenshot "$work/later.png"; note_shown "$work/later.png" || break; sleep 0.1; done
 note_shown "$work/later.png" && fail "the note after 存 stayed"
 echo "存: the note showed and went, and is not in the file"
 
@@ -122,12 +122,12 @@ echo "toolbar: dragged over the picture in whiteboard mode, not in the file, bac
 xmessage -geometry 600x300+200+300 -title slides "the slides" &
 DRIVER_PIDS+=($!)
 slides=""
-for _ in $(seq 50); do slides="$(xdotool search --onlyvisible --name '^slides$' 2>/dev/null | head -n1 || true)"; [ -n "$slides" ] && break; sleep 0.1; done
+for _ in $(seq 150); do slides="$(xdotool search --onlyvisible --name '^slides$' 2>/dev/null | head -n1 || true)"; [ -n "$slides" ] && break; sleep 0.1; done
 [ -n "$slides" ] || fail "no slides window"
-# active_is WINDOW WHAT: the window manager's active window becomes WINDOW within 2 s.
+# active_is WINDOW WHAT: the window manager's active window becomes WINDOW within 10 s.
 active_is() {
   local now=""
-  for _ in $(seq 20); do now="$(xdotool getactivewindow 2>/dev/null || true)"; [ "$now" = "$1" ] && return 0; sleep 0.1; done
+  for _ in $(seq 100); do now="$(xdotool getactivewindow 2>/dev/null || true)"; [ "$now" = "$1" ] && return 0; sleep 0.1; done
   fail "$2: the active window is $now, not $1"
 }
 xdotool windowactivate --sync "$slides"; active_is "$slides" "the slides, activated"

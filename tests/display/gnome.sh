@@ -33,10 +33,17 @@ start_program sh -c 'exec "$0" 2>"$1"' "$prefix/bin/tavrel-whiteboard" "$SESSION
 gnome_permission none
 import -window "$WID" "$WORK/before.png"
 press start
-sleep 7
+# Watched for 7 s and more (SECONDS counts whole seconds): no whiteboard mode and no error box
+# while the question is open.
+until=$((SECONDS + 8))
+while [ "$SECONDS" -lt "$until" ]; do
+  window_geometry
+  [ "$WIDTH" != "$SCREEN_WIDTH" ] || fail "whiteboard mode began before the question was answered"
+  [ -z "$(other_window_now)" ] || fail "an error box while the question is open"
+  sleep 0.2
+done
 window_geometry
 [ "$WIDTH" = 478 ] || fail "whiteboard mode began before the question was answered"
-[ -z "$(other_window)" ] || fail "an error box while the question is open"
 import -window "$WID" "$WORK/waiting.png"
 # "开始" (at 339, 50 in the panel, the panel 5 pixels into the window) says it is waiting.
 [ "$(convert "$WORK/before.png" -crop 40x20+324+40 ppm:- | md5sum)" != \

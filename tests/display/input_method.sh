@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Chinese text through a real input method, as its users type it: fcitx5 with pinyin, with
-# openbox and without a window manager. Each case opens whiteboard mode anew, several times
-# over, since whether the window has the keyboard after "开始" was a race:
+# openbox and without a window manager (input_method.sh BUILD [openbox|none]: with the one
+# named, else both in turn; ctest runs the two side by side). Each case opens whiteboard mode
+# anew, several times over, since whether the window has the keyboard after "开始" was a race:
 #   the first box gets the keyboard, and the candidates open just under it;
 #   a click elsewhere during a composition opens an empty box;
 #   a tool click during a composition closes the candidates, and the next box is empty;
@@ -12,6 +13,7 @@
 #   painted, on the screen and in the saved file.
 set -euo pipefail
 build="${1:?build folder}"
+managers="${2:-openbox none}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
 command -v fcitx5 >/dev/null && [ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platforminputcontexts/libfcitx5platforminputcontextplugin.so ] ||
   { echo "fcitx5 with its Qt 6 front end is missing: skipped"; exit 77; }
@@ -59,12 +61,12 @@ key() { xdotool key "$1"; sleep 0.25; }
 # seconds.
 wait_candidates() {
   local g=""
-  for _ in $(seq 100); do g="$(candidate_window)"; [ -n "$g" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do g="$(candidate_window)"; [ -n "$g" ] && break; sleep 0.1; done
   [ -n "$g" ] || fail "$1: no candidate window ($(fcitx5-remote -n); $(input_contexts))"
   read -r CX CY CW CH <<< "$g"
 }
 no_candidates() {
-  for _ in $(seq 20); do [ -z "$(candidate_window)" ] && return 0; sleep 0.1; done
+  for _ in $(seq 60); do [ -z "$(candidate_window)" ] && return 0; sleep 0.1; done
   fail "$1: the candidate window stays"
 }
 
@@ -119,7 +121,7 @@ long_sentence() {
   # The candidates follow the composition's end, at the box's right, not its start. A busy
   # machine shows them before the last letters are composed: they move once those are.
   local n
-  for n in $(seq 50); do
+  for n in $(seq 150); do
     [ "$CX" -ge 160 ] && break
     sleep 0.1; wait_candidates "long sentence"
   done
@@ -137,7 +139,7 @@ PY
   rm -rf "$WORK/prog/img"
 }
 
-for wm in openbox none; do
+for wm in $managers; do
   echo "--- with ${wm/none/no window manager}"
   own_display 1920x1080x24 "" "$wm"
   start_fcitx5

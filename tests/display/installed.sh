@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# The program as a package installs it: the Debian package is built, its desktop entry and
-# software-centre listing pass their validators, apt can install it on a machine that has
-# nothing yet, and the installed program, started by an unprivileged user with a home
-# folder, saves into that user's pictures folder and writes nothing beside itself. A copy of
-# the program in a folder of the user's keeps the portable layout: its own img.
+# The program as a package installs it: the Debian package (built once for the tests, the ctest
+# fixture "package": tests/build_package.sh), its desktop entry and software-centre listing
+# pass their validators, apt can install it on a machine that has nothing yet, and the
+# installed program, started by an unprivileged user with a home folder, saves into that
+# user's pictures folder and writes nothing beside itself. A copy of the program in a folder of
+# the user's keeps the portable layout: its own img.
 set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
 [ "$(id -u)" = 0 ] || { echo "needs root (to run the program as another user): skipped"; exit 77; }
 user=tavrel-install
+own_display 1920x1080x24
 
-cmake --build "$build" --target package >/dev/null 2>&1 || fail "the package did not build"
-deb="$(realpath "$build"/package/tavrel-whiteboard_*.deb)"
+debs=("$build"/package/tavrel-whiteboard_*.deb)
+[ ${#debs[@]} = 1 ] && [ -s "${debs[0]}" ] || fail "no one package in $build/package (the fixture package builds it): ${debs[*]}"
+deb="$(realpath "${debs[0]}")"
 echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 dpkg-deb -f "$deb" Depends Recommends
 
@@ -65,7 +68,7 @@ help="$(LANG=zh_CN.UTF-8 "$installed" --help)" || fail "--help in Chinese"
 grep -q "^用法：tavrel-whiteboard" <<<"$help" || fail "--help in Chinese"
 
 # An unprivileged user with a home folder and nothing in it from before.
-id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/sh "$user"
+test_user "$user" || fail "no user $user"
 home="$(getent passwd "$user" | cut -d: -f6)"
 rm -rf "$home/Pictures" "$home/portable" "$home/.config/user-dirs.dirs"
 runtime="$WORK/user-runtime"; mkdir -m 0700 "$runtime"; chown "$user:" "$runtime"

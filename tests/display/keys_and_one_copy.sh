@@ -62,7 +62,7 @@ session() {
   [ "$run" = 9 ] || fail "the keyed line is $run pixels of blue across, not 9"
   # Ctrl+S writes the next file; then one Esc ends (nothing unsaved).
   xdotool key ctrl+s
-  for _ in $(seq 50); do [ -s "$work/img/0001.bmp" ] && break; sleep 0.1; done
+  for _ in $(seq 150); do [ -s "$work/img/0001.bmp" ] && break; sleep 0.1; done
   [ -s "$work/img/0001.bmp" ] || fail "Ctrl+S wrote no 0001.bmp"
   xdotool key Escape
   at_rest
@@ -92,7 +92,7 @@ PY
   # A key held by another program: a copy of its own (another runtime folder) is told so.
   XDG_RUNTIME_DIR="$work/run-$wm-other" "$prog" >"$work/other.txt" 2>&1 &
   local other=$!
-  for _ in $(seq 50); do grep -q "not available" "$work/other.txt" && break; sleep 0.1; done
+  for _ in $(seq 150); do grep -q "not available" "$work/other.txt" && break; sleep 0.1; done
   kill "$other" 2>/dev/null || true; wait "$other" 2>/dev/null || true
   grep -q "Ctrl+Alt+B is not available" "$work/other.txt" || fail "a held key was not reported: $(cat "$work/other.txt")"
 
@@ -105,10 +105,13 @@ PY
 }
 
 # Bad input: refused with status 2, nothing started.
+own_display 1920x1080x24
 run_for 2 5 "$prog" --no-such-option
 run_for 2 5 "$prog" --shortcut Ctrl+Alt+Space
 run_for 2 5 "$prog" --shortcut b
 run_for 2 5 "$prog" --toggle --quit
+[ -z "$(xdotool search --onlyvisible --name 'Tavrel' 2>/dev/null)" ] || fail "bad input started the program"
+stop_own_display
 
 session openbox
 session none

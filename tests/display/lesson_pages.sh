@@ -26,7 +26,7 @@ key k; key k; drag 100 500 700 500; look p3              # K: the screen again; 
 key Next; key 5; drag 100 600 700 600; look p4           # after it, a black page
 key Prior; key Prior; key Prior; look back-to-p1         # PageUp three times: the screen
 key ctrl+shift+s
-for _ in $(seq 80); do [ -s "$img/0001.pdf" ] && break; sleep 0.1; done
+for _ in $(seq 240); do [ -s "$img/0001.pdf" ] && break; sleep 0.1; done
 [ -s "$img/0001.pdf" ] || fail "Ctrl+Shift+S wrote no 0001.pdf"
 pdftocairo -r 72 -png "$img/0001.pdf" "$work/page"
 /usr/bin/python3 - "$work" "$SCREEN_WIDTH" "$(dirname "$0")" <<'PY'

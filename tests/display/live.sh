@@ -31,7 +31,7 @@ ok "without a compositing manager: an error box, nothing changed"
 
 picom --backend xrender >/dev/null 2>&1 &
 DRIVER_PIDS+=($!)
-sleep 1.5 # picom has taken the screen over
+compositor_ready
 live_checks "$program" "$WORK/img"
 
 echo "-- again with no window manager"
@@ -41,7 +41,7 @@ own_display 1920x1080x24 "" none
 start_live_client
 picom --backend xrender >/dev/null 2>&1 &
 DRIVER_PIDS+=($!)
-sleep 1.5
+compositor_ready
 start_program "$program"
 live_checks "$program" "$WORK/img"
 echo "$PASSED passed, 0 failed"

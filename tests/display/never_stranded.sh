@@ -10,7 +10,7 @@ source "$(dirname "$0")/../../scripts/display-driver.sh"
 # wait_settled: the window's place no longer changes (a move, then the correction after it).
 wait_settled() {
   local before="" now
-  for _ in $(seq 40); do
+  for _ in $(seq 100); do
     window_geometry; now="$X,$Y"
     [ "$now" = "$before" ] && return 0
     before=$now; sleep 0.2

@@ -77,7 +77,7 @@ pick_colour 1 5
 choose_tool 8; drag 200 700 900 600                      # an arrow
 shot png-screen
 xdotool key ctrl+s
-for _ in $(seq 50); do [ -s "$folder/0001.png" ] && break; sleep 0.1; done
+for _ in $(seq 150); do [ -s "$folder/0001.png" ] && break; sleep 0.1; done
 check_py "$work" "$SCREEN_WIDTH" "$folder" <<'PY'
 import sys, os
 from PIL import Image

@@ -22,7 +22,7 @@ stroke() {
   while [ $# -ge 2 ]; do xdotool mousemove --sync "$1" "$2"; sleep 0.05; shift 2; done
   xdotool mouseup 1; sleep 0.2
 }
-wait_file() { for _ in $(seq 50); do [ -s "$1" ] && return 0; sleep 0.1; done; fail "no $1"; }
+wait_file() { for _ in $(seq 150); do [ -s "$1" ] && return 0; sleep 0.1; done; fail "no $1"; }
 
 echo "--- whiteboard mode"
 own_display 1920x1080x24
@@ -38,7 +38,7 @@ for y in range(290, 311):
 img.save(sys.argv[1])
 PY
 display -window root "$work/known.png" & shower=$!
-for _ in $(seq 50); do
+for _ in $(seq 150); do
   [ "$(import -window root -crop 1x1+200+290 txt:- 2>/dev/null | grep -o 'srgb(0,0,0)')" ] && break
   sleep 0.1
 done
@@ -60,7 +60,7 @@ key s                                                   # and the spotlight arou
 look overlays here
 key ctrl+s; wait_file "$img/0001.bmp"
 key Escape                                              # the spotlight goes, the mode stays
-sleep 1.5                                               # the trail fades
+wait_for_row FFFFFF 900 700 1250                        # the trail fades
 look page
 window_geometry; [ "$WIDTH" = "$PRIMARY_W" ] || fail "Esc with the spotlight on ended the mode"
 key Delete
@@ -121,13 +121,13 @@ source "$(dirname "$0")/../../scripts/live-checks.sh"
 BUILD="$build"
 start_live_client                                       # orange beneath everything
 picom --backend xrender >/dev/null 2>&1 & DRIVER_PIDS+=($!)
-sleep 1.5
+compositor_ready
 rm -rf "$img"
 start_program "$work/prog/tavrel-whiteboard"
 live "$work/prog/tavrel-whiteboard"
 find_window "$PRIMARY_W"
 panel_in_whiteboard
-for _ in $(seq 50); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WID" ] && break; sleep 0.1; done
+for _ in $(seq 150); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WID" ] && break; sleep 0.1; done
 [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WID" ] || fail "live mode has not the keyboard"
 key 6; key h; key 3
 stroke 150 300 1100 300 600 150 600 450
@@ -140,7 +140,7 @@ key s
 look live-overlays here
 key ctrl+s; wait_file "$img/0001.bmp"
 key Escape
-sleep 1.5
+wait_for_row FF8000 900 700 1250                        # the trail fades
 look live-page
 [ "$(xdotool search --pid "$APP" --onlyvisible | wc -l)" -ge 1 ] || fail "Esc with the spotlight on ended live mode"
 key Delete

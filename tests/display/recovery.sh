@@ -42,7 +42,7 @@ start_after_a_crash() {
   "$work/prog/tavrel-whiteboard" 2>"$work/$1-stderr.txt" &
   APP=$!
   local box=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     box="$(xdotool search --pid "$APP" --onlyvisible 2>/dev/null | head -n1 || true)"
     [ -n "$box" ] && break; sleep 0.1
   done
@@ -50,7 +50,7 @@ start_after_a_crash() {
   sleep 0.5; screenshot "$work/$1-box.png"
   xdotool windowactivate --sync "$box" key Return 2>/dev/null || xdotool key Return
   WID=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     WID="$(xdotool search --pid "$APP" --onlyvisible 2>/dev/null | grep -vx "$box" | head -n1 || true)"
     [ -n "$WID" ] && break; sleep 0.1
   done
@@ -109,7 +109,7 @@ echo "not a lesson" > "$damaged"
 "$work/prog/tavrel-whiteboard" 2>"$work/damaged-stderr.txt" &
 APP=$!
 WID=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   WID="$(xdotool search --pid "$APP" --onlyvisible 2>/dev/null | head -n1 || true)"
   [ -n "$WID" ] && break; sleep 0.1
 done

@@ -7,6 +7,7 @@
 set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
+own_display 1920x1080x24
 work=$WORK; sw=$SCREEN_WIDTH; sh=$SCREEN_HEIGHT
 cp "$build/tavrel-whiteboard" "$work/"
 show_known_picture "$work/known.png"

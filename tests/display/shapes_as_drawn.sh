@@ -9,6 +9,7 @@
 set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
+own_display 1920x1080x24
 work=$WORK; sw=$SCREEN_WIDTH
 cp "$build/tavrel-whiteboard" "$work/"
 show_known_picture "$work/known.png"

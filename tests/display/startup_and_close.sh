@@ -5,6 +5,7 @@
 set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
+own_display 1920x1080x24
 start_program "$build/tavrel-whiteboard"
 echo "window at ($X, $Y) ${WIDTH}x${HEIGHT}, screen width $SCREEN_WIDTH"
 [ "$X" = $((SCREEN_WIDTH - 478)) ] && [ "$Y" = 30 ] || fail "place"

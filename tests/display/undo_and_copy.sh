@@ -8,6 +8,7 @@
 set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
+own_display 1920x1080x24
 command -v xclip >/dev/null || fail "xclip is missing"
 work=$WORK
 # The program saves beside its own file: run a copy from a fresh folder.
@@ -25,7 +26,7 @@ key_and_shot() {
   local was
   was="$(grab_screen | md5sum)"
   xdotool key "$1"
-  for _ in $(seq 50); do [ "$(grab_screen | md5sum)" != "$was" ] && break; sleep 0.1; done
+  for _ in $(seq 150); do [ "$(grab_screen | md5sum)" != "$was" ] && break; sleep 0.1; done
   shot "$2"
 }
 

@@ -59,7 +59,6 @@ slow_round() {
   portal_delay 0
   end_whiteboard "$restX" "$restY"
 }
-other_window_now() { xdotool search --pid "$APP" --onlyvisible 2>/dev/null | grep -vx "$WID" || true; }
 
 # A new start, then the first "开始" and a later one, each with a slow portal.
 restart_program() {

@@ -4,6 +4,7 @@
 set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
+own_display 1920x1080x24
 show_known_picture "$WORK/known.png"
 start_program "$build/tavrel-whiteboard"
 restX=$X; restY=$Y

@@ -7,6 +7,7 @@
 set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
+own_display 1920x1080x24
 work=$WORK; sw=$SCREEN_WIDTH; sh=$SCREEN_HEIGHT
 /usr/bin/python3 - "$work/known.png" "$sw" "$sh" <<'PY'
 import sys
@@ -18,7 +19,7 @@ img.save(sys.argv[1])
 PY
 display -window root "$work/known.png" &
 shower=$!
-for _ in $(seq 50); do
+for _ in $(seq 150); do
   [ "$(import -window root -crop 1x1+1+0 txt:- 2>/dev/null | grep -o 'srgb(7,0,3)')" ] && break; sleep 0.1
 done
 kill "$shower" 2>/dev/null || true; wait "$shower" 2>/dev/null || true
