@@ -9,6 +9,7 @@
 #include "FixedPictureCapture.h"
 #include "FontDialog.h"
 #include "KeptOptions.h"
+#include "LessonFile.h"
 #include "NumberedPictures.h"
 #include "ScreenCursor.h"
 #include "SessionDelays.h"
@@ -148,6 +149,8 @@ private slots:
     void presenterKeysAndOverlaysStayOutOfThePicture();
     void pageKeysTurnPagesWithANote();
     void everyPageAsOnePdf();
+    void aLessonSavesBackIntoItsFileUntilTheSessionEnds();
+    void filesOpenTogetherInTheirOrder();
 };
 
 void WindowTest::placeAndSize() {
@@ -1246,6 +1249,86 @@ void WindowTest::everyPageAsOnePdf() {
     QCOMPARE(unsavedAtEachPdf, (QList<bool>{true, false}));
     QTest::keyClick(v, Qt::Key_Escape);
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
+}
+
+// Ctrl+Shift+L writes the next numbered lesson, then saves back into it while the session
+// lasts; the next session has a file of its own and never writes over the last one's.
+void WindowTest::aLessonSavesBackIntoItsFileUntilTheSessionEnds() {
+    SavingWindow w;
+    auto stroke = [&](int y) {
+        QTest::mousePress(w.view(), Qt::LeftButton, {}, QPoint(100, y));
+        QTest::mouseMove(w.view(), QPoint(400, y));
+        QTest::mouseRelease(w.view(), Qt::LeftButton, {}, QPoint(400, y));
+    };
+    auto saveLesson = [&] {
+        QTest::keyClick(w.view(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    auto strokesIn = [&](const QString& name) {
+        const lesson::LessonRead read = lesson::readLessonFile(w.dir.filePath(name));
+        return read.status == lesson::LessonRead::Read ? read.lesson.pages.at(0).strokes.size()
+                                                       : std::size_t{999};
+    };
+    w.form->startButton()->click();
+    stroke(200);
+    saveLesson();
+    QCOMPARE(strokesIn("0001.tavrel"), std::size_t{1});
+    stroke(300);
+    saveLesson(); // back into the same file
+    QCOMPARE(strokesIn("0001.tavrel"), std::size_t{2});
+    QVERIFY(!QFile::exists(w.dir.filePath("0002.tavrel")));
+    w.form->startButton()->click(); // "退出"
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
+    w.form->startButton()->click();
+    stroke(400);
+    saveLesson();
+    QCOMPARE(strokesIn("0002.tavrel"), std::size_t{1});
+    QCOMPARE(strokesIn("0001.tavrel"), std::size_t{2}); // the last session's, untouched
+}
+
+// A lesson, then a picture, opened together at rest: whiteboard mode over the lesson's page and
+// the picture's, in that order. In live mode nothing opens, and a box says why.
+void WindowTest::filesOpenTogetherInTheirOrder() {
+    SavingWindow w;
+    w.form->startButton()->click();
+    const QSize screen = w.form->board().layerSize();
+    QTest::mousePress(w.view(), Qt::LeftButton, {}, QPoint(100, 200));
+    QTest::mouseMove(w.view(), QPoint(400, 200));
+    QTest::mouseRelease(w.view(), Qt::LeftButton, {}, QPoint(400, 200));
+    QTest::keyClick(w.view(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    w.form->startButton()->click();
+    const QString lessonPath = w.dir.filePath("0001.tavrel");
+    QVERIFY(QFile::exists(lessonPath));
+    QImage green(screen, QImage::Format_RGB32);
+    green.fill(qRgb(0, 160, 0));
+    const QString picture = w.dir.filePath("green.png");
+    QVERIFY(green.save(picture));
+
+    w.form->openFiles({lessonPath, picture});
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard);
+    const Board& board = w.form->board();
+    QCOMPARE(board.pageCount(), 2);
+    QCOMPARE(board.pageRecord(0).strokes.size(), std::size_t{1}); // the lesson's page first
+    const std::vector<QImage> pages = board.pagePictures();
+    QCOMPARE(pages.at(1).pixel(screen.width() / 2, screen.height() / 2), qRgb(0, 160, 0));
+    w.form->startButton()->click(); // "退出"
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
+
+    w.form->toggleLiveMode();
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Live);
+    QString shown;
+    QTimer poll; // the box is modal: read and closed from a timer
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        shown = box->text();
+        box->accept();
+    });
+    poll.start(10);
+    w.form->openFiles({picture});
+    poll.stop();
+    QCOMPARE(shown, QStringLiteral("Files open in whiteboard mode: end live mode first."));
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Live);
+    QCOMPARE(w.form->board().pageCount(), 1);
 }
 
 QTEST_MAIN(WindowTest)

@@ -352,26 +352,6 @@ Tavrel白板 文件夹。
         <translation>--toggle、--live 和 --quit 不能同时使用</translation>
     </message>
     <message>
-        <source>  FILE, --open FILE
-                   open a lesson (.tavrel), a PDF or pictures (PNG, JPEG, BMP; several
-                   files are several pages) in whiteboard mode, in the running copy when
-                   one runs: after its pages when it is in whiteboard mode
-  --export FORMAT IN OUT
-                   write the lesson IN as pdf, png, svg or xopp (a Xournal++ notebook)
-                   into OUT, without a window or a display; png and svg write a file a
-                   page, OUT-1.png, OUT-2.png …; never over a file
-</source>
-        <translation>  FILE, --open FILE
-                   在白板模式中打开课件（.tavrel）、PDF 或图片（PNG、JPEG、BMP；多个文件
-                   就是多页），有正在运行的实例时在它那里打开：它在白板模式中时放在它的
-                   页面之后
-  --export FORMAT IN OUT
-                   把课件 IN 写成 pdf、png、svg 或 xopp（Xournal++ 笔记本）存到 OUT，
-                   不需要窗口，也不需要显示器；png 和 svg 每页一个文件：OUT-1.png、
-                   OUT-2.png……；从不覆盖文件
-</translation>
-    </message>
-    <message>
         <source>no such file: &quot;%1&quot;</source>
         <translation>没有这个文件：“%1”</translation>
     </message>
@@ -382,6 +362,42 @@ Tavrel白板 文件夹。
     <message>
         <source>--export: no format &quot;%1&quot; (pdf, png, svg, xopp)</source>
         <translation>--export：没有格式“%1”（pdf、png、svg、xopp）</translation>
+    </message>
+    <message>
+        <source>  FILE…, --open FILE
+                   open lessons (.tavrel), PDF files and pictures (PNG, JPEG, BMP) in
+                   whiteboard mode, their pages in the order given, in the running copy
+                   when one runs: after its pages when it is in whiteboard mode. In
+                   whiteboard mode Ctrl+Shift+L saves the lesson, every page and its
+                   strokes, as the next 0001.tavrel beside the pictures, or back into
+                   the lesson opened
+  --export FORMAT IN OUT
+                   write the lesson IN as pdf, png, svg or xopp (a Xournal++ notebook)
+                   into OUT, without a window or a display; png and svg write a file a
+                   page, OUT-1.png, OUT-2.png …; never over a file
+</source>
+        <translation>  FILE…, --open FILE
+                   在白板模式中打开课件（.tavrel）、PDF 文件和图片（PNG、JPEG、BMP），
+                   各文件的页面按给出的顺序排列；有正在运行的实例时在它那里打开：它在
+                   白板模式中时放在它的页面之后。在白板模式中 Ctrl+Shift+L 把课件（每一
+                   页及其笔画）存为图片旁边的下一个 0001.tavrel，或写回打开的课件
+  --export FORMAT IN OUT
+                   把课件 IN 写成 pdf、png、svg 或 xopp（Xournal++ 笔记本）存到 OUT，
+                   不需要窗口，也不需要显示器；png 和 svg 每页一个文件：OUT-1.png、
+                   OUT-2.png……；从不覆盖文件
+</translation>
+    </message>
+    <message>
+        <source>A tablet&apos;s pen and a finger draw smoothed ink with soft edges, and a stroke held still
+for half a second before the lift becomes the line, arrow, rectangle, ellipse or
+triangle it is close to; the mouse draws the plain pen&apos;s pixels. Both are chosen for
+each in the menu&apos;s submenu Ink.
+
+</source>
+        <translation>数位板的笔和手指画出边缘柔和的平滑笔迹；抬起前停住半秒，笔画就变成与它相近的直线、箭头、
+矩形、椭圆或三角形；鼠标画出普通画笔的像素。两者都可以在菜单的“笔迹”子菜单中为每种设备选择。
+
+</translation>
     </message>
 </context>
 <context>
@@ -617,6 +633,10 @@ Tavrel白板 文件夹。
     <message>
         <source>PDF (*.pdf);;PNG pictures, one a page (*.png);;SVG, one a page (*.svg);;Xournal++ notebook (*.xopp)</source>
         <translation>PDF (*.pdf);;PNG 图片，每页一个 (*.png);;SVG，每页一个 (*.svg);;Xournal++ 笔记本 (*.xopp)</translation>
+    </message>
+    <message>
+        <source>Files open in whiteboard mode: end live mode first.</source>
+        <translation>文件在白板模式中打开：请先结束实时模式。</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@
 #include "PictureFolder.h"
 #include "ScreenCursor.h"
 #include "ScreenGeometry.h"
+#include "ScreenToFreeze.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -96,8 +97,11 @@ Commands::Commands(Board& board, TBoardView& view, QWidget& window,
     host.startWith = [this](std::vector<Board::OpenedPage> pages) {
         if (startWith_) startWith_(std::move(pages));
     };
-    host.screenSize = [] {
-        const QScreen* screen = QGuiApplication::primaryScreen();
+    // In whiteboard mode the pages come to the screen it covers; at rest to the one "开始"
+    // would freeze.
+    host.screenSize = [this] {
+        if (board_.edit().HasPicture()) return board_.layerSize();
+        const QScreen* screen = screenToFreeze(options_().screen);
         return screen ? deviceGeometry(screen).size() : QSize(1920, 1080);
     };
     lesson_ = new LessonCommands(board_, std::move(host), keyed, this);

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -92,6 +93,9 @@ QAction* LessonCommands::make(const QString& text, BoardKeyAction key,
 void LessonCommands::setWhiteboardMode(bool on) {
     for (QAction* a : inWhiteboard_)
         a->setEnabled(on);
+    // The session is over (or live ink, which has none): the next one saves into a file of
+    // its own, never over this one's.
+    if (!on) file_.clear();
 }
 
 lesson::Lesson LessonCommands::lessonNow() const {
@@ -139,24 +143,33 @@ void LessonCommands::open() {
     if (!paths.isEmpty()) openFiles(paths);
 }
 
-// In whiteboard mode the pages come after those there are; otherwise whiteboard mode starts
-// over them. A lesson's file becomes the session's when it is the session's first.
+// Every file in the order given: a lesson's pages, a PDF's, a picture as a page. In whiteboard
+// mode the pages come after those there are; otherwise whiteboard mode starts over them. A
+// lesson's file becomes the session's when it is the session's first. One file that cannot be
+// opened opens none (the box says which and why). Live ink has no pages to add them to.
 bool LessonCommands::openFiles(const QStringList& paths) {
     if (paths.isEmpty()) return false;
+    if (board_.isLive()) {
+        host_.error(tr("Files open in whiteboard mode: end live mode first."));
+        return false;
+    }
     std::vector<Board::OpenedPage> pages;
     QString lessonFile;
-    if (lesson::kindOfFile(paths.front()) == lesson::FileKind::Lesson) {
-        const lesson::LessonRead read = lesson::readLessonFile(paths.front());
-        if (read.status != lesson::LessonRead::Read) {
-            host_.error(read.error);
-            return false;
+    for (const QString& path : paths) {
+        if (lesson::kindOfFile(path) == lesson::FileKind::Lesson) {
+            const lesson::LessonRead read = lesson::readLessonFile(path);
+            if (read.status != lesson::LessonRead::Read) {
+                host_.error(read.error);
+                return false;
+            }
+            std::vector<Board::OpenedPage> more = pagesOf(read.lesson);
+            std::move(more.begin(), more.end(), std::back_inserter(pages));
+            if (&path == &paths.front()) lessonFile = QFileInfo(path).absoluteFilePath();
+            continue;
         }
-        pages = pagesOf(read.lesson);
-        lessonFile = QFileInfo(paths.front()).absoluteFilePath();
-    } else {
         QString error;
         std::shared_ptr<lesson::OpenedPages> opened =
-            lesson::OpenedPages::open(paths, host_.screenSize(), &error);
+            lesson::OpenedPages::open({path}, host_.screenSize(), &error);
         if (!opened) {
             host_.error(error);
             return false;
@@ -168,7 +181,7 @@ bool LessonCommands::openFiles(const QStringList& paths) {
         }
     }
     if (pages.empty()) return false;
-    const bool adding = board_.edit().HasPicture() && !board_.isLive();
+    const bool adding = board_.edit().HasPicture();
     if (adding) {
         if (!board_.addPages(std::move(pages))) return false;
     } else {
@@ -185,7 +198,8 @@ void LessonCommands::exportLesson() {
         host_.parent(), tr("Export"), host_.folder(),
         tr("PDF (*.pdf);;PNG pictures, one a page (*.png);;SVG, one a page (*.svg);;"
            "Xournal++ notebook (*.xopp)"),
-        &chosen);
+        // An export never replaces a file (it refuses, saying which): the dialog does not ask.
+        &chosen, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return;
     QString format = QFileInfo(path).suffix().toLower();
     if (!lesson::exportFormats().contains(format))

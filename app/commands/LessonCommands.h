@@ -48,8 +48,6 @@ public:
     bool openFiles(const QStringList& paths);
     // The session's lesson file (opened from, or saved as), or empty.
     const QString& lessonFile() const { return file_; }
-    // Whiteboard mode ended: the next session is a new one.
-    void sessionEnded() { file_.clear(); }
 
 signals:
     // The whole lesson was saved: no page is unsaved any more.

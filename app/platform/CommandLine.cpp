@@ -69,10 +69,13 @@ QString helpText() {
     // Opening files and exporting a lesson, a text of their own, go before --quit too.
     const QString files = QCoreApplication::translate(
         "CommandLine",
-        "  FILE, --open FILE\n"
-        "                   open a lesson (.tavrel), a PDF or pictures (PNG, JPEG, BMP; several\n"
-        "                   files are several pages) in whiteboard mode, in the running copy when\n"
-        "                   one runs: after its pages when it is in whiteboard mode\n"
+        "  FILE…, --open FILE\n"
+        "                   open lessons (.tavrel), PDF files and pictures (PNG, JPEG, BMP) in\n"
+        "                   whiteboard mode, their pages in the order given, in the running copy\n"
+        "                   when one runs: after its pages when it is in whiteboard mode. In\n"
+        "                   whiteboard mode Ctrl+Shift+L saves the lesson, every page and its\n"
+        "                   strokes, as the next 0001.tavrel beside the pictures, or back into\n"
+        "                   the lesson opened\n"
         "  --export FORMAT IN OUT\n"
         "                   write the lesson IN as pdf, png, svg or xopp (a Xournal++ notebook)\n"
         "                   into OUT, without a window or a display; png and svg write a file a\n"
@@ -87,6 +90,18 @@ QString helpText() {
         "                   X11; Esc, \"退出\" or --toggle ends it (unsaved ink: press twice)\n");
     const qsizetype quit = help.indexOf(QLatin1String("  --quit"));
     help.insert(quit < 0 ? help.size() : quit, live + files);
+    // How the ink is drawn, a text of its own, before the keys' heading.
+    const QString ink = QCoreApplication::translate(
+        "CommandLine",
+        "A tablet's pen and a finger draw smoothed ink with soft edges, and a stroke held still\n"
+        "for half a second before the lift becomes the line, arrow, rectangle, ellipse or\n"
+        "triangle it is close to; the mouse draws the plain pen's pixels. Both are chosen for\n"
+        "each in the menu's submenu Ink.\n"
+        "\n");
+    // The keys' heading follows the last blank line before their list.
+    const qsizetype keysHeading =
+        help.lastIndexOf(QLatin1String("\n\n"), help.size() - boardKeyList().size());
+    help.insert(keysHeading < 0 ? help.size() : keysHeading + 2, ink);
     return help;
 }
 
