@@ -4,14 +4,10 @@
 #include "LessonFile.h"
 #include "LessonSave.h"
 #include "OpenedPages.h"
-#include "PagesDialog.h"
-#include "ScreenCursor.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <memory>
 
 namespace {
@@ -50,10 +46,12 @@ std::vector<Board::OpenedPage> pagesOf(const lesson::Lesson& l) {
 }
 } // namespace
 
-LessonCommands::LessonCommands(Board& board, Host host,
+LessonCommands::LessonCommands(Board& board, CommandsHost& host, std::function<QString()> folder,
+                               std::function<void(std::vector<Board::OpenedPage>)> startWith,
                                const std::function<void(BoardKeyAction, QAction*)>& keyed,
                                QObject* parent)
-    : QObject(parent), board_(board), host_(std::move(host)), keyed_(keyed) {
+    : QObject(parent), board_(board), host_(host), folder_(std::move(folder)),
+      startWith_(std::move(startWith)), keyed_(keyed) {
     auto entry = [this](const char* text, BoardKeyAction key, const std::function<void()>& run) {
         QAction* a = make(tr(text), key, run);
         if (key.kind != BoardKey::None)
@@ -104,7 +102,7 @@ void LessonCommands::saveLesson() {
     if (board_.strokes().isDrawing()) return;
     const lesson::Lesson l = lessonNow();
     if (l.pages.empty()) return;
-    const lesson::LessonSaved written = file_.isEmpty() ? lesson::saveNextLesson(host_.folder(), l)
+    const lesson::LessonSaved written = file_.isEmpty() ? lesson::saveNextLesson(folder_(), l)
                                                         : lesson::saveLessonAs(file_, l, true);
     if (!written.ok) {
         host_.error(written.message);
@@ -113,14 +111,12 @@ void LessonCommands::saveLesson() {
     file_ = written.path;
     board_.markAllSaved();
     emit saved();
-    host_.note(tr("Saved %1").arg(QFileInfo(written.path).fileName()));
+    host_.note(tr("Saved %1").arg(QFileInfo(written.path).fileName()), CommandsHost::savedNoteMs);
 }
 
 void LessonCommands::saveLessonAs() {
     if (board_.strokes().isDrawing()) return;
-    const ScreenCursor::Suspended ownPointers;
-    QString path = QFileDialog::getSaveFileName(host_.parent(), tr("Save lesson as"),
-                                                host_.folder(), tr("Lessons (*.tavrel)"));
+    QString path = host_.fileToSave(tr("Save lesson as"), folder_(), tr("Lessons (*.tavrel)"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".tavrel");
     // The dialog asked before a file was chosen to be replaced.
@@ -132,13 +128,12 @@ void LessonCommands::saveLessonAs() {
     file_ = written.path;
     board_.markAllSaved();
     emit saved();
-    host_.note(tr("Saved %1").arg(QFileInfo(written.path).fileName()));
+    host_.note(tr("Saved %1").arg(QFileInfo(written.path).fileName()), CommandsHost::savedNoteMs);
 }
 
 void LessonCommands::open() {
-    const ScreenCursor::Suspended ownPointers;
-    const QStringList paths = QFileDialog::getOpenFileNames(
-        host_.parent(), tr("Open"), host_.folder(),
+    const QStringList paths = host_.filesToOpen(
+        tr("Open"), folder_(),
         tr("Lessons, PDF and pictures (*.tavrel *.pdf *.png *.jpg *.jpeg *.bmp);;All files (*)"));
     if (!paths.isEmpty()) openFiles(paths);
 }
@@ -160,7 +155,7 @@ bool LessonCommands::openFiles(const QStringList& paths) {
     } else {
         QString error;
         std::shared_ptr<lesson::OpenedPages> opened =
-            lesson::OpenedPages::open(paths, host_.screenSize(), &error);
+            lesson::OpenedPages::open(paths, screenSize(), &error);
         if (!opened) {
             host_.error(error);
             return false;
@@ -176,17 +171,16 @@ bool LessonCommands::openFiles(const QStringList& paths) {
     if (adding) {
         if (!board_.addPages(std::move(pages))) return false;
     } else {
-        host_.startWith(std::move(pages));
+        startWith_(std::move(pages));
         if (!lessonFile.isEmpty()) file_ = lessonFile;
     }
     return true;
 }
 
 void LessonCommands::exportLesson() {
-    const ScreenCursor::Suspended ownPointers;
     QString chosen;
-    const QString path = QFileDialog::getSaveFileName(
-        host_.parent(), tr("Export"), host_.folder(),
+    const QString path = host_.fileToSave(
+        tr("Export"), folder_(),
         tr("PDF (*.pdf);;PNG pictures, one a page (*.png);;SVG, one a page (*.svg);;"
            "Xournal++ notebook (*.xopp)"),
         &chosen);
@@ -208,11 +202,15 @@ void LessonCommands::exportLesson() {
         host_.error(done.message);
         return;
     }
-    host_.note(tr("Saved %1").arg(QFileInfo(done.files.value(0)).fileName()));
+    host_.note(tr("Saved %1").arg(QFileInfo(done.files.value(0)).fileName()),
+               CommandsHost::savedNoteMs);
 }
 
 void LessonCommands::showPages() {
-    PagesDialog dialog(board_, host_.parent());
-    const ScreenCursor::Suspended ownPointers;
-    dialog.exec();
+    host_.showPages();
+}
+
+QSize LessonCommands::screenSize() const {
+    const QSize screen = host_.screenSize();
+    return screen.isEmpty() ? QSize(1920, 1080) : screen;
 }

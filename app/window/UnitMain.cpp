@@ -17,6 +17,7 @@
 #include "ToolbarPanel.h"
 #include "ToolbarPlace.h"
 #include "WindowActivation.h"
+#include "WindowForCommands.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -56,8 +57,9 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
 
     // Bottom to top: the view, the panel, the text box.
     view_ = new TBoardView(board_, this);
-    commands_ =
-        new Commands(board_, *view_, *this, [this]() -> const KeptOptions& { return options(); });
+    commandsHost_ = std::make_unique<WindowForCommands>(board_, *view_, *this);
+    commands_ = new Commands(
+        board_, *commandsHost_, [this]() -> const KeptOptions& { return options(); }, this);
     Panel1 = new TToolbarPanel(board_.settings(), *commands_, this);
     view_->createTextBox();
     optionsMenu_ = new OptionsMenu(*this, *commands_);
