@@ -56,7 +56,9 @@ void TToolbarPanel::buildSecondRow(const Commands& commands) {
         {commands.forKey({BoardKey::TurnPage, -1}), "previous-page"},
     };
     int position = 1;
-    for (const auto& [action, icon] : row) {
+    for (const auto& entry : row) {
+        QAction* action = entry.first; // a variable of its own: the lambdas below capture it
+        const char* icon = entry.second;
         auto* b = new QToolButton(ToolBar3);
         b->setObjectName(QString::fromLatin1(icon));
         b->setGeometry(formLayout::barButtonAt(position++));
