@@ -187,7 +187,7 @@ void TBoardView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const BoardKeyAction key = boardKeyOf(event->key(), event->modifiers());
-    if (key.kind == BoardKey::None || !drawing_ || text_->isOpen() || text_->hasKeyboard()) {
+    if (key.kind == BoardKey::None || !drawing_ || text_->takesKeys()) {
         QWidget::keyPressEvent(event);
         return;
     }

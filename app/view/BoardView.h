@@ -64,6 +64,7 @@ public:
     // The parts the commands reach (CommandsHost.h), and what tests read.
     ViewPort& viewport() { return viewport_; }
     Overlays& overlays() const { return *overlays_; }
+    TextEntry& textEntry() const { return *text_; }
     double zoomFactor() const { return viewport_.factor(); }
     const Spotlight& spotlight() const;
     const LaserTrail& laser() const;

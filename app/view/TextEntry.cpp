@@ -27,8 +27,8 @@ bool TextEntry::isOpen() const {
     return etIn->isVisible();
 }
 
-bool TextEntry::hasKeyboard() const {
-    return etIn->hasFocus();
+bool TextEntry::takesKeys() const {
+    return etIn->isVisible() || etIn->hasFocus();
 }
 
 bool TextEntry::eventFilter(QObject* watched, QEvent* event) {

@@ -26,7 +26,9 @@ public:
     void createBox();
     TTextBox* box() const { return etIn; }
     bool isOpen() const;
-    bool hasKeyboard() const;
+    // Open or holding the keyboard: every key is the box's (its undo, its copy), also those it
+    // leaves alone and that come up to the view.
+    bool takesKeys() const;
 
     // Opens the box at a picture point with the text tool's font, or with the font of a text
     // taken up again and its text.

@@ -6,6 +6,7 @@
 #include "PagesDialog.h"
 #include "ScreenCursor.h"
 #include "ScreenGeometry.h"
+#include "TextEntry.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -54,7 +55,7 @@ Overlays& WindowForCommands::overlays() {
 }
 
 void WindowForCommands::closeTextBox() {
-    view_.hideTextBox();
+    view_.textEntry().close();
 }
 
 QSize WindowForCommands::screenSize() const {
