@@ -1,21 +1,18 @@
 #include "Commands.h"
 
 #include "Board.h"
-#include "BoardView.h"
 #include "ClipboardPicture.h"
 #include "EditCommands.h"
-#include "ErrorBox.h"
-#include "FontDialog.h"
 #include "FreedMemory.h"
 #include "KeptOptions.h"
 #include "LessonCommands.h"
 #include "NumberedPictures.h"
+#include "Overlays.h"
 #include "Palette.h"
 #include "PdfWriter.h"
 #include "PictureFolder.h"
 #include "ScreenCursor.h"
-#include "ScreenGeometry.h"
-#include "ScreenToFreeze.h"
+#include "ViewPort.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -23,12 +20,11 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 
-Commands::Commands(Board& board, TBoardView& view, QWidget& window,
-                   std::function<const KeptOptions&()> options)
-    : QObject(&window), board_(board), view_(view), window_(window), options_(std::move(options)) {
+Commands::Commands(Board& board, CommandsHost& host, std::function<const KeptOptions&()> options,
+                   QObject* parent)
+    : QObject(parent), board_(board), host_(host), options_(std::move(options)) {
     pdfs_ = std::make_unique<PdfWriter>([this](const SaveResult& result) {
         // From the PDFs' thread to the window's.
         QMetaObject::invokeMethod(
@@ -58,19 +54,19 @@ Commands::Commands(Board& board, TBoardView& view, QWidget& window,
     make({}, {BoardKey::Undo}, [this] { undoOrRedo(true); });
     make({}, {BoardKey::Redo}, [this] { undoOrRedo(false); });
     make({}, {BoardKey::Copy}, [this] { copyPicture(); });
-    make({}, {BoardKey::Zoom, 1}, [this] { view_.zoomAroundPointer(1); });
-    make({}, {BoardKey::Zoom, -1}, [this] { view_.zoomAroundPointer(-1); });
-    make({}, {BoardKey::Zoom, 0}, [this] { view_.zoomReset(); });
+    make({}, {BoardKey::Zoom, 1}, [this] { zoomStep(1); });
+    make({}, {BoardKey::Zoom, -1}, [this] { zoomStep(-1); });
+    make({}, {BoardKey::Zoom, 0}, [this] { host_.viewport().reset(); });
     // Esc turns the spotlight off first; only then does it end the mode.
     make({}, {BoardKey::End}, [this] {
-        if (!view_.endSpotlight()) emit endRequested();
+        if (!host_.overlays().endSpotlight()) emit endRequested();
     });
     saveAll_ = make(QCoreApplication::translate("OptionsMenu", "Save all pages as PDF"),
                     {BoardKey::SaveAll}, [this] { saveAllPages(); });
     saveAll_->setEnabled(false); // in whiteboard mode only: live mode has no pages
     make({}, {BoardKey::TurnPage, 1}, [this] { turnPage(1); });
     make({}, {BoardKey::TurnPage, -1}, [this] { turnPage(-1); });
-    spotlight_ = make({}, {BoardKey::Spotlight}, [this] { view_.toggleSpotlight(); });
+    spotlight_ = make({}, {BoardKey::Spotlight}, [this] { host_.overlays().toggleSpotlight(); });
     clearPage_ = make({}, {BoardKey::ClearPage}, [this] { clearThePage(); });
     for (QAction* a : {spotlight_, clearPage_})
         a->setEnabled(false); // in whiteboard and live mode only
@@ -89,22 +85,12 @@ Commands::Commands(Board& board, TBoardView& view, QWidget& window,
     }
     auto keyed = [this](BoardKeyAction key, QAction* a) { keyed_.emplace_back(key, a); };
     edit_ = new EditCommands(board_, keyed, this);
-    LessonCommands::Host host;
-    host.note = [this](const QString& text) { view_.showNote(text, savedNoteMs); };
-    host.error = [](const QString& text) { showErrorBox(text); };
-    host.parent = [this] { return &window_; };
-    host.folder = [this] { return pictureFolder(options_().folder); };
-    host.startWith = [this](std::vector<Board::OpenedPage> pages) {
-        if (startWith_) startWith_(std::move(pages));
-    };
-    // In whiteboard mode the pages come to the screen it covers; at rest to the one "开始"
-    // would freeze.
-    host.screenSize = [this] {
-        if (board_.edit().HasPicture()) return board_.layerSize();
-        const QScreen* screen = screenToFreeze(options_().screen);
-        return screen ? deviceGeometry(screen).size() : QSize(1920, 1080);
-    };
-    lesson_ = new LessonCommands(board_, std::move(host), keyed, this);
+    lesson_ = new LessonCommands(
+        board_, host_, [this] { return pictureFolder(options_().folder); },
+        [this](std::vector<Board::OpenedPage> pages) {
+            if (startWith_) startWith_(std::move(pages));
+        },
+        keyed, this);
     connect(lesson_, &LessonCommands::saved, this, &Commands::saved);
     showBoard();
 }
@@ -164,14 +150,12 @@ void Commands::setDrawing(bool on) {
 
 void Commands::StiftBtnClick(int tag) {
     // The eraser marker waits out of view, beyond the screen's right edge (and the layers').
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int screenWidth = screen ? deviceGeometry(screen).width() : 0;
     const Board::ToolChoice choice = board_.chooseTool(
-        static_cast<Tool>(tag), std::max(screenWidth, board_.layerSize().width()));
+        static_cast<Tool>(tag), std::max(host_.screenSize().width(), board_.layerSize().width()));
     if (showsEraserMarker(toolRow(static_cast<Tool>(tag)).kind) && !eraserEnd_)
         lastEraser_ = static_cast<Tool>(tag);
     if (choice.hidePointer) ScreenCursor::SetCursor(crNone);
-    if (choice.closeTextBox) view_.hideTextBox();
+    if (choice.closeTextBox) host_.closeTextBox();
     showBoard();
 }
 
@@ -206,12 +190,9 @@ void Commands::pickColour(TColor colour) {
 }
 
 void Commands::lbFontClick() {
-    TFont font = board_.settings().labelFont;
-    TFontDialog FontDialog1(&window_);
-    const ScreenCursor::Suspended ownPointers; // the dialog shows its own
-    if (FontDialog1.Execute(font)) {
-        board_.setLabelFont(font);
-        emit labelFontChanged(font);
+    if (const std::optional<TFont> font = host_.chooseFont(board_.settings().labelFont)) {
+        board_.setLabelFont(*font);
+        emit labelFontChanged(*font);
     }
 }
 
@@ -221,7 +202,7 @@ bool Commands::pictureToSave(QImage& picture, PixelFormat& format) {
         try {
             picture = liveScreen_();
         } catch (const std::exception& e) {
-            showErrorBox(QString::fromUtf8(e.what()));
+            host_.error(QString::fromUtf8(e.what()));
             return false;
         }
         return true;
@@ -244,14 +225,14 @@ void Commands::btnSaveClick() {
         pictureFolder(o.folder), picture.isNull() ? nullptr : &picture, format,
         o.format == QLatin1String("png") ? PictureFileFormat::Png : PictureFileFormat::Bmp);
     if (result.status == SaveResult::Failed)
-        showErrorBox(result.message);
+        host_.error(result.message);
     else if (result.status == SaveResult::Saved) {
         board_.markSaved();
         emit saved();
         // A sign that it saved, and where: over the picture for a moment, never in it.
-        view_.showNote(QCoreApplication::translate("Commands", "Saved %1")
-                           .arg(QFileInfo(result.path).fileName()),
-                       savedNoteMs);
+        host_.note(QCoreApplication::translate("Commands", "Saved %1")
+                       .arg(QFileInfo(result.path).fileName()),
+                   savedNoteMs);
     }
 }
 
@@ -267,7 +248,7 @@ void Commands::choosePage(int page, bool shown) {
         board_.togglePage(blank); // back to the screen first, then to the other page
         board_.togglePage(blank);
     }
-    view_.hideTextBox();
+    host_.closeTextBox();
     showBoard();
 }
 
@@ -288,21 +269,21 @@ void Commands::saveAllPages() {
     pdfsAsked_.push_back(board_.pageRevisions());
     pdfs_->write(pictureFolder(options_().folder), std::move(pages));
     // Until it is written (or another note replaces it).
-    view_.showNote(QCoreApplication::translate("Commands", "Writing the PDF…"));
+    host_.note(QCoreApplication::translate("Commands", "Writing the PDF…"), 0);
 }
 
 void Commands::pdfDone(const SaveResult& result) {
     const std::vector<std::uint64_t> revisions = std::move(pdfsAsked_.front());
     pdfsAsked_.pop_front();
     if (result.status == SaveResult::Failed) {
-        showErrorBox(result.message);
+        host_.error(result.message);
     } else if (result.status == SaveResult::Saved) {
         board_.markSavedAsOf(revisions); // a page drawn on meanwhile stays unsaved
         emit saved();
         if (drawing_)
-            view_.showNote(QCoreApplication::translate("Commands", "Saved %1")
-                               .arg(QFileInfo(result.path).fileName()),
-                           savedNoteMs);
+            host_.note(QCoreApplication::translate("Commands", "Saved %1")
+                           .arg(QFileInfo(result.path).fileName()),
+                       savedNoteMs);
     }
     if (!drawing_) returnFreedMemory(); // written at rest: its memory goes back now
     if (pdfsAsked_.empty()) emit pdfsWritten();
@@ -310,17 +291,21 @@ void Commands::pdfDone(const SaveResult& result) {
 
 void Commands::turnPage(int by) {
     if (!(by > 0 ? board_.nextPage() : board_.previousPage())) return;
-    view_.hideTextBox();
+    host_.closeTextBox();
     showBoard();
-    view_.showNote(QCoreApplication::translate("Commands", "Page %1 of %2")
-                       .arg(board_.pageIndex() + 1)
-                       .arg(board_.pageCount()),
-                   pageNoteMs);
+    host_.note(QCoreApplication::translate("Commands", "Page %1 of %2")
+                   .arg(board_.pageIndex() + 1)
+                   .arg(board_.pageCount()),
+               pageNoteMs);
 }
 
 void Commands::clearThePage() {
-    view_.hideTextBox(); // its text goes with the page's strokes
+    host_.closeTextBox(); // its text goes with the page's strokes
     board_.clearPage();
+}
+
+void Commands::zoomStep(int steps) {
+    if (!host_.overlays().resizeSpotlight(steps)) host_.viewport().zoomAroundPointer(steps);
 }
 
 void Commands::undoOrRedo(bool undo) {

@@ -4,11 +4,14 @@
 // button, its key or anything else shows on its button, which follows the action; the checked
 // tool, thickness and page follow the Board (showBoard). The design's handlers keep their
 // names here: StiftBtnClick for a tool, Dicke1BtnClick for a thickness, imgColorMouseDown for
-// the palette, lbFontClick for the label "字", btnSaveClick for "存".
+// the palette, lbFontClick for the label "字", btnSaveClick for "存". What they need of the
+// window (a note, the error box, the dialogs, the zoom, the spotlight, the text box) they ask
+// of their host (CommandsHost.h): they know no widget.
 
 #include "Board.h"
 #include "BoardKeys.h"
 #include "Color.h"
+#include "CommandsHost.h"
 #include "Font.h"
 #include "PixelFormat.h"
 #include "Tools.h"
@@ -27,8 +30,6 @@ class LessonCommands;
 class PdfWriter;
 class QAction;
 class QActionGroup;
-class QWidget;
-class TBoardView;
 struct KeptOptions;
 struct SaveResult;
 
@@ -36,13 +37,13 @@ class Commands : public QObject {
     Q_OBJECT
 public:
     // How long the note that "存" saved stays: long enough to read a file name.
-    static constexpr int savedNoteMs = 2500;
+    static constexpr int savedNoteMs = CommandsHost::savedNoteMs;
     // How long the note of the page turned to stays.
     static constexpr int pageNoteMs = 1500;
 
-    // options: the options of the run (where and how "存" saves); window: the dialogs' parent.
-    Commands(Board& board, TBoardView& view, QWidget& window,
-             std::function<const KeptOptions&()> options);
+    // options: the options of the run (where and how "存" saves).
+    Commands(Board& board, CommandsHost& host, std::function<const KeptOptions&()> options,
+             QObject* parent = nullptr);
     ~Commands() override;
 
     QAction* tool(Tool tool) const { return tools_[static_cast<std::size_t>(tool) - 1]; }
@@ -107,6 +108,8 @@ private:
     void pickColour(TColor colour);
     void choosePage(int page, bool shown);
     void copyPicture();
+    // The zoom keys: the zoom's steps around the pointer, or the spotlight's size while it is on.
+    void zoomStep(int steps);
     void undoOrRedo(bool undo);
     void clearThePage();
     // Ctrl+Shift+S, "全部存为PDF": every page as it is now, in order, as the next numbered PDF,
@@ -121,8 +124,7 @@ private:
     bool pictureToSave(QImage& picture, PixelFormat& format);
 
     Board& board_;
-    TBoardView& view_;
-    QWidget& window_;
+    CommandsHost& host_;
     std::function<const KeptOptions&()> options_;
     std::function<QImage()> liveScreen_;
     std::function<void(std::vector<Board::OpenedPage>)> startWith_;

@@ -4,14 +4,10 @@
 #include "LessonFile.h"
 #include "LessonSave.h"
 #include "OpenedPages.h"
-#include "PagesDialog.h"
-#include "ScreenCursor.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <iterator>
 #include <memory>
 
@@ -51,10 +47,12 @@ std::vector<Board::OpenedPage> pagesOf(const lesson::Lesson& l) {
 }
 } // namespace
 
-LessonCommands::LessonCommands(Board& board, Host host,
+LessonCommands::LessonCommands(Board& board, CommandsHost& host, std::function<QString()> folder,
+                               std::function<void(std::vector<Board::OpenedPage>)> startWith,
                                const std::function<void(BoardKeyAction, QAction*)>& keyed,
                                QObject* parent)
-    : QObject(parent), board_(board), host_(std::move(host)), keyed_(keyed) {
+    : QObject(parent), board_(board), host_(host), folder_(std::move(folder)),
+      startWith_(std::move(startWith)), keyed_(keyed) {
     auto entry = [this](const char* text, BoardKeyAction key, const std::function<void()>& run) {
         QAction* a = make(tr(text), key, run);
         if (key.kind != BoardKey::None)
@@ -108,7 +106,7 @@ void LessonCommands::saveLesson() {
     if (board_.strokes().isDrawing()) return;
     const lesson::Lesson l = lessonNow();
     if (l.pages.empty()) return;
-    afterSave(file_.isEmpty() ? lesson::saveNextLesson(host_.folder(), l)
+    afterSave(file_.isEmpty() ? lesson::saveNextLesson(folder_(), l)
                               : lesson::saveLessonAs(file_, l, true));
 }
 
@@ -121,14 +119,13 @@ void LessonCommands::afterSave(const lesson::LessonSaved& written) {
     file_ = written.path;
     board_.markAllSaved();
     emit saved();
-    host_.note(tr("Saved %1").arg(QFileInfo(written.path).fileName()));
+    host_.note(tr("Saved %1").arg(QFileInfo(written.path).fileName()), CommandsHost::savedNoteMs);
 }
 
 void LessonCommands::saveLessonAs() {
     if (board_.strokes().isDrawing()) return;
-    const ScreenCursor::Suspended ownPointers;
-    QString path = QFileDialog::getSaveFileName(host_.parent(), tr("Save lesson as"),
-                                                host_.folder(), tr("Lessons (*.tavrel)"));
+    QString path = host_.fileToSave(tr("Save lesson as"), folder_(), tr("Lessons (*.tavrel)"),
+                                    nullptr, CommandsHost::Replacing::Asks);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".tavrel");
     // The dialog asked before a file was chosen to be replaced.
@@ -136,9 +133,8 @@ void LessonCommands::saveLessonAs() {
 }
 
 void LessonCommands::open() {
-    const ScreenCursor::Suspended ownPointers;
-    const QStringList paths = QFileDialog::getOpenFileNames(
-        host_.parent(), tr("Open"), host_.folder(),
+    const QStringList paths = host_.filesToOpen(
+        tr("Open"), folder_(),
         tr("Lessons, PDF and pictures (*.tavrel *.pdf *.png *.jpg *.jpeg *.bmp);;All files (*)"));
     if (!paths.isEmpty()) openFiles(paths);
 }
@@ -169,7 +165,7 @@ bool LessonCommands::openFiles(const QStringList& paths) {
         }
         QString error;
         std::shared_ptr<lesson::OpenedPages> opened =
-            lesson::OpenedPages::open({path}, host_.screenSize(), &error);
+            lesson::OpenedPages::open({path}, screenSize(), &error);
         if (!opened) {
             host_.error(error);
             return false;
@@ -185,21 +181,20 @@ bool LessonCommands::openFiles(const QStringList& paths) {
     if (adding) {
         if (!board_.addPages(std::move(pages))) return false;
     } else {
-        host_.startWith(std::move(pages));
+        startWith_(std::move(pages));
         if (!lessonFile.isEmpty()) file_ = lessonFile;
     }
     return true;
 }
 
 void LessonCommands::exportLesson() {
-    const ScreenCursor::Suspended ownPointers;
     QString chosen;
-    const QString path = QFileDialog::getSaveFileName(
-        host_.parent(), tr("Export"), host_.folder(),
+    const QString path = host_.fileToSave(
+        tr("Export"), folder_(),
         tr("PDF (*.pdf);;PNG pictures, one a page (*.png);;SVG, one a page (*.svg);;"
            "Xournal++ notebook (*.xopp)"),
         // An export never replaces a file (it refuses, saying which): the dialog does not ask.
-        &chosen, QFileDialog::DontConfirmOverwrite);
+        &chosen, CommandsHost::Replacing::NeverAsks);
     if (path.isEmpty()) return;
     QString format = QFileInfo(path).suffix().toLower();
     if (!lesson::exportFormats().contains(format))
@@ -218,11 +213,18 @@ void LessonCommands::exportLesson() {
         host_.error(done.message);
         return;
     }
-    host_.note(tr("Saved %1").arg(QFileInfo(done.files.value(0)).fileName()));
+    host_.note(tr("Saved %1").arg(QFileInfo(done.files.value(0)).fileName()),
+               CommandsHost::savedNoteMs);
 }
 
 void LessonCommands::showPages() {
-    PagesDialog dialog(board_, host_.parent());
-    const ScreenCursor::Suspended ownPointers;
-    dialog.exec();
+    host_.showPages();
+}
+
+QSize LessonCommands::screenSize() const {
+    // In whiteboard mode the pages come to the screen it covers; at rest to the one "开始"
+    // would freeze.
+    if (board_.edit().HasPicture()) return board_.layerSize();
+    const QSize screen = host_.screenToFreezeSize();
+    return screen.isEmpty() ? QSize(1920, 1080) : screen;
 }

@@ -7,11 +7,13 @@
 //
 // A new session is saved as the next numbered lesson file (0001.tavrel …) in the pictures'
 // folder; a session opened from a lesson file back into that file (replaced whole at once).
-// What the window must do for them comes through Host: a note, an error box, a dialog's parent,
-// and the pages opened when whiteboard mode is not on (the session starts over them).
+// What the window must do for them (a note, the error box, the file dialogs, the pages dialog,
+// the screen's size) they ask of their host (CommandsHost.h); where numbered lessons go and how
+// whiteboard mode starts over opened pages (when it is not on) they are told.
 
 #include "Board.h"
 #include "BoardKeys.h"
+#include "CommandsHost.h"
 #include "Lesson.h"
 #include "LessonSave.h"
 
@@ -22,21 +24,14 @@
 #include <vector>
 
 class QAction;
-class QWidget;
 
 class LessonCommands : public QObject {
     Q_OBJECT
 public:
-    struct Host {
-        std::function<void(const QString&)> note;  // shown for a moment
-        std::function<void(const QString&)> error; // an error box
-        std::function<QWidget*()> parent;          // of the dialogs
-        std::function<QString()> folder;           // where numbered lessons go
-        // Whiteboard mode over opened pages (the session's start without a capture).
-        std::function<void(std::vector<Board::OpenedPage>)> startWith;
-        std::function<QSize()> screenSize; // the device pixels opened pages are fitted into
-    };
-    LessonCommands(Board& board, Host host,
+    // folder: where numbered lessons go; startWith: whiteboard mode over opened pages (the
+    // session's start without a capture); keyed: each action with its key, for the key dispatch.
+    LessonCommands(Board& board, CommandsHost& host, std::function<QString()> folder,
+                   std::function<void(std::vector<Board::OpenedPage>)> startWith,
                    const std::function<void(BoardKeyAction, QAction*)>& keyed, QObject* parent);
 
     // The menu's entries: save, save as, open, export, pages.
@@ -62,9 +57,13 @@ private:
     void exportLesson();
     void showPages();
     lesson::Lesson lessonNow() const;
+    // The device pixels opened pages are fitted into: the screen's.
+    QSize screenSize() const;
 
     Board& board_;
-    Host host_;
+    CommandsHost& host_;
+    std::function<QString()> folder_;
+    std::function<void(std::vector<Board::OpenedPage>)> startWith_;
     std::function<void(BoardKeyAction, QAction*)> keyed_;
     std::vector<QAction*> menu_;
     std::vector<QAction*> inWhiteboard_;

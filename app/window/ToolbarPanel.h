@@ -75,6 +75,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A toolbar icon in its two sizes (resources/icons).
+    static QIcon barIcon(const char* name);
     void buildControls(const DrawingSettings& settings, const Commands& commands);
     // The second row's buttons, and the note of a tool without a button.
     void buildSecondRow(const Commands& commands);

@@ -29,6 +29,7 @@ class QScreen;
 class TBoardView;
 class TToolbarPanel;
 class ToolbarPlace;
+class WindowForCommands;
 struct KeptOptions;
 
 class TfrmMain : public QWidget, private SessionWindow {
@@ -146,6 +147,7 @@ private:
     // The window's parts, bottom to top: the view (and, topmost, its text box) and the panel.
     TBoardView* view_ = nullptr;
     TToolbarPanel* Panel1 = nullptr;
+    std::unique_ptr<WindowForCommands> commandsHost_; // what the commands ask of the window
     Commands* commands_ = nullptr;
     OptionsMenu* optionsMenu_ = nullptr;
     ToolbarPlace* place_ = nullptr;

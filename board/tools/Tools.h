@@ -187,6 +187,21 @@ constexpr bool editsStrokes(StrokeKind kind) {
     return kind == StrokeKind::Select || kind == StrokeKind::EraseWhole;
 }
 
+// The tools whose dot and fading trail the window shows over the picture as the pointer moves.
+constexpr bool showsLaserDot(StrokeKind kind) {
+    return kind == StrokeKind::Pointer;
+}
+
+// The tools whose press opens the text box: a press elsewhere paints what was typed first.
+constexpr bool typesText(StrokeKind kind) {
+    return kind == StrokeKind::Text;
+}
+
+// The tools that pick strokes up: a double click on a text opens it again in the text box.
+constexpr bool picksStrokes(StrokeKind kind) {
+    return kind == StrokeKind::Select;
+}
+
 constexpr bool isFigure(StrokeKind kind) {
     return kind == StrokeKind::Line || kind == StrokeKind::Rectangle || kind == StrokeKind::Ellipse;
 }

@@ -41,15 +41,16 @@ sys.exit(0 if dark > 2000 else 1)
 PY
 }
 
-# show_noise FILE: random pixels on the whole screen, which compress slowly: the PDF of the
+# show_noise FILE: random pixels on the whole screen (a pixel compared by its hex field: the
+# text field is a colour's name for some greys), which compress slowly: the PDF of the
 # frozen screen then takes its writer a second or more.
 show_noise() {
   convert -size "${SCREEN_WIDTH}x${SCREEN_HEIGHT}" xc:gray50 +noise Random -depth 8 "$1"
-  local corner; corner="$(convert "$1" -crop 1x1+0+0 -depth 8 txt:- | grep -o 'srgb([0-9,]*)')"
+  local corner; corner="$(convert "$1" -crop 1x1+0+0 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}')"
   display -window root "$1" &
   local shower=$!
   for _ in $(seq 100); do
-    [ "$(import -window root -crop 1x1+0+0 -depth 8 txt:- 2>/dev/null | grep -o 'srgb([0-9,]*)')" = "$corner" ] && break
+    [ "$(import -window root -crop 1x1+0+0 -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}')" = "$corner" ] && break
     sleep 0.1
   done
   kill "$shower" 2>/dev/null || true; wait "$shower" 2>/dev/null || true
