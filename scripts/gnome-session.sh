@@ -14,7 +14,8 @@
 #
 # After gnome_session: DISPLAY is XWayland's (root may use it), as_user runs a command in the
 # session, gnome_permission sets or clears the stored screenshot permission, gnome_key presses
-# a key in the shell itself (its dialogs are not X windows: xdotool cannot reach them).
+# a key in the shell itself (its dialogs are not X windows: xdotool cannot reach them),
+# gnome_touchscreen adds a touch screen that finger touches.
 
 source "$(dirname "${BASH_SOURCE[0]}")/wayland-session.sh" # as_user, session_start, bus_has
 
@@ -201,4 +202,31 @@ for name in sys.argv[1:]:
     time.sleep(0.2)
 call(session, s, 'Stop')
 PY
+}
+
+# gnome_touchscreen X Y: a touch screen in the session (scripts/mutter-touchscreen.py, through
+# mutter's remote desktop interface), its first touch at X, Y taken by no window (see there);
+# mutter's screen cast, which gives the touch points their place, needs PipeWire. finger sends
+# it commands. It lasts until the script ends.
+gnome_touchscreen() {
+  session_start pipewire pipewire
+  for _ in $(seq 300); do [ -S "$SESSION_RUNTIME/pipewire-0" ] && break; sleep 0.1; done
+  [ -S "$SESSION_RUNTIME/pipewire-0" ] || { cat "$SESSION_RUNTIME/pipewire.log"; fail "PipeWire did not start"; }
+  # A copy the session's user may read, wherever the tree lies.
+  cp "$(dirname "${BASH_SOURCE[0]}")/mutter-touchscreen.py" "$SESSION_RUNTIME/"
+  chown "$SESSION_USER:" "$SESSION_RUNTIME/mutter-touchscreen.py"
+  coproc TOUCHSCREEN { "${AS_USER[@]}" /usr/bin/python3 -u "$SESSION_RUNTIME/mutter-touchscreen.py" "$1" "$2" 2>"$SESSION_RUNTIME/touchscreen.log"; }
+  DRIVER_PIDS+=("$TOUCHSCREEN_PID")
+  local reply=""
+  read -r -t 60 reply <&"${TOUCHSCREEN[0]}" || true
+  [ "$reply" = ready ] || { cat "$SESSION_RUNTIME/touchscreen.log"; fail "no touch screen: ${reply:-no answer}"; }
+}
+
+# finger COMMAND...: the touch screen's commands (down X Y, move X Y, up, wait S), one an
+# argument, each taken before finger returns.
+finger() {
+  local reply=""
+  printf '%s\n' "$@" sync >&"${TOUCHSCREEN[1]}"
+  read -r -t 120 reply <&"${TOUCHSCREEN[0]}" || true
+  [ "$reply" = ok ] || { cat "$SESSION_RUNTIME/touchscreen.log"; fail "the touch screen: ${reply:-no answer}"; }
 }
