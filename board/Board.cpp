@@ -58,9 +58,19 @@ void Board::setScale(qreal scale) {
 
 void Board::setLayerSize(QSize size) {
     const Notifier notifier(*this);
+    screenLayer_ = size;
     back_.SetSize(size.width(), size.height());
     edit_.SetSize(size.width(), size.height());
     history_.setLimit(historyLimitFor(size));
+}
+
+// The screen's size, or the page's where it is larger: a page is never cut to the screen.
+void Board::fitLayersToPage(QSize page) {
+    if (screenLayer_.isEmpty()) return;
+    const QSize size = screenLayer_.expandedTo(page);
+    if (size == layerSize()) return;
+    back_.SetSize(size.width(), size.height());
+    edit_.SetSize(size.width(), size.height());
 }
 
 void Board::setDisplayFormat(const PixelFormat& format) {
@@ -81,6 +91,7 @@ void Board::start(const QImage& capture, const PixelFormat& format) {
     closeText(); // a box opened at rest does not carry its text into the picture
     back_.SetPicture(capture, format);
     edit_.SetPicture(capture, format);
+    fitLayersToPage(capture.size());
     edit_.SetTransparent(false); // the screen shows what "存" saves, every stroke included
     // A marker that waited beside the small layers at rest waits beside the screen-sized ones.
     if (marker_.isVisible()) marker_.park(std::max(marker_.rect().x(), edit_.Width()));

@@ -53,8 +53,12 @@ public:
 
     // ---- Whiteboard mode
     // The layer controls' size: an empty layer asked for its canvas gets a white picture of it.
+    // It is the screen's; a page larger than the screen (of a lesson drawn on a larger one)
+    // widens them while it is shown, so that all of it is shown and drawn on.
     void setLayerSize(QSize size);
     QSize layerSize() const { return QSize(edit_.Width(), edit_.Height()); }
+    // The size setLayerSize gave: the screen's, whatever page is shown.
+    QSize screenLayerSize() const { return screenLayer_; }
     // Both layers take the captured picture, sharing its pixels until the edit layer first
     // changes; the edit layer's pen gets the thickness's width, pmCopy and psSolid.
     void start(const QImage& capture, const PixelFormat& format);
@@ -326,6 +330,7 @@ public:
 private:
     class Notifier;
     const ToolRow& tool() const { return toolRow(settings_.tool); }
+    void fitLayersToPage(QSize page);
     // Takes the layers' and the marker's changes into dirty_, and the edit layer's into the
     // stroke being recorded.
     void collectChanges();
@@ -347,6 +352,7 @@ private:
     DrawingSettings settings_;
     TImageLayer back_;
     TImageLayer edit_;
+    QSize screenLayer_;                 // setLayerSize's
     StrokeEngine engine_{back_, edit_}; // the stroke in progress and the text anchor
     EraserMarker marker_;
     int markerSize_; // the marker's size as the settings give it, before scaling

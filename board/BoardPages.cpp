@@ -91,6 +91,7 @@ void Board::enterPage(std::size_t index) {
     const QImage base = coming.basePicture();
     if (coming.source) coming.base = base; // drawn out while shown
     back_.PutPicture(std::make_unique<TBitmap>(base, format_));
+    fitLayersToPage(base.size());
     if (coming.checkpoint)
         edit_.PutPicture(std::move(coming.checkpoint));
     else

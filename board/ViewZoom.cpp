@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-void ViewZoom::setPictureSize(QSize picture) {
+void ViewZoom::setSizes(QSize picture, QSize view) {
     picture_ = picture;
+    view_ = view;
+    fit_ = 1;
+    if (!picture.isEmpty() && !view.isEmpty() &&
+        (picture.width() > view.width() || picture.height() > view.height()))
+        fit_ = std::min(double(view.width()) / picture.width(),
+                        double(view.height()) / picture.height());
     reset();
 }
 
 void ViewZoom::reset() {
     level_ = 0;
     origin_ = QPointF(0, 0);
+    keepInside();
 }
 
 int ViewZoom::pictureX(int deviceX) const {
@@ -38,7 +45,7 @@ QRect ViewZoom::toDevice(const QRect& picture) const {
     // The last device pixel is one less than these; the margin takes it back.
     const int right = static_cast<int>(std::ceil((picture.right() + 1 - origin_.x()) * z - 0.5));
     const int bottom = static_cast<int>(std::ceil((picture.bottom() + 1 - origin_.y()) * z - 0.5));
-    return QRect(QPoint(left, top), QPoint(right, bottom)) & QRect(QPoint(0, 0), picture_);
+    return QRect(QPoint(left, top), QPoint(right, bottom)) & QRect(QPoint(0, 0), view_);
 }
 
 QPoint ViewZoom::deviceOf(QPoint picture) const {
@@ -70,15 +77,19 @@ bool ViewZoom::panBy(QPointF deviceDelta) {
     return origin_ != before;
 }
 
-// The view shows picture_ / z of the picture: the origin lies between 0 and what is left.
+// The view shows view_ / z of the picture: the origin lies between 0 and what is left; where
+// that is more than the picture, the picture lies in the middle (the origin below 0).
 void ViewZoom::keepInside() {
     if (!isZoomed()) {
         origin_ = QPointF(0, 0);
         return;
     }
     const double z = factor();
-    origin_.setX(
-        std::clamp(origin_.x(), 0.0, std::max(0.0, picture_.width() - picture_.width() / z)));
-    origin_.setY(
-        std::clamp(origin_.y(), 0.0, std::max(0.0, picture_.height() - picture_.height() / z)));
+    auto inside = [z](double origin, int picture, int view) {
+        const double shown = view / z;
+        if (shown >= picture) return (picture - shown) / 2;
+        return std::clamp(origin, 0.0, picture - shown);
+    };
+    origin_.setX(inside(origin_.x(), picture_.width(), view_.width()));
+    origin_.setY(inside(origin_.y(), picture_.height(), view_.height()));
 }

@@ -4,7 +4,13 @@
 // device pixel d shows picture pixel floor(origin + (d + 0.5) / z): picture pixels appear as
 // squares of z device pixels (nearest neighbour), and the pointer on device pixel d draws on
 // exactly the picture pixel shown there. The origin is the picture point at the window's
-// top-left corner; it keeps the view inside the picture. Plain data, no widget.
+// top-left corner; it keeps the view inside the picture.
+//
+// A page larger than the view (a lesson drawn on a larger screen) is shown whole: its first
+// level is the factor that fits it in (below 1, each device pixel showing the picture pixel
+// under its centre), the other levels are that times theirs, and a page narrower than the view
+// at a level lies in its middle (the window's own colour beside it). A page that fits keeps 1x,
+// as the frozen screen always does. Plain data, no widget.
 
 #include <QPoint>
 #include <QPointF>
@@ -18,11 +24,18 @@ public:
     static constexpr std::array<double, 7> levels{1, 1.5, 2, 3, 4, 6, 8};
 
     // The picture's size, which is also the view's (in device pixels); back to 1x.
-    void setPictureSize(QSize picture);
+    void setPictureSize(QSize picture) { setSizes(picture, picture); }
+    // The picture's size and the view's (device pixels); back to the first level.
+    void setSizes(QSize picture, QSize view);
+    QSize pictureSize() const { return picture_; }
+    QSize viewSize() const { return view_; }
     void reset();
 
-    double factor() const { return levels[level_]; }
-    bool isZoomed() const { return level_ != 0; }
+    double factor() const { return fit_ * levels[level_]; }
+    // Not 1x: a device pixel shows another picture pixel than its own.
+    bool isZoomed() const { return level_ != 0 || fit_ != 1.0; }
+    // Past the first level (a page too large for the view is at its first level fitted in).
+    bool isZoomedIn() const { return level_ != 0; }
     QPointF origin() const { return origin_; }
 
     // The picture pixel device pixel d shows.
@@ -44,6 +57,8 @@ private:
     void keepInside();
 
     QSize picture_;
+    QSize view_;
+    double fit_ = 1; // the first level's factor: below 1 for a picture larger than the view
     std::size_t level_ = 0;
     QPointF origin_;
 };

@@ -10,6 +10,7 @@
 #include "FontDialog.h"
 #include "KeptOptions.h"
 #include "LessonFile.h"
+#include "LessonSave.h"
 #include "NumberedPictures.h"
 #include "ScreenCursor.h"
 #include "SessionDelays.h"
@@ -151,6 +152,7 @@ private slots:
     void everyPageAsOnePdf();
     void aLessonSavesBackIntoItsFileUntilTheSessionEnds();
     void filesOpenTogetherInTheirOrder();
+    void aLessonPageLargerThanTheScreenIsShownWhole();
 };
 
 void WindowTest::placeAndSize() {
@@ -1331,6 +1333,55 @@ void WindowTest::filesOpenTogetherInTheirOrder() {
     QCOMPARE(w.form->board().pageCount(), 1);
 }
 
+// A lesson drawn on a screen twice as large, opened here: its page is shown whole at half
+// size (not its top-left quarter), and the pen draws on the page pixel shown under it.
+void WindowTest::aLessonPageLargerThanTheScreenIsShownWhole() {
+    SavingWindow w;
+    w.form->startButton()->click();
+    const QSize screen = w.form->board().layerSize();
+    w.form->startButton()->click(); // "退出": the size of the screen known
+    // Left half red, right half blue, a black square in the bottom-right corner.
+    const QSize large = screen * 2;
+    QImage page(large, QImage::Format_RGB32);
+    page.fill(qRgb(200, 0, 0));
+    for (int y = 0; y < large.height(); ++y)
+        for (int x = large.width() / 2; x < large.width(); ++x)
+            page.setPixel(x, y, qRgb(0, 0, 200));
+    for (int y = large.height() - 40; y < large.height(); ++y)
+        for (int x = large.width() - 40; x < large.width(); ++x)
+            page.setPixel(x, y, qRgb(0, 0, 0));
+    lesson::Lesson l;
+    lesson::LessonPage p;
+    p.kind = PageKind::Opened;
+    p.base = lesson::LessonBase::picture(page);
+    l.pages.push_back(p);
+    const QString path = w.dir.filePath("large.tavrel");
+    QVERIFY(lesson::saveLessonAs(path, l, false).ok);
+
+    w.form->openFiles({path});
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard);
+    QCOMPARE(w.form->board().layerSize(), large);
+    QWidget* v = w.view();
+    const QImage shown = v->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int wd = screen.width(), ht = screen.height();
+    QCOMPARE(shown.pixel(wd / 4, ht / 2), qRgb(200, 0, 0));
+    QCOMPARE(shown.pixel(3 * wd / 4, ht / 2), qRgb(0, 0, 200)); // 1:1 would show red here
+    QCOMPARE(shown.pixel(wd - 5, ht - 5), qRgb(0, 0, 0));
+
+    // View pixel d shows page pixel 2d + 1: a short line there is drawn across that pixel.
+    const QPoint at(wd / 4, ht / 4);
+    QTest::mousePress(v, Qt::LeftButton, {}, at - QPoint(20, 0));
+    QTest::mouseMove(v, at + QPoint(20, 0));
+    QTest::mouseRelease(v, Qt::LeftButton, {}, at + QPoint(20, 0));
+    const QImage drawn = w.form->board().edit().Picture()->Image();
+    QVERIFY(drawn.pixel(2 * at.x() + 1, 2 * at.y() + 1) != qRgb(200, 0, 0));
+    QCOMPARE(drawn.pixel(2 * at.x() + 1, 2 * at.y() + 41), qRgb(200, 0, 0));
+    QTest::keyClick(v, Qt::Key_S, Qt::ControlModifier); // the page at its own size
+    const QImage saved(w.dir.filePath("0001.bmp"));
+    QCOMPARE(saved.size(), large);
+    QCOMPARE(saved.pixel(large.width() - 1, large.height() - 1), qRgb(0, 0, 0));
+}
+
 QTEST_MAIN(WindowTest)
 #include "tst_window.moc"
 
@@ -1406,7 +1457,7 @@ void WindowTest::keysInTheTextBoxStayTheBoxs() {
     penStroke(w, 200);
     penStroke(w, 400);
     QTest::keyClick(w.view(), Qt::Key_Z, Qt::ControlModifier); // one to undo, one to redo
-    const QImage drawn = editPixels(w);
+    const QImage drawn = w.form->board().edit().Picture()->Image();
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
     QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(500, 600));
     QLineEdit* box = w.form->textBox();

@@ -20,6 +20,10 @@ private slots:
     void viewStaysInsideThePicture();
     void repaintCoversEveryDevicePixelShowingAChange();
     void zoomedCompositionShowsThePicturePixels();
+    void aPageLargerThanTheViewIsShownWhole_data();
+    void aPageLargerThanTheViewIsShownWhole();
+    void fittedPageZoomsInAndBackToTheWholePage();
+    void fittedCompositionLeavesTheWindowColourBesideThePage();
 };
 
 namespace {
@@ -211,6 +215,101 @@ void ZoomTest::zoomedCompositionShowsThePicturePixels() {
             }
     });
     QCOMPARE(delivered, area.width() * area.height());
+}
+
+// A page larger than the view (a lesson drawn on a larger screen) is fitted in, in the
+// middle where its shape leaves room; one that fits stays 1x. Worked out by hand: device
+// pixel d shows floor(origin + (d + 0.5) / z).
+void ZoomTest::aPageLargerThanTheViewIsShownWhole_data() {
+    QTest::addColumn<QSize>("page");
+    QTest::addColumn<QSize>("view");
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<QPointF>("origin");
+    QTest::addColumn<QList<QPoint>>("devices");
+    QTest::addColumn<QList<QPoint>>("pixels");
+    QTest::newRow("4K page on a 1920x1080 view: half size, corner to corner")
+        << QSize(3840, 2160) << QSize(1920, 1080) << 0.5 << QPointF(0, 0)
+        << QList<QPoint>{{0, 0}, {1919, 1079}, {960, 540}}
+        << QList<QPoint>{{1, 1}, {3839, 2159}, {1921, 1081}};
+    // 500 device rows of page in a view of 1000: rows 250 to 749, the page's middle there.
+    QTest::newRow("wide page: bands above and below")
+        << QSize(2000, 1000) << QSize(1000, 1000) << 0.5 << QPointF(0, -500)
+        << QList<QPoint>{{0, 250}, {0, 249}, {999, 749}, {999, 750}}
+        << QList<QPoint>{{1, 1}, {1, -1}, {1999, 999}, {1999, 1001}};
+    // A third: 334 device columns of page (583 to 916) in the middle of 1500.
+    QTest::newRow("tall page: bands left and right")
+        << QSize(1000, 3000) << QSize(1500, 1000) << 1.0 / 3 << QPointF(-1750, 0)
+        << QList<QPoint>{{583, 0}, {582, 0}, {916, 999}, {917, 999}}
+        << QList<QPoint>{{0, 1}, {-3, 1}, {999, 2998}, {1002, 2998}};
+    QTest::newRow("a page smaller than the view stays 1x")
+        << QSize(1000, 1000) << QSize(1920, 1080) << 1.0 << QPointF(0, 0)
+        << QList<QPoint>{{0, 0}, {999, 999}} << QList<QPoint>{{0, 0}, {999, 999}};
+}
+
+void ZoomTest::aPageLargerThanTheViewIsShownWhole() {
+    QFETCH(QSize, page);
+    QFETCH(QSize, view);
+    QFETCH(double, factor);
+    QFETCH(QPointF, origin);
+    QFETCH(QList<QPoint>, devices);
+    QFETCH(QList<QPoint>, pixels);
+    ViewZoom z;
+    z.setSizes(page, view);
+    QVERIFY(std::abs(z.factor() - factor) < 1e-12);
+    QCOMPARE(z.isZoomed(), factor != 1.0);
+    QVERIFY(!z.isZoomedIn());
+    QVERIFY(std::abs(z.origin().x() - origin.x()) < 1e-9 &&
+            std::abs(z.origin().y() - origin.y()) < 1e-9);
+    for (qsizetype i = 0; i < devices.size(); ++i)
+        QCOMPARE(z.toPicture(devices[i]), pixels[i]);
+    // A change anywhere on the page repaints inside the view only.
+    QVERIFY(QRect(QPoint(0, 0), view).contains(z.toDevice(QRect(QPoint(0, 0), page))));
+    QVERIFY(!z.panBy(QPointF(30, 30))); // the whole page is shown: nothing to drag
+}
+
+void ZoomTest::fittedPageZoomsInAndBackToTheWholePage() {
+    ViewZoom z;
+    z.setSizes(QSize(3840, 2160), QSize(1920, 1080));
+    QVERIFY(!z.zoomAround(QPoint(960, 540), -1)); // never smaller than the whole page
+    const QPoint under = z.toPicture(QPoint(700, 300));
+    QVERIFY(z.zoomAround(QPoint(700, 300), 1));
+    QVERIFY(std::abs(z.factor() - 0.75) < 1e-12);
+    QVERIFY(z.isZoomedIn());
+    QCOMPARE(z.toPicture(QPoint(700, 300)), under);
+    QVERIFY(z.panBy(QPointF(-100, 0))); // a part of the page shown now: it can be dragged
+    QVERIFY(z.zoomAround(QPoint(700, 300), -1));
+    QCOMPARE(z.origin(), QPointF(0, 0)); // the whole page again, where it was
+    QVERIFY(!z.isZoomedIn());
+    z.reset();
+    QVERIFY(std::abs(z.factor() - 0.5) < 1e-12);
+}
+
+// The bands beside a fitted page show the window's own colour, the page its pixels.
+void ZoomTest::fittedCompositionLeavesTheWindowColourBesideThePage() {
+    QImage img(60, 20, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgb(x * 4, y * 12, 200));
+    TImageLayer back(60, 20, false), edit(60, 20, true);
+    back.SetPicture(img);
+    edit.SetPicture(img);
+    edit.SetTransparent(false);
+    const CompositeScene scene{&back, &edit, false, {}, clBtnFace};
+    ViewZoom z;
+    z.setSizes(img.size(), QSize(30, 30)); // half size: the page in rows 10 to 19
+    ZoomedComposer composer;
+    QImage shown(30, 30, QImage::Format_RGB32);
+    composer.compose(QRect(0, 0, 30, 30), scene, z, [&](const QRect& part, const QImage& band) {
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            for (int x = part.left(); x <= part.right(); ++x)
+                shown.setPixel(x, y, band.pixel(x - part.left(), y - part.top()));
+    });
+    for (int y : {0, 9, 20, 29})
+        for (int x : {0, 15, 29})
+            QCOMPARE(shown.pixel(x, y), qRgb(0xF0, 0xF0, 0xF0));
+    // Device (x, y) shows page pixel (2x + 1, 2(y - 10) + 1).
+    for (const QPoint d : {QPoint(0, 10), QPoint(29, 19), QPoint(7, 14)})
+        QCOMPARE(shown.pixel(d), img.pixel(2 * d.x() + 1, 2 * (d.y() - 10) + 1));
 }
 
 QTEST_MAIN(ZoomTest)

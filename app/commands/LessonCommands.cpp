@@ -224,7 +224,7 @@ void LessonCommands::showPages() {
 QSize LessonCommands::screenSize() const {
     // In whiteboard mode the pages come to the screen it covers; at rest to the one "开始"
     // would freeze.
-    if (board_.edit().HasPicture()) return board_.layerSize();
+    if (board_.edit().HasPicture()) return board_.screenLayerSize();
     const QSize screen = host_.screenToFreezeSize();
     return screen.isEmpty() ? QSize(1920, 1080) : screen;
 }

@@ -5,8 +5,31 @@
 void ViewPort::start(bool zoomable) {
     zoomable_ = zoomable;
     zoom_.reset();
+    fit();
     dragging_ = false;
     spaceHeld_ = false;
+}
+
+QSize ViewPort::viewSize() const {
+    return viewSize_ ? viewSize_() : board_.layerSize();
+}
+
+// Over live ink and at rest the view is always 1x (the layers are the screen's). A page that
+// fits in the view is zoomed as the frozen screen is, over its own size (from the view's
+// top-left corner, the window's colour beyond it, as before); only a larger one is fitted in.
+bool ViewPort::fit() {
+    const QSize page = board_.layerSize();
+    const QSize shown = viewSize();
+    const bool larger = page.width() > shown.width() || page.height() > shown.height();
+    const QSize view = zoomable_ && larger ? shown : page;
+    if (page == zoom_.pictureSize() && view == zoom_.viewSize()) return false;
+    const bool wasZoomed = zoom_.isZoomed();
+    zoom_.setSizes(page, view);
+    return wasZoomed || zoom_.isZoomed();
+}
+
+void ViewPort::pageOrViewChanged() {
+    if (fit()) moved();
 }
 
 void ViewPort::moved() const {
@@ -15,7 +38,7 @@ void ViewPort::moved() const {
 
 void ViewPort::zoomAround(QPointF at, int steps) {
     if (!zoomable_) return;
-    if (!zoom_.isZoomed()) zoom_.setPictureSize(board_.layerSize()); // the frozen screen's
+    fit();
     if (zoom_.zoomAround(at.toPoint(), steps)) moved();
 }
 
@@ -24,7 +47,7 @@ void ViewPort::zoomAroundPointer(int steps) {
 }
 
 void ViewPort::reset() {
-    if (!zoom_.isZoomed()) return;
+    if (!zoom_.isZoomedIn()) return;
     zoom_.reset();
     moved();
 }
@@ -43,7 +66,7 @@ int ViewPort::wheelNotches(int angleDelta) {
 // The middle button, or the left one while Space is held, drags the zoomed picture; the other
 // buttons' presses meanwhile are the drag's too.
 bool ViewPort::pressDrags(Qt::MouseButton button, Qt::MouseButtons buttons, QPointF at) {
-    const bool starts = zoom_.isZoomed() &&
+    const bool starts = zoom_.isZoomedIn() &&
                         (button == Qt::MiddleButton || (button == Qt::LeftButton && spaceHeld_));
     if (buttons == button && starts) {
         dragging_ = true;

@@ -4,7 +4,8 @@
 # pages, fitted to the screen; a stroke on each, Ctrl+Shift+L saves the lesson as
 # img/0001.tavrel; the file named to the running copy opens again with both pages as they were
 # shown, and a stroke drawn before the save can still be picked up and moved; --export png
-# without a window writes the pages as they were shown.
+# without a window writes the pages as they were shown. A lesson drawn on a 3840x2160 screen,
+# opened on a 1920x1080 one, shows its page whole at half size (not its top-left quarter).
 set -euo pipefail
 build="${1:?build folder}"
 source "$(dirname "$0")/../../scripts/display-driver.sh"
@@ -85,6 +86,33 @@ APP=""
 "$work/prog/tavrel-whiteboard" --export png "$img/0001.tavrel" "$work/out.png" ||
   fail "--export png failed"
 
+# 4. A lesson drawn on a screen twice as large (over the known gradient): a red line near its
+# bottom-right corner, saved; opened on a screen of 1920x1080.
+stop_own_display
+own_display 3840x2160x24
+show_known_picture "$work/known-4k.png"
+"$work/prog/tavrel-whiteboard" 2>"$work/large-stderr.txt" &
+APP=$!
+for _ in $(seq 100); do
+  WID="$(xdotool search --pid "$APP" --onlyvisible 2>/dev/null | head -n1 || true)"
+  [ -n "$WID" ] && break; sleep 0.1
+done
+[ -n "$WID" ] || fail "the program's window did not appear on the large screen"
+wait_for_geometry "" "" "$(scaled 478)" "$(scaled 89)"
+panel_at_rest
+start_whiteboard
+key 5; key 4; drag 2400 1800 3600 1800
+key ctrl+shift+l
+for _ in $(seq 50); do [ -s "$img/0002.tavrel" ] && break; sleep 0.1; done
+[ -s "$img/0002.tavrel" ] || fail "Ctrl+Shift+L wrote no img/0002.tavrel: $(ls "$img" 2>&1)"
+stop_own_display
+own_display 1920x1080x24
+show_known_picture "$work/known.png"
+"$work/prog/tavrel-whiteboard" "$img/0002.tavrel" 2>"$work/opened-large-stderr.txt" &
+APP=$!
+wait_for_whiteboard
+look large-opened
+
 /usr/bin/python3 - "$work" "$SCREEN_WIDTH" "$(dirname "$0")" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[3])
@@ -108,5 +136,13 @@ check("the reopened stroke was picked up and moved",
       moved.getpixel((450, 700)) == (0, 0, 255) and moved.getpixel((300, 600)) == (255, 255, 255))
 check("--export png: the first page as shown", same(load(f"{work}/out-1.png"), shot("p1"), panel))
 check("--export png: the second page as shown", same(load(f"{work}/out-2.png"), shot("p2"), panel))
+large = shot("large-opened")
+red = lambda p: p[0] > 200 and p[1] < 60 and p[2] < 60
+check("the large lesson's line shows at half its place (x 1200 to 1800 at y 900)",
+      all(any(red(large.getpixel((x, y))) for y in range(895, 906)) for x in (1250, 1500, 1750)))
+# The gradient runs from (232, 240, 255) at the top to (128, 152, 184) at the bottom: screen row
+# 1000 shows page row 2001 (blue about 189) where the page is fitted, row 1000 (222) at 1:1.
+check("the large page is shown whole: near its bottom at the screen's bottom",
+      180 <= large.getpixel((1900, 1000))[2] <= 198)
 finish()
 PY
