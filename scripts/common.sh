@@ -67,6 +67,10 @@ check_format() {
   mapfile -t files < <(cd "$ROOT" && git ls-files --cached --others --exclude-standard '*.cpp' '*.h' '*.inl' 2>/dev/null ||
     find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' -o -name '*.inl' \) -print)
   (cd "$ROOT" && clang-format --dry-run --Werror "${files[@]}")
+  # A merge's conflict markers left in any file the project keeps (the READMEs too).
+  local marked
+  marked="$(cd "$ROOT" && git grep -n -E '^(<<<<<<< |>>>>>>> )' -- . 2>/dev/null || true)"
+  [ -z "$marked" ] || { echo "conflict markers left:"; echo "$marked"; return 1; }
 }
 
 # build DIR [cmake options...]: configures and builds every target, or only the targets
