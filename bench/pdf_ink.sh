@@ -37,8 +37,11 @@ for ((r = 1; r <= rounds; r++)); do
   pdf="$img/$(printf %04d "$r").pdf"
   start=$(date +%s%N)
   inks+=("$(ink "$ctrl_shift_s" 1000)"); echo "round $r: ink ${inks[-1]} ms (floor ${floors[-1]} ms)" >&2
-  for _ in $(seq 600); do [ -e "$pdf" ] && break; sleep 0.01; done
-  [ -e "$pdf" ] || fail "no $pdf"
+  # Up to a minute: on two busy cores (the test run's other steps beside it) the ten 4K pages
+  # take their writer many times what they take on an idle machine.
+  deadline=$(($(date +%s) + 60))
+  until [ -e "$pdf" ] || [ "$(date +%s)" -ge "$deadline" ]; do sleep 0.01; done
+  [ -e "$pdf" ] || fail "no $pdf within 60 s"
   # The key came 100 ms after the start (watch-screen's wait for the pointer).
   pdfs+=("$(awk -v a="$start" -v b="$(date +%s%N)" 'BEGIN {printf "%.0f", (b - a) / 1e6 - 100}')")
   sleep 0.5 # an older build names the file before it is written
