@@ -45,6 +45,15 @@ QRect readRect(ByteReader& r) {
     const int y = r.intIn(coordLow, coordHigh);
     const int width = r.intIn(0, coordHigh);
     const int height = r.intIn(0, coordHigh);
+    // A QRect keeps its last column and row (x + width - 1): both must be ints too.
+    auto lastFits = [](std::int64_t first, std::int64_t size) {
+        const std::int64_t last = first + size - 1;
+        return last >= coordLow && last <= coordHigh;
+    };
+    if (!r.ok() || !lastFits(x, width) || !lastFits(y, height)) {
+        r.fail();
+        return {};
+    }
     return {x, y, width, height};
 }
 

@@ -7,6 +7,7 @@
 #include "LessonSamples.h"
 #include "LessonSave.h"
 #include "LessonStore.h"
+#include "StrokeCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,7 @@ private slots:
     void filesThatAreNoLessonsAreRefused_data();
     void filesThatAreNoLessonsAreRefused();
     void aFullDiskLeavesNothingBehind();
+    void aStrokeWhoseBoundsLeaveTheIntsIsRefused();
 };
 
 void LessonFileTest::aLessonReadBackHoldsEveryStrokeAndGivesTheSamePixels() {
@@ -314,6 +316,18 @@ void LessonFileTest::aFullDiskLeavesNothingBehind() {
                  saved.message.contains(QStringLiteral("space")),
              qPrintable(saved.message));
     QCOMPARE(left, QStringList());
+}
+
+// A stroke record the fuzzer made: its bounds begin at the smallest int with no width, whose
+// last column (one before) is no int. It is refused as damaged, never read into a QRect.
+void LessonFileTest::aStrokeWhoseBoundsLeaveTheIntsIsRefused() {
+    const QByteArray record = QByteArray::fromHex(
+        "01010002000000000000000000000000000000000000000000000000270000000000000000000000040404"
+        "160e017878787878787878787878787878787878787878787800002626262626262626262626262626262626"
+        "26262626262626262626262626262626262626262626262626262626262626262626262626262626262626"
+        "2626d06000ffffffffffff0f00000000000000fffd000000000404d0ccd35c100c000400000000000404160e"
+        "010000d00000000000");
+    QVERIFY(!lesson::decodeStroke(record));
 }
 
 QTEST_MAIN(LessonFileTest)
