@@ -1141,8 +1141,11 @@ void WindowTest::keyboardNotedAtAStartByAKeyAndGivenBack() {
     Window w;
     w.windowSystem->owner = {owner};
     QSize sizeThen;
-    w.windowSystem->log = [&w, &sizeThen](const QString& line) {
-        if (line.startsWith("keyboard to")) sizeThen = w.form->size();
+    bool onScreenThen = false;
+    w.windowSystem->log = [&](const QString& line) {
+        if (!line.startsWith("keyboard to")) return;
+        sizeThen = w.form->size();
+        onScreenThen = w.form->windowHandle() && w.form->windowHandle()->isExposed();
     };
     if (start == "开始")
         QTest::mouseClick(w.form->startButton(), Qt::LeftButton);
@@ -1158,6 +1161,7 @@ void WindowTest::keyboardNotedAtAStartByAKeyAndGivenBack() {
     QTest::qWait(50); // nothing more comes
     QCOMPARE(w.windowSystem->askedFor("keyboard"), asked);
     QCOMPARE(sizeThen, sizeWhenGivenBack);
+    if (start == "live key") QVERIFY(onScreenThen); // the new toolbar window, not before
 }
 
 // Live mode's ink window, as the window system is asked for it: shown as the window system
