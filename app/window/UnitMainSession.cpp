@@ -99,6 +99,14 @@ void TfrmMain::showEnded(bool keyboardBack) {
     repaintView();
     if (giveBack && wasInk)
         whenOnScreen(*this, [this, noted] { windowSystem_->giveKeyboardTo(noted); });
+    // Ended before the window system had the full-screen window on the screen (a request that
+    // came during the start): the window manager that maps it full screen only now would leave
+    // it where full screen put it. The place at rest is given again once it is on the screen.
+    const QWindow* w = windowHandle();
+    if (!wasInk && w && !w->isExposed())
+        whenOnScreen(*this, [this] {
+            if (mode() == Mode::Rest && isVisible()) placeAtRest();
+        });
 }
 
 void TfrmMain::showNote(const QString& text) {
