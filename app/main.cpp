@@ -2,7 +2,6 @@
 #include "EndSignals.h"
 #include "ErrorBox.h"
 #include "FreedMemory.h"
-#include "GlobalShortcut.h"
 #include "KeptOptions.h"
 #include "LessonKeeper.h"
 #include "PictureFolder.h"
@@ -129,12 +128,6 @@ int main(int argc, char** argv) {
     });
     frmMain.show();
 
-    GlobalShortcut shortcut;
-    QObject::connect(&shortcut, &GlobalShortcut::activated, &frmMain,
-                     &TfrmMain::toggleWhiteboardMode);
-    GlobalShortcut liveShortcut;
-    QObject::connect(&liveShortcut, &GlobalShortcut::activated, &frmMain,
-                     &TfrmMain::toggleLiveMode);
     // A later start's options hold for this run from now on, as they would on a first start;
     // they were checked there, and are checked again here.
     auto takeOptions = [&](const QStringList& args) {
@@ -145,7 +138,7 @@ int main(int argc, char** argv) {
         const ProgramOptions* o = std::get_if<ProgramOptions>(&again);
         if (!o) return;
         keeper.changeForThisRun([o](KeptOptions& k) { putOver(k, *o); });
-        if (o->shortcut) frmMain.useShortcut(&shortcut); // the new key grabbed, the old let go
+        if (o->shortcut) frmMain.grabShortcut(); // the new key grabbed, the old let go
         if (!o->files.isEmpty())
             QTimer::singleShot(0, &frmMain,
                                [&frmMain, files = o->files] { frmMain.openFiles(files); });
@@ -165,8 +158,7 @@ int main(int argc, char** argv) {
                                  frmMain.comeForward();
                          });
                      });
-    frmMain.useShortcut(&shortcut);
-    frmMain.useLiveShortcut(&liveShortcut);
+    frmMain.grabShortcuts();
     if (options.command == InstanceCommand::Toggle)
         whenOnScreen(frmMain, [&frmMain] { frmMain.toggleWhiteboardMode(); });
     if (options.command == InstanceCommand::Live)

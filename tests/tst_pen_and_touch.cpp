@@ -8,6 +8,7 @@
 
 #include "BoardView.h"
 #include "Commands.h"
+#include "FakeWindowSystem.h"
 #include "FixedPictureCapture.h"
 #include "KeptOptions.h"
 #include "SessionDelays.h"
@@ -60,7 +61,8 @@ struct Window {
     OptionsKeeper keeper; // the options of the run, kept nowhere
     std::unique_ptr<TfrmMain> form;
     explicit Window(const KeptOptions& options = plainInk()) : keeper({}, options, options) {
-        form = std::make_unique<TfrmMain>(std::make_unique<FixedPictureCapture>(knownScreen()));
+        form = std::make_unique<TfrmMain>(std::make_unique<FixedPictureCapture>(knownScreen()),
+                                          std::make_unique<FakeWindowSystem>());
         form->useOptions(&keeper);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));

@@ -4,6 +4,7 @@
 // stroke lands on.
 
 #include "BoardView.h"
+#include "FakeWindowSystem.h"
 #include "FixedPictureCapture.h"
 #include "ScreenGeometry.h"
 #include "UnitMain.h"
@@ -52,7 +53,8 @@ void ScreensTest::deviceGeometryKeepsTheOrigin() {
 }
 
 void ScreensTest::restsAtThePrimarysTopRight() {
-    TfrmMain form(std::make_unique<FixedPictureCapture>(desktopPicture()));
+    TfrmMain form(std::make_unique<FixedPictureCapture>(desktopPicture()),
+                  std::make_unique<FakeWindowSystem>());
     form.show();
     QCOMPARE(form.geometry(), QRect(1280 + 1920 - 478, 200 + 30, 478, 89));
 }
@@ -63,7 +65,7 @@ void ScreensTest::whiteboardModeFreezesThePrimary() {
     const QImage desktop = desktopPicture();
     auto fixed = std::make_unique<FixedPictureCapture>(desktop);
     FixedPictureCapture* capture = fixed.get();
-    TfrmMain form(std::move(fixed));
+    TfrmMain form(std::move(fixed), std::make_unique<FakeWindowSystem>());
     form.show();
     form.startButton()->click();
     QCOMPARE(form.mode(), TfrmMain::Mode::Whiteboard);

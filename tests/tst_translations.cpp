@@ -7,6 +7,7 @@
 #include "BoardView.h"
 #include "CommandLine.h"
 #include "ErrorBox.h"
+#include "FakeWindowSystem.h"
 #include "FixedPictureCapture.h"
 #include "NumberedPictures.h"
 #include "Translations.h"
@@ -55,7 +56,8 @@ int printTexts(int argc, char** argv) {
                                                  failingWrite)
                                      .message));
 
-    TfrmMain form(std::make_unique<FixedPictureCapture>(QImage(1920, 1080, QImage::Format_RGB32)));
+    TfrmMain form(std::make_unique<FixedPictureCapture>(QImage(1920, 1080, QImage::Format_RGB32)),
+                  std::make_unique<FakeWindowSystem>());
     form.show();
     QMenu menu;
     form.fillOptionsMenu(menu);

@@ -6,6 +6,7 @@
 #include "ClipboardPicture.h"
 #include "Commands.h"
 #include "ErrorBox.h"
+#include "FakeWindowSystem.h"
 #include "FixedPictureCapture.h"
 #include "FontDialog.h"
 #include "KeptOptions.h"
@@ -63,11 +64,14 @@ void hover(QWidget* w, QPoint at = QPoint(3, 3)) {
 
 struct Window {
     FixedPictureCapture* capture;
+    FakeWindowSystem* windowSystem;
     std::unique_ptr<TfrmMain> form;
     Window() {
         auto fake = std::make_unique<FixedPictureCapture>(knownScreen());
         capture = fake.get();
-        form = std::make_unique<TfrmMain>(std::move(fake));
+        auto fakeSystem = std::make_unique<FakeWindowSystem>();
+        windowSystem = fakeSystem.get();
+        form = std::make_unique<TfrmMain>(std::move(fake), std::move(fakeSystem));
         form->show();
     }
     QWidget* child(const QPoint& inPanel) const { return form->panel()->childAt(inPanel); }
@@ -147,6 +151,13 @@ private slots:
     void strokeZoomedEqualsTheStrokeBetweenTheMappedPoints_data();
     void strokeZoomedEqualsTheStrokeBetweenTheMappedPoints();
     void liveModeInkAndBackToTheToolbar();
+    void keyboardNotedAtAStartByAKeyAndGivenBack_data();
+    void keyboardNotedAtAStartByAKeyAndGivenBack();
+    void liveInkTakesThePointerOnlyOnThePanelWhilePassingThrough_data();
+    void liveInkTakesThePointerOnlyOnThePanelWhilePassingThrough();
+    void liveModeWhereNothingBlendsSaysWhy();
+    void shortcutsGrabbedAsTheOptionsSay_data();
+    void shortcutsGrabbedAsTheOptionsSay();
     void presenterKeysAndOverlaysStayOutOfThePicture();
     void pageKeysTurnPagesWithANote();
     void everyPageAsOnePdf();
@@ -1103,6 +1114,177 @@ void WindowTest::liveModeInkAndBackToTheToolbar() {
     QCOMPARE(w.form->pos(), rest);
     QCOMPARE(w.form->startButton()->text(), QStringLiteral("开始"));
     QVERIFY(!w.form->board().isLive());
+}
+
+// What the window asks the window system of another program's keyboard: noted when whiteboard
+// or live mode starts by a key (a presenter's slide show had it), given back at the end: from
+// whiteboard mode before the window leaves the screen's size (sway would undo the change), from
+// live mode once the toolbar's window is on the screen. A start by "开始" notes nothing; where
+// nobody had the keyboard, nothing is given back.
+void WindowTest::keyboardNotedAtAStartByAKeyAndGivenBack_data() {
+    QTest::addColumn<QString>("start"); // "whiteboard key", "live key" or "开始"
+    QTest::addColumn<quint32>("owner"); // the window that has the keyboard at the start
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QSize>("sizeWhenGivenBack");
+    const QStringList notedAndBack{"keyboard owner", "keyboard to 42"};
+    QTest::newRow("whiteboard mode by its key")
+        << "whiteboard key" << 42u << notedAndBack << QSize(800, 800);
+    QTest::newRow("live mode by its key") << "live key" << 42u << notedAndBack << QSize(478, 89);
+    QTest::newRow("by 开始: nothing noted") << "开始" << 42u << QStringList{} << QSize();
+    QTest::newRow("nobody had the keyboard")
+        << "whiteboard key" << 0u << QStringList{"keyboard owner"} << QSize();
+}
+
+void WindowTest::keyboardNotedAtAStartByAKeyAndGivenBack() {
+    QFETCH(QString, start);
+    QFETCH(quint32, owner);
+    QFETCH(QStringList, asked);
+    QFETCH(QSize, sizeWhenGivenBack);
+    Window w;
+    w.windowSystem->owner = {owner};
+    QSize sizeThen;
+    bool onScreenThen = false;
+    w.windowSystem->log = [&](const QString& line) {
+        if (!line.startsWith("keyboard to")) return;
+        sizeThen = w.form->size();
+        onScreenThen = w.form->windowHandle() && w.form->windowHandle()->isExposed();
+    };
+    if (start == "开始")
+        QTest::mouseClick(w.form->startButton(), Qt::LeftButton);
+    else
+        w.windowSystem->press(start == "live key" ? WindowSystem::Shortcut::Live
+                                                  : WindowSystem::Shortcut::Whiteboard);
+    QCOMPARE(w.form->mode(),
+             start == "live key" ? TfrmMain::Mode::Live : TfrmMain::Mode::Whiteboard);
+    QCOMPARE(w.windowSystem->askedFor("keyboard"), asked.mid(0, 1)); // nothing given back yet
+    QTest::keyClick(w.view(), Qt::Key_Escape);
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
+    QTRY_COMPARE(w.windowSystem->askedFor("keyboard"), asked);
+    QTest::qWait(50); // nothing more comes
+    QCOMPARE(w.windowSystem->askedFor("keyboard"), asked);
+    QCOMPARE(sizeThen, sizeWhenGivenBack);
+    if (start == "live key") QVERIFY(onScreenThen); // the new toolbar window, not before
+}
+
+// Live mode's ink window, as the window system is asked for it: shown as the window system
+// says (unmanaged on X11, full screen on GNOME Shell); the pointer on all of it while drawing
+// (the 800x800 offscreen screen), only on the panel (468x84 at the top right) while passing
+// through, wherever the panel is dragged; the keyboard lent to the window noted at the start
+// while passing through, the ink window active again when drawing.
+void WindowTest::liveInkTakesThePointerOnlyOnThePanelWhilePassingThrough_data() {
+    QTest::addColumn<bool>("bypassWindowManager");
+    QTest::addColumn<bool>("fullScreen");
+    QTest::newRow("as on X11: unmanaged") << true << false;
+    QTest::newRow("as on GNOME Shell: managed, full screen") << false << true;
+    QTest::newRow("as on sway: managed") << false << false;
+}
+
+void WindowTest::liveInkTakesThePointerOnlyOnThePanelWhilePassingThrough() {
+    QFETCH(bool, bypassWindowManager);
+    QFETCH(bool, fullScreen);
+    Window w;
+    FakeWindowSystem& system = *w.windowSystem;
+    system.ink = {.bypassWindowManager = bypassWindowManager, .fullScreen = fullScreen};
+    w.form->toggleLiveMode();
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Live);
+    QCOMPARE(w.form->windowFlags().testFlag(Qt::X11BypassWindowManagerHint), bypassWindowManager);
+    QCOMPARE(w.form->windowState().testFlag(Qt::WindowFullScreen), fullScreen);
+    QCOMPARE(system.asked, (QStringList{"keyboard owner", "input region 0,0 800x800", "activate"}));
+
+    system.asked.clear();
+    w.form->toggleLiveMode(); // passing through
+    QVERIFY(w.form->passingThrough());
+    QCOMPARE(system.asked, (QStringList{"input region 332,0 468x84", "keyboard to 42"}));
+    // The panel dragged by its bare surface: the region goes with it.
+    system.asked.clear();
+    QWidget* panel = w.form->panel();
+    const QPoint from(300, 75), to(200, 95); // bare surface, in the panel
+    QTest::mousePress(panel, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), panel->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &move);
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, to);
+    QCOMPARE(panel->pos(), QPoint(232, 20));
+    QCOMPARE(system.inputRegion, QRegion(232, 20, 468, 84));
+
+    system.asked.clear();
+    w.form->toggleLiveMode(); // drawing again
+    QVERIFY(!w.form->passingThrough());
+    QCOMPARE(system.asked, (QStringList{"input region 0,0 800x800", "activate"}));
+    system.asked.clear();
+    w.form->toggleLiveMode(); // and through again: the same window has the keyboard back
+    QCOMPARE(system.askedFor("keyboard"), QStringList{"keyboard to 42"});
+
+    // The toolbar's window at rest is no ink: neither unmanaged nor full screen.
+    QTest::keyClick(w.view(), Qt::Key_Escape);
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
+    QVERIFY(!w.form->windowFlags().testFlag(Qt::X11BypassWindowManagerHint));
+    QVERIFY(!w.form->windowState().testFlag(Qt::WindowFullScreen));
+}
+
+// Where the window system blends nothing (X11 without a compositing manager), live mode does
+// not start: the error box says why, and the window stays at rest, asking nothing more.
+void WindowTest::liveModeWhereNothingBlendsSaysWhy() {
+    Window w;
+    w.windowSystem->blends = false;
+    QString shown;
+    QTimer poll; // the box opens inside the toggle
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        shown = box->text();
+        box->accept();
+    });
+    poll.start(10);
+    w.form->toggleLiveMode();
+    poll.stop();
+    QCOMPARE(shown, QStringLiteral("Live mode needs a compositing manager to show the ink over "
+                                   "the running screen, and none runs on this desktop. Start one "
+                                   "(for example picom) or use whiteboard mode (\"开始\")."));
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
+    QVERIFY(!w.form->testAttribute(Qt::WA_TranslucentBackground));
+    QCOMPARE(w.windowSystem->asked, QStringList{});
+}
+
+// Both shortcuts grabbed as the options say, and what the toolbar shows of it: the key in
+// "开始"'s tooltip when it was had; why not in the toolbar's tooltip when it was refused; nothing
+// where the desktop offers no grab at all (Wayland: its own shortcut settings run --toggle).
+// A press of a grabbed key starts its mode.
+void WindowTest::shortcutsGrabbedAsTheOptionsSay_data() {
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("startTip");
+    QTest::addColumn<QString>("toolbarTip");
+    QTest::newRow("had") << true << ""
+                         << "开始或结束白板模式 (Ctrl+Alt+B)"
+                         << "";
+    QTest::newRow("refused")
+        << true << "another program holds the key"
+        << "开始或结束白板模式"
+        << "The shortcut Ctrl+Alt+B is not available (another program holds the key): use "
+           "\"tavrel-whiteboard --toggle\" or another key (--shortcut).";
+    QTest::newRow("not offered here") << false << ""
+                                      << "开始或结束白板模式"
+                                      << "";
+}
+
+void WindowTest::shortcutsGrabbedAsTheOptionsSay() {
+    QFETCH(bool, offered);
+    QFETCH(QString, refusal);
+    QFETCH(QString, startTip);
+    QFETCH(QString, toolbarTip);
+    Window w;
+    w.windowSystem->offersGrabs = offered;
+    w.windowSystem->refusal = refusal;
+    w.form->grabShortcuts();
+    QCOMPARE(w.windowSystem->asked,
+             (QStringList{"grab whiteboard Ctrl+Alt+B", "grab live Ctrl+Alt+H"}));
+    QCOMPARE(w.form->startButton()->toolTip(), startTip);
+    QCOMPARE(w.form->panel()->toolTip(), toolbarTip);
+    w.windowSystem->press(WindowSystem::Shortcut::Whiteboard);
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard);
+    w.windowSystem->press(WindowSystem::Shortcut::Whiteboard);
+    QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
 }
 
 // H, N, Shift+P, S and Delete as a user presses them; the laser's dot and the spotlight show on

@@ -8,7 +8,6 @@
 #include "LessonCommands.h"
 #include "PictureFolder.h"
 #include "ScreenCursor.h"
-#include "ScreenGeometry.h"
 #include "ShortcutDialog.h"
 #include "Version.h"
 
@@ -46,42 +45,54 @@ void OptionsMenu::useOptions(OptionsKeeper* keeper) {
     emit inkChosen(options().penInk, options().mouseInk);
 }
 
-void OptionsMenu::useShortcut(GlobalShortcut* shortcut) {
-    shortcut_ = shortcut;
+void OptionsMenu::useShortcutsOf(WindowSystem* windowSystem) {
+    windowSystem_ = windowSystem;
     grabShortcut();
+    grabLiveShortcut();
 }
 
 namespace {
-// Grabs key ("none": lets go). Whether it was had; where it could not be, and not on a Wayland
-// desktop (where --help and the README say how to bind a key), why, in the words of unavailable
-// (%1 the key, %2 the reason).
+// Grabs key ("none": lets go). Whether it was had; where it could not be, and not where the
+// window system offers no grab at all (a Wayland desktop, where --help and the README say how
+// to bind a key), why, in the words of unavailable (%1 the key, %2 the reason).
 struct Grabbed {
     bool had = false;
     QString trouble;
 };
-Grabbed grabKey(GlobalShortcut& shortcut, const QString& key, const QString& unavailable) {
+Grabbed grabKey(WindowSystem& windowSystem, WindowSystem::Shortcut which, const QString& key,
+                const QString& unavailable) {
     if (key == QLatin1String("none")) {
-        shortcut.release();
+        windowSystem.releaseKey(which);
         return {};
     }
     const auto combination = GlobalShortcut::parse(key);
-    if (combination && shortcut.grab(*combination)) return {true, {}};
-    if (isWaylandSession()) return {};
-    return {false, unavailable.arg(
-                       key, combination ? shortcut.error()
-                                        : QCoreApplication::translate("OptionsMenu", "not a key"))};
+    if (!combination) {
+        if (!windowSystem.offersKeyGrabs()) return {};
+        return {false,
+                unavailable.arg(key, QCoreApplication::translate("OptionsMenu", "not a key"))};
+    }
+    const WindowSystem::KeyGrab grab = windowSystem.grabKey(which, *combination);
+    switch (grab.outcome) {
+    case WindowSystem::KeyGrab::Outcome::Had:
+        return {true, {}};
+    case WindowSystem::KeyGrab::Outcome::NotOffered:
+        return {};
+    case WindowSystem::KeyGrab::Outcome::Refused:
+        break;
+    }
+    return {false, unavailable.arg(key, grab.why)};
 }
 } // namespace
 
 // Grabs the options' key; where it cannot be had, says so once (on standard error and in the
 // toolbar's tooltip) and goes on without it.
 void OptionsMenu::grabShortcut() {
-    if (!shortcut_) return;
+    if (!windowSystem_) return;
     const QString key = options().shortcut;
     emit shortcutTrouble({});
     emit shortcutInUse({});
     const Grabbed grabbed =
-        grabKey(*shortcut_, key,
+        grabKey(*windowSystem_, WindowSystem::Shortcut::Whiteboard, key,
                 QCoreApplication::translate(
                     "OptionsMenu", "The shortcut %1 is not available (%2): use "
                                    "\"tavrel-whiteboard --toggle\" or another key (--shortcut)."));
@@ -91,17 +102,12 @@ void OptionsMenu::grabShortcut() {
     emit shortcutTrouble(grabbed.trouble);
 }
 
-void OptionsMenu::useLiveShortcut(GlobalShortcut* shortcut) {
-    liveShortcut_ = shortcut;
-    grabLiveShortcut();
-}
-
 // Live mode's key: where it cannot be had, a line on standard error (the menu entry still starts
 // live mode, and --live does).
 void OptionsMenu::grabLiveShortcut() {
-    if (!liveShortcut_) return;
+    if (!windowSystem_) return;
     const Grabbed grabbed =
-        grabKey(*liveShortcut_, options().liveShortcut,
+        grabKey(*windowSystem_, WindowSystem::Shortcut::Live, options().liveShortcut,
                 QCoreApplication::translate("OptionsMenu",
                                             "The live mode shortcut %1 is not available (%2): use "
                                             "\"tavrel-whiteboard --live\" or another key."));

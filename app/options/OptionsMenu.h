@@ -6,13 +6,13 @@
 // the OptionsKeeper.
 
 #include "KeptOptions.h"
+#include "WindowSystem.h"
 
 #include <QObject>
 #include <QPoint>
 #include <functional>
 
 class Commands;
-class GlobalShortcut;
 class QMenu;
 class QWidget;
 
@@ -27,10 +27,11 @@ public:
     // The options follow keeper from now on; the toolbar stays on top as they say.
     void useOptions(OptionsKeeper* keeper);
     OptionsKeeper* keeper() const { return keeper_; }
-    // The global shortcut, grabbed and changed as the options say.
-    void useShortcut(GlobalShortcut* shortcut);
-    // Live mode's global shortcut, the same way.
-    void useLiveShortcut(GlobalShortcut* shortcut);
+    // The global shortcuts (whiteboard mode's and live mode's) are grabbed through the window
+    // system from now on, and changed as the options say.
+    void useShortcutsOf(WindowSystem* windowSystem);
+    // Whiteboard mode's shortcut grabbed again, as the options say now (the old key let go).
+    void grabShortcut();
 
     void fill(QMenu& menu);
     void show(QPoint global);
@@ -48,7 +49,6 @@ signals:
     void shortcutInUse(const QString& key);
 
 private:
-    void grabShortcut();
     void grabLiveShortcut();
     void chooseLiveShortcut();
     void fillPresenterTools(QMenu& menu);
@@ -63,6 +63,5 @@ private:
     QWidget& window_;
     Commands& commands_;
     OptionsKeeper* keeper_ = nullptr;
-    GlobalShortcut* shortcut_ = nullptr;
-    GlobalShortcut* liveShortcut_ = nullptr;
+    WindowSystem* windowSystem_ = nullptr; // grabs the shortcuts, once given
 };

@@ -1,16 +1,14 @@
 #pragma once
-// The global shortcut that starts and ends whiteboard mode whichever window has the keyboard:
-// on X11 a key grab on the root window. Wayland lets no program grab keys; there the
-// desktop's own shortcut settings run "tavrel-whiteboard --toggle" instead.
+// The global shortcut that starts and ends whiteboard mode whichever window has the keyboard
+// (and live mode's): which keys it may be. The window system grabs it (WindowSystem.h): on X11
+// a key grab on the root window. Wayland lets no program grab keys; there the desktop's own
+// shortcut settings run "tavrel-whiteboard --toggle" instead.
 
-#include <QAbstractNativeEventFilter>
 #include <QKeyCombination>
-#include <QObject>
 #include <QString>
 #include <optional>
 
-class GlobalShortcut : public QObject, public QAbstractNativeEventFilter {
-    Q_OBJECT
+class GlobalShortcut {
 public:
     // The default: Ctrl+Alt+B (B for 白板).
     static QString defaultKey() { return QStringLiteral("Ctrl+Alt+B"); }
@@ -21,27 +19,4 @@ public:
     // own commands (Ctrl+A, Ctrl+C, Alt+F4 …).
     static std::optional<QKeyCombination> parse(const QString& name, QString* why = nullptr);
     static bool everyProgramUses(QKeyCombination key);
-
-    explicit GlobalShortcut(QObject* parent = nullptr);
-    ~GlobalShortcut() override;
-
-    // Grabs the key; false, with the reason in error(), where that cannot be done here (no
-    // X11, or another program holds the key).
-    bool grab(QKeyCombination key);
-    QString error() const { return error_; }
-    // Lets go of the key.
-    void release() { ungrab(); }
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-
-signals:
-    void activated();
-
-private:
-    void ungrab();
-
-    QString error_;
-    quint8 keycode_ = 0;
-    quint16 modifiers_ = 0;
-    quint32 root_ = 0;
 };

@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QToolTip>
 #include <QWindow>
+#include <utility>
 
 static void loadArtwork() {
     Q_INIT_RESOURCE(resources);
@@ -42,8 +43,10 @@ qreal primaryScale() {
 }
 } // namespace
 
-TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint), board_(primaryScale(), formLayout::restLayers()) {
+TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture,
+                   std::unique_ptr<WindowSystem> windowSystem, QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint), board_(primaryScale(), formLayout::restLayers()),
+      windowSystem_(std::move(windowSystem)) {
     loadArtwork();
     setWindowTitle(QStringLiteral("Tavrel白板 v1.0"));
     setFont(fontOf(QStringLiteral("新宋体"), -12));
@@ -93,6 +96,13 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture, QWidget* parent)
     });
     connect(optionsMenu_, &OptionsMenu::shortcutTrouble, Panel1, &QWidget::setToolTip);
     connect(optionsMenu_, &OptionsMenu::shortcutInUse, Panel1, &TToolbarPanel::showShortcut);
+    connect(windowSystem_.get(), &WindowSystem::shortcutPressed, this,
+            [this](WindowSystem::Shortcut which) {
+                if (which == WindowSystem::Shortcut::Live)
+                    toggleLiveMode();
+                else
+                    toggleWhiteboardMode();
+            });
     Panel1->firstInTabOrder()->setFocus();
     Panel1->installEventFilter(this);
     FormCreate();
@@ -186,12 +196,12 @@ void TfrmMain::useOptions(OptionsKeeper* keeper) {
     place_->useKept(keeper);
 }
 
-void TfrmMain::useShortcut(GlobalShortcut* shortcut) {
-    optionsMenu_->useShortcut(shortcut);
+void TfrmMain::grabShortcuts() {
+    optionsMenu_->useShortcutsOf(windowSystem_.get());
 }
 
-void TfrmMain::useLiveShortcut(GlobalShortcut* shortcut) {
-    optionsMenu_->useLiveShortcut(shortcut);
+void TfrmMain::grabShortcut() {
+    optionsMenu_->grabShortcut();
 }
 
 const KeptOptions& TfrmMain::options() const {

@@ -4,20 +4,21 @@
 // and puts together its parts: the board view (the layers, the pointer on them, the text box),
 // the toolbar panel above it (the controls), the commands the controls and keys trigger, the
 // options and their menu, the toolbar's place, and the whiteboard session, which moves the
-// window between its two modes through the narrow interface the window gives it.
+// window between its two modes through the narrow interface the window gives it. What it asks
+// of the desktop beyond Qt (the global shortcuts, another program's keyboard, live mode's
+// ink window, its activation) goes through the window system it is given.
 
 #include "Board.h"
 #include "CaptureFactory.h"
 #include "PaintMemory.h"
-#include "PreviousKeyboard.h"
 #include "SessionWindow.h"
 #include "WhiteboardSession.h"
+#include "WindowSystem.h"
 
 #include <QWidget>
 #include <memory>
 
 class Commands;
-class GlobalShortcut;
 class OptionsKeeper;
 class OptionsMenu;
 class QButtonGroup;
@@ -38,6 +39,7 @@ public:
     using Mode = WhiteboardSession::Mode;
 
     explicit TfrmMain(std::unique_ptr<ScreenCapture> capture = makeScreenCapture(),
+                      std::unique_ptr<WindowSystem> windowSystem = makeWindowSystem(),
                       QWidget* parent = nullptr);
     ~TfrmMain() override;
 
@@ -71,9 +73,11 @@ public:
     // The options of this run (kept ones and the command line's): the window follows them
     // and writes the user's changes through the keeper. Without one, the defaults.
     void useOptions(OptionsKeeper* keeper);
-    // The global shortcut the window grabs and changes as the options say.
-    void useShortcut(GlobalShortcut* shortcut);
-    void useLiveShortcut(GlobalShortcut* shortcut);
+    // The global shortcuts (whiteboard mode's and live mode's) grabbed as the options say, and
+    // changed with them from now on; pressed, they toggle their mode.
+    void grabShortcuts();
+    // Whiteboard mode's shortcut grabbed again: another start changed it (--shortcut).
+    void grabShortcut();
     const KeptOptions& options() const;
     // The entries of the options menu a right click on the toolbar's bare surface opens.
     void fillOptionsMenu(QMenu& menu);
@@ -115,6 +119,8 @@ private:
     void showLive(QScreen* screen) override;
     void passThrough(bool passing) override;
     void hidePanel(bool hidden) override;
+    // Shown, raised and made active (the window system confirms it later).
+    void showActivated();
     // The ink window's input region: the panel only (passing through), or all of it.
     void takeInputOn(bool panelOnly);
 
@@ -152,6 +158,7 @@ private:
     OptionsMenu* optionsMenu_ = nullptr;
     ToolbarPlace* place_ = nullptr;
     WhiteboardSession* session_ = nullptr;
-    PaintMemory paintMemory_;           // the backing store got ready in the wait
-    PreviousKeyboard previousKeyboard_; // a slide show's window, while whiteboard mode lasts
+    PaintMemory paintMemory_; // the backing store got ready in the wait
+    std::unique_ptr<WindowSystem> windowSystem_;
+    KeyboardOwner previousKeyboard_; // a slide show's window, while whiteboard mode lasts
 };

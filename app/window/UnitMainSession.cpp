@@ -7,8 +7,6 @@
 #include "Commands.h"
 #include "DevicePixels.h"
 #include "ErrorBox.h"
-#include "LiveSurface.h"
-#include "ScreenGeometry.h"
 #include "ToolbarPanel.h"
 #include "WindowActivation.h"
 
@@ -63,7 +61,7 @@ void TfrmMain::showOverScreen() {
 }
 
 void TfrmMain::showFrozen(QScreen* frozen) {
-    showActivated(*this);
+    showActivated();
     view_->setFocus(Qt::OtherFocusReason); // keys reach no button in whiteboard mode
     // On screens of fewer than 24 bits Qt's first flush of the grown window leaves stray copies
     // of the toolbar's captions on it: the window is painted once more after that flush.
@@ -80,17 +78,17 @@ void TfrmMain::showAtRest(bool waiting) {
 }
 
 void TfrmMain::rememberKeyboard() {
-    previousKeyboard_.remember(static_cast<std::uint32_t>(winId()));
+    previousKeyboard_ = windowSystem_->keyboardOwner(winId());
 }
 
 // The keyboard goes back before the window changes size (on sway the hand-over undoes a change
-// of size just before it, PreviousKeyboard.h); from live mode, whose ink window makes way for a
+// of size just before it, WaylandWindowSystem.h); from live mode, whose ink window makes way for a
 // new toolbar window, once that is on the screen (a desktop gives a new window the keyboard).
 void TfrmMain::showEnded(bool keyboardBack) {
     const bool wasInk = testAttribute(Qt::WA_TranslucentBackground);
-    PreviousKeyboard noted = previousKeyboard_;
-    previousKeyboard_.forget();
-    if (keyboardBack && !wasInk) noted.giveBack();
+    const KeyboardOwner noted = std::exchange(previousKeyboard_, {});
+    const bool giveBack = keyboardBack && noted.known();
+    if (giveBack && !wasInk) windowSystem_->giveKeyboardTo(noted);
     if (wasInk) becomeInkWindow(false);
     Panel1->show();
     placeAtRest();
@@ -99,7 +97,16 @@ void TfrmMain::showEnded(bool keyboardBack) {
     startButton()->setFocus(Qt::OtherFocusReason); // Space or Enter starts again
     emit drawingDropped();
     repaintView();
-    if (keyboardBack && wasInk) whenOnScreen(*this, [noted]() mutable { noted.giveBack(); });
+    if (giveBack && wasInk)
+        whenOnScreen(*this, [this, noted] { windowSystem_->giveKeyboardTo(noted); });
+    // Ended before the window system had the full-screen window on the screen (a request that
+    // came during the start): the window manager that maps it full screen only now would leave
+    // it where full screen put it. The place at rest is given again once it is on the screen.
+    const QWindow* w = windowHandle();
+    if (!wasInk && w && !w->isExposed())
+        whenOnScreen(*this, [this] {
+            if (mode() == Mode::Rest && isVisible()) placeAtRest();
+        });
 }
 
 void TfrmMain::showNote(const QString& text) {
@@ -111,7 +118,7 @@ void TfrmMain::showError(const QString& text) {
 }
 
 QString TfrmMain::liveUnavailable() {
-    if (liveInkCanBeShown()) return {};
+    if (windowSystem_->blendsWindows()) return {};
     return QCoreApplication::translate(
         "WhiteboardMode", "Live mode needs a compositing manager to show the ink over the running "
                           "screen, and none runs on this desktop. Start one (for example picom) or "
@@ -120,10 +127,8 @@ QString TfrmMain::liveUnavailable() {
 
 void TfrmMain::becomeInkWindow(bool ink) {
     hide();
-    // A Wayland desktop's window manager gives the keyboard only to windows it manages, and
-    // passes the pointer through by the input region: there the ink is a managed full-screen
-    // window.
-    setWindowFlag(Qt::X11BypassWindowManagerHint, ink && !isWaylandSession());
+    setWindowFlag(Qt::X11BypassWindowManagerHint,
+                  ink && windowSystem_->inkWindow().bypassWindowManager);
     setAttribute(Qt::WA_TranslucentBackground, ink);
     destroy(); // the next show makes the native window with (or without) its alpha channel
 }
@@ -136,7 +141,7 @@ void TfrmMain::showLive(QScreen* screen) {
     const QRect g = screen->geometry(); // logical size, device top-left
     setWindowSize(g.size());
     move(g.topLeft());
-    if (liveInkFullScreen()) setWindowState(windowState() | Qt::WindowFullScreen);
+    if (windowSystem_->inkWindow().fullScreen) setWindowState(windowState() | Qt::WindowFullScreen);
     Panel1->move(g.width() - Panel1->width(), 0);
     create();
     if (QWindow* w = windowHandle()) w->setScreen(screen);
@@ -147,11 +152,11 @@ void TfrmMain::showLive(QScreen* screen) {
 }
 
 void TfrmMain::takeInputOn(bool panelOnly) {
-    const QWindow* w = windowHandle();
+    QWindow* w = windowHandle();
     if (!w) return;
     const qreal s = devicePixelRatioF();
-    setInputRegion(*w, panelOnly ? QRegion(deviceCover(Panel1->geometry(), s))
-                                 : QRegion(deviceCover(rect(), s)));
+    windowSystem_->setInputRegion(*w, panelOnly ? QRegion(deviceCover(Panel1->geometry(), s))
+                                                : QRegion(deviceCover(rect(), s)));
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -168,9 +173,10 @@ void TfrmMain::passThrough(bool passing) {
     takeInputOn(passing);
     if (passing) {
         view_->hideTextBox();
-        previousKeyboard_.lend();
+        if (previousKeyboard_.known()) // noted still, for the next time
+            windowSystem_->giveKeyboardTo(previousKeyboard_);
     } else {
-        showActivated(*this);
+        showActivated();
         view_->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -182,4 +188,10 @@ void TfrmMain::hidePanel(bool hidden) {
         view_->showNote({});
         repaint(); // on the screen before the capture's wait begins
     }
+}
+
+void TfrmMain::showActivated() {
+    show();
+    raise();
+    if (QWindow* w = windowHandle()) windowSystem_->activate(*w);
 }

@@ -1,9 +1,5 @@
-#include "PreviousKeyboard.h"
+#include "X11Keyboard.h"
 
-#include "SwayFocus.h"
-#include "X11Connection.h"
-
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -54,10 +50,10 @@ xcb_window_t topLevelOf(xcb_connection_t* c, xcb_window_t w) {
 }
 } // namespace
 
-void PreviousKeyboard::remember(std::uint32_t ownWindow) {
-    window_ = 0;
-    xcb_connection_t* c = x11Connection();
-    if (!c) return;
+namespace x11Keyboard {
+
+std::uint32_t owner(xcb_connection_t* c, std::uint32_t ownWindow) {
+    if (!c) return 0;
     std::uint32_t w = 0;
     if (windowManagerRuns(c)) w = windowProperty(c, rootOf(c), atom(c, "_NET_ACTIVE_WINDOW"));
     if (w == 0) {
@@ -66,37 +62,26 @@ void PreviousKeyboard::remember(std::uint32_t ownWindow) {
         // None (0) and PointerRoot (1) are no window.
         if (focus && focus->focus > XCB_INPUT_FOCUS_POINTER_ROOT) w = focus->focus;
     }
-    if (w == 0 || w == rootOf(c)) return;
-    if (ownWindow != 0 && topLevelOf(c, w) == topLevelOf(c, ownWindow)) return;
-    window_ = w;
+    if (w == 0 || w == rootOf(c)) return 0;
+    if (ownWindow != 0 && topLevelOf(c, w) == topLevelOf(c, ownWindow)) return 0;
+    return w;
 }
 
-void PreviousKeyboard::giveBack() {
-    const xcb_window_t w = window_;
-    window_ = 0;
-    xcb_connection_t* c = x11Connection();
-    if (!c || w == 0) return;
+bool onScreen(xcb_connection_t* c, std::uint32_t window) {
+    if (!c || window == 0) return false;
     const Owned<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr), &std::free);
-    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return; // gone meanwhile
-    // sway takes the request below only as a wish (it marks the window urgent): sway itself is
-    // asked, and first, while the program's window is as it was: sway configures the window it
-    // takes the keyboard from at the size it knows, and would undo the window's own change of
-    // size that came before (a full-screen window leaving full screen would stay that large).
-    const QString sway = swayFocus::socketPath();
-    static bool told = false;
-    if (!sway.isEmpty() && !swayFocus::focusX11Window(sway, w) && !told) {
-        told = true;
-        std::fprintf(stderr,
-                     "tavrel-whiteboard: sway did not give the keyboard back to the window that "
-                     "had it (through %s)\n",
-                     qPrintable(sway));
-    }
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr),
+        &std::free);
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+void giveTo(xcb_connection_t* c, std::uint32_t window) {
+    if (!c || window == 0) return;
     if (windowManagerRuns(c)) {
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
-        message.window = w;
+        message.window = window;
         message.type = atom(c, "_NET_ACTIVE_WINDOW");
         message.data.data32[0] = 2; // from a pager: the user asked for it
         message.data.data32[1] = XCB_CURRENT_TIME;
@@ -104,7 +89,9 @@ void PreviousKeyboard::giveBack() {
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
     } else {
-        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, w, XCB_CURRENT_TIME);
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
     }
     xcb_flush(c);
 }
+
+} // namespace x11Keyboard
