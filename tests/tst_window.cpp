@@ -12,7 +12,7 @@
 #include "LessonFile.h"
 #include "NumberedPictures.h"
 #include "ScreenCursor.h"
-#include "SessionDelays.h"
+#include "SessionTimes.h"
 #include "TestPictures.h"
 #include "ToolbarPanel.h"
 #include "UnitMain.h"
@@ -60,13 +60,21 @@ void hover(QWidget* w, QPoint at = QPoint(3, 3)) {
     QApplication::sendEvent(w, &move);
 }
 
+// The session's waits in these tests: a fifth of the program's, in the same order.
+const SessionTimes shortTimes{40, 600, 40, 600};
+
+// Until the start under way is done (the capture answers from the event loop).
+void settle(const TfrmMain& form) {
+    QVERIFY(QTest::qWaitFor([&form] { return form.settled(); }, 5000));
+}
+
 struct Window {
     FixedPictureCapture* capture;
     std::unique_ptr<TfrmMain> form;
     Window() {
         auto fake = std::make_unique<FixedPictureCapture>(knownScreen());
         capture = fake.get();
-        form = std::make_unique<TfrmMain>(std::move(fake));
+        form = std::make_unique<TfrmMain>(std::move(fake), shortTimes);
         form->show();
     }
     QWidget* child(const QPoint& inPanel) const { return form->panel()->childAt(inPanel); }
@@ -104,7 +112,6 @@ Qt::CursorShape shownAt(QWidget* top, QPoint at) {
 class WindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { SessionDelays::shortenForTests(); }
     void placeAndSize();
     void layout_data();
     void layout();
@@ -322,6 +329,7 @@ void WindowTest::whiteboardModeAndBack() {
     w.form->move(300, 200); // dragged at rest
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
     QTest::mouseClick(w.form->startButton(), Qt::LeftButton);
+    settle(*w.form);
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard);
     QCOMPARE(w.form->startButton()->text(), QStringLiteral("退出"));
     QCOMPARE(w.form->geometry(), QRect(QPoint(0, 0), screen.size()));
@@ -337,6 +345,7 @@ void WindowTest::whiteboardModeAndBack() {
     QVERIFY(w.form->textBox()->isVisible());
     QTest::keyClicks(w.form->textBox(), "abc");
     QTest::mouseClick(w.form->startButton(), Qt::LeftButton);
+    settle(*w.form);
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
     QCOMPARE(w.form->startButton()->text(), QStringLiteral("开始"));
     QCOMPARE(w.form->geometry(), QRect(300, 200, 478, 89));
@@ -363,6 +372,7 @@ void WindowTest::failedCaptureReturnsToRest() {
     });
     poll.start(10);
     w.form->startButton()->click();
+    settle(*w.form);
     poll.stop();
     QCOMPARE(whileShown, QRect(rest, QSize(478, 89))); // back at rest while the box shows
     QCOMPARE(shown, QStringLiteral("Tavrel白板|Out of system resources."));
@@ -385,6 +395,7 @@ public:
 void WindowTest::strokeReachesTheBoardAndTheRepaint() {
     Window w;
     w.form->startButton()->click();
+    settle(*w.form);
     QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
     QTest::qWait(50);
     PaintRecorder recorder;
@@ -413,6 +424,7 @@ void WindowTest::textBoxPaintsOnEnterOnly() {
     Window w;
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
     w.form->startButton()->click();
+    settle(*w.form);
     QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(40, 300));
     QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(200, 400)); // moves and empties it
     QLineEdit* box = w.form->textBox();
@@ -522,6 +534,7 @@ void WindowTest::pointerShapesAsTheUserSeesThem() {
     // In whiteboard mode the open text box, reached from the layer, keeps the layer's cross.
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
     w.form->startButton()->click();
+    settle(*w.form);
     QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
     QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
     QVERIFY(w.form->textBox()->isVisible());
@@ -573,6 +586,7 @@ void WindowTest::textBoxKeys() {
     Window w;
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
     w.form->startButton()->click();
+    settle(*w.form);
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
     QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
     QLineEdit* box = w.form->textBox();
@@ -598,6 +612,7 @@ void WindowTest::pressElsewherePaintsTheTypedText() {
     Window w;
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
     w.form->startButton()->click();
+    settle(*w.form);
     QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
     QLineEdit* box = w.form->textBox();
     QTest::keyClicks(box, "Hi");
@@ -620,6 +635,7 @@ void WindowTest::textBoxWidensWithItsText() {
     Window w;
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
     w.form->startButton()->click();
+    settle(*w.form);
     QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
     QLineEdit* box = w.form->textBox();
     const int first = box->width();
@@ -644,6 +660,7 @@ void WindowTest::saveShowsTheFileForAMoment() {
     SavingWindow w;
     const QTemporaryDir& dir = w.dir;
     w.form->startButton()->click();
+    settle(*w.form);
     QTest::mouseClick(w.form->findChild<QPushButton*>("btnSave"), Qt::LeftButton);
     QVERIFY(QFile::exists(dir.filePath("0001.bmp")));
     auto* note = w.form->findChild<QLabel*>("note");
@@ -660,6 +677,7 @@ void WindowTest::saveShowsTheFileForAMoment() {
 void WindowTest::panelDraggedOverThePicture() {
     Window w;
     w.form->startButton()->click();
+    settle(*w.form);
     QWidget* panel = w.form->panel();
     const QPoint corner = panel->pos();
     QCOMPARE(corner, QPoint(w.form->width() - panel->width(), 0));
@@ -682,8 +700,10 @@ void WindowTest::panelDraggedOverThePicture() {
     // A tool button still works where the panel now lies.
     QTest::mouseClick(w.form->toolButtons()->button(3), Qt::LeftButton);
     QCOMPARE(w.form->board().settings().tool, Tool::Line);
-    w.form->startButton()->click(); // "退出"
-    w.form->startButton()->click(); // "开始" again
+    w.form->startButton()->click();
+    settle(*w.form); // "退出"
+    w.form->startButton()->click();
+    settle(*w.form); // "开始" again
     QCOMPARE(panel->pos(), corner);
 }
 
@@ -729,6 +749,7 @@ void WindowTest::textBoxTellsTheInputMethodWhereItIs() {
     Window w;
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
     w.form->startButton()->click();
+    settle(*w.form);
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
     QLineEdit* box = w.form->textBox();
     QInputMethod* inputMethod = QGuiApplication::inputMethod();
@@ -767,6 +788,7 @@ void WindowTest::tabOrderAndFocus() {
         QCOMPARE(b->focusPolicy(), Qt::NoFocus);
     // A click on "存" leaves the keyboard where it was; whiteboard mode gives it to no control.
     w.form->startButton()->click();
+    settle(*w.form);
     QCOMPARE(w.form->focusWidget(), w.view());
     QTest::mouseClick(save, Qt::LeftButton);
     QCOMPARE(w.form->focusWidget(), w.view());
@@ -855,12 +877,14 @@ void WindowTest::textBoxAndFocusAcrossTheModes() {
     QTest::keyClicks(box, "c");
     QCOMPARE(box->text(), QStringLiteral("abc"));
     w.form->startButton()->click();
+    settle(*w.form);
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard);
     QVERIFY(!box->isVisible());
     QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
     QVERIFY(box->isVisible());
     QCOMPARE(box->text(), QString()); // nothing carried over
-    w.form->startButton()->click();   // 退出
+    w.form->startButton()->click();
+    settle(*w.form); // 退出
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
     QCOMPARE(w.form->focusWidget(), w.form->startButton());
 }
@@ -930,6 +954,7 @@ void WindowTest::keysOfWhiteboardMode() {
     QFETCH(uint, colour);
     Window w;
     if (state != "at rest") w.form->startButton()->click();
+    settle(*w.form);
     w.form->toolButtons()->button(3)->click();
     QTest::mouseClick(w.form->panel()->findChild<QLabel*>("imgColor"), Qt::LeftButton, {},
                       QPoint(12 * 13 + 5, 12 + 5)); // black, row 2 column 14
@@ -958,10 +983,12 @@ void WindowTest::keysOfWhiteboardMode() {
 void WindowTest::escapeEndsOnceNothingIsLost() {
     Window w;
     w.form->startButton()->click();
+    settle(*w.form);
     QTest::keyClick(w.view(), Qt::Key_Escape);
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
 
     w.form->startButton()->click();
+    settle(*w.form);
     QTest::mousePress(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
     QTest::mouseMove(w.view(), QPoint(180, 340));
     QTest::mouseRelease(w.view(), Qt::LeftButton, {}, QPoint(250, 340));
@@ -981,9 +1008,11 @@ void WindowTest::escapeEndsOnceNothingIsLost() {
 
     // "退出" itself ends at once, as ever, also with a drawing.
     w.form->startButton()->click();
+    settle(*w.form);
     QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
     QVERIFY(w.form->board().hasUnsavedDrawing());
     w.form->startButton()->click();
+    settle(*w.form);
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
 }
 
@@ -1025,6 +1054,7 @@ void WindowTest::strokeZoomedEqualsTheStrokeBetweenTheMappedPoints() {
     };
     Window zoomed;
     zoomed.form->startButton()->click();
+    settle(*zoomed.form);
     QCOMPARE(zoomed.form->board().layerSize(), QSize(800, 800)); // the rows' screen
     // A black line first, for the eraser to have something to take away.
     zoomed.form->toolButtons()->button(3)->click();
@@ -1040,6 +1070,7 @@ void WindowTest::strokeZoomedEqualsTheStrokeBetweenTheMappedPoints() {
 
     Window plain;
     plain.form->startButton()->click();
+    settle(*plain.form);
     plain.form->toolButtons()->button(3)->click();
     drag(plain.view(), QPoint(100, 170), QPoint(400, 170));
     plain.form->toolButtons()->button(tool)->click();
@@ -1086,6 +1117,7 @@ void WindowTest::liveModeInkAndBackToTheToolbar() {
     QCOMPARE(painted().pixel(150, 300), 0xFFFF0000u);
 
     QTest::mouseClick(w.form->findChild<QPushButton*>("btnSave"), Qt::LeftButton);
+    QTRY_VERIFY(QFile::exists(dir.filePath("0001.bmp"))); // after the wait without the panel
     QImage saved(dir.filePath("0001.bmp"));
     QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), knownScreen()); // the capture's screen
     QVERIFY(w.form->panel()->isVisible());                                // back after the grab
@@ -1109,6 +1141,7 @@ void WindowTest::liveModeInkAndBackToTheToolbar() {
 void WindowTest::presenterKeysAndOverlaysStayOutOfThePicture() {
     SavingWindow w;
     w.form->startButton()->click();
+    settle(*w.form);
     QWidget* v = w.view();
     QTest::keyClick(v, Qt::Key_H);
     QCOMPARE(w.form->board().settings().tool, Tool::Highlighter);
@@ -1158,6 +1191,7 @@ void WindowTest::presenterKeysAndOverlaysStayOutOfThePicture() {
 void WindowTest::pageKeysTurnPagesWithANote() {
     Window w;
     w.form->startButton()->click();
+    settle(*w.form);
     QWidget* v = w.view();
     QTest::keyClick(v, Qt::Key_PageDown);
     QTest::keyClick(v, Qt::Key_PageDown);
@@ -1183,6 +1217,7 @@ void WindowTest::everyPageAsOnePdf() {
         QSKIP("no pdftocairo (poppler-utils)");
     SavingWindow w;
     w.form->startButton()->click();
+    settle(*w.form);
     QWidget* v = w.view();
     auto stroke = [&](int y) {
         QTest::mousePress(v, Qt::LeftButton, {}, QPoint(100, y));
@@ -1269,6 +1304,7 @@ void WindowTest::aLessonSavesBackIntoItsFileUntilTheSessionEnds() {
                                                        : std::size_t{999};
     };
     w.form->startButton()->click();
+    settle(*w.form);
     stroke(200);
     saveLesson();
     QCOMPARE(strokesIn("0001.tavrel"), std::size_t{1});
@@ -1276,9 +1312,11 @@ void WindowTest::aLessonSavesBackIntoItsFileUntilTheSessionEnds() {
     saveLesson(); // back into the same file
     QCOMPARE(strokesIn("0001.tavrel"), std::size_t{2});
     QVERIFY(!QFile::exists(w.dir.filePath("0002.tavrel")));
-    w.form->startButton()->click(); // "退出"
+    w.form->startButton()->click();
+    settle(*w.form); // "退出"
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
     w.form->startButton()->click();
+    settle(*w.form);
     stroke(400);
     saveLesson();
     QCOMPARE(strokesIn("0002.tavrel"), std::size_t{1});
@@ -1290,12 +1328,14 @@ void WindowTest::aLessonSavesBackIntoItsFileUntilTheSessionEnds() {
 void WindowTest::filesOpenTogetherInTheirOrder() {
     SavingWindow w;
     w.form->startButton()->click();
+    settle(*w.form);
     const QSize screen = w.form->board().layerSize();
     QTest::mousePress(w.view(), Qt::LeftButton, {}, QPoint(100, 200));
     QTest::mouseMove(w.view(), QPoint(400, 200));
     QTest::mouseRelease(w.view(), Qt::LeftButton, {}, QPoint(400, 200));
     QTest::keyClick(w.view(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     w.form->startButton()->click();
+    settle(*w.form);
     const QString lessonPath = w.dir.filePath("0001.tavrel");
     QVERIFY(QFile::exists(lessonPath));
     QImage green(screen, QImage::Format_RGB32);
@@ -1310,7 +1350,8 @@ void WindowTest::filesOpenTogetherInTheirOrder() {
     QCOMPARE(board.pageRecord(0).strokes.size(), std::size_t{1}); // the lesson's page first
     const std::vector<QImage> pages = board.pagePictures();
     QCOMPARE(pages.at(1).pixel(screen.width() / 2, screen.height() / 2), qRgb(0, 160, 0));
-    w.form->startButton()->click(); // "退出"
+    w.form->startButton()->click();
+    settle(*w.form); // "退出"
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
 
     w.form->toggleLiveMode();
@@ -1349,6 +1390,7 @@ void WindowTest::undoRedoAndCopyKeys() {
     Window w;
     QGuiApplication::clipboard()->clear();
     w.form->startButton()->click();
+    settle(*w.form);
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
     const QImage before = editPixels(w);
     penStroke(w, 300);
@@ -1370,6 +1412,7 @@ void WindowTest::undoRedoAndCopyKeys() {
     QTest::keyClick(w.view(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), after);
     w.form->startButton()->click();
+    settle(*w.form);
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), after);
     // At rest the keys do nothing: no picture is made for them, the clipboard stays.
@@ -1379,6 +1422,7 @@ void WindowTest::undoRedoAndCopyKeys() {
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), after);
     // "开始" again: nothing of the last session can be undone or redone.
     w.form->startButton()->click();
+    settle(*w.form);
     QTest::keyClick(w.view(), Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(w.view(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(editPixels(w), knownScreen());
@@ -1402,6 +1446,7 @@ void WindowTest::keysInTheTextBoxStayTheBoxs() {
     Window w;
     QGuiApplication::clipboard()->clear();
     w.form->startButton()->click();
+    settle(*w.form);
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
     penStroke(w, 200);
     penStroke(w, 400);

@@ -37,12 +37,15 @@ class TfrmMain : public QWidget, private SessionWindow {
 public:
     using Mode = WhiteboardSession::Mode;
 
+    // times: the session's waits (the program's own unless a test gives shorter ones).
     explicit TfrmMain(std::unique_ptr<ScreenCapture> capture = makeScreenCapture(),
-                      QWidget* parent = nullptr);
+                      SessionTimes times = {}, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     // Read by tests.
     Mode mode() const { return session_->mode(); }
+    // No start under way, nothing waiting for one.
+    bool settled() const { return session_->settled(); }
     const Board& board() const { return board_; }
     TBoardView* boardView() const { return view_; }
     Commands* commands() const { return commands_; }
