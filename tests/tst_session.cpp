@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QThread>
@@ -141,6 +142,8 @@ private slots:
     void liveScreenIsTakenWithoutThePanel();
     void requestsDuringTheStartWaitForIt_data();
     void requestsDuringTheStartWaitForIt();
+    void toggleAtEveryStateOfTheStart_data();
+    void toggleAtEveryStateOfTheStart();
 };
 
 // Out of view, the wait (at least 200 ms in the program, its fifth here), the capture, shown
@@ -488,6 +491,110 @@ void SessionTest::requestsDuringTheStartWaitForIt() {
     QCOMPARE(modeShownBy(asked),
              over ? QStringLiteral("mode whiteboard") : QStringLiteral("mode rest"));
     if (over && first == QLatin1String("toggle")) QVERIFY(s.board.background().HasPicture());
+}
+
+using State = WhiteboardSession::State;
+
+// What the window must show in each state of the session.
+QString shownIn(State state) {
+    switch (state) {
+    case State::Rest:
+    case State::WaitingForDesktop: // back at rest, "开始" saying that it waits
+        return QStringLiteral("at rest");
+    case State::Hiding:
+    case State::Capturing:
+        return QStringLiteral("out of view");
+    case State::Frozen:
+    case State::LiveDrawing:
+    case State::LivePassing:
+        break;
+    }
+    return QStringLiteral("over the screen");
+}
+
+void SessionTest::toggleAtEveryStateOfTheStart_data() {
+    QTest::addColumn<bool>("asks");   // the desktop asks the user first
+    QTest::addColumn<int>("answers"); // the capture's steps carried out before the toggle
+    QTest::addColumn<State>("at");    // the state the toggle comes in
+    QTest::addColumn<int>("toggles");
+    QTest::addColumn<State>("after");
+    // The start: hiding (the wait), capturing (the request held), [the desktop asks (waiting),
+    // answered (hiding again), capturing again], then frozen.
+    const struct {
+        const char* name;
+        bool asks;
+        int answers;
+        State at;
+    } steps[] = {
+        {"hiding", false, 0, State::Hiding},
+        {"capturing", false, 0, State::Capturing},
+        {"asked: hiding", true, 0, State::Hiding},
+        {"asked: capturing", true, 0, State::Capturing},
+        {"asked: waiting for the desktop", true, 1, State::WaitingForDesktop},
+        {"asked: hiding again", true, 2, State::Hiding},
+        {"asked: capturing again", true, 2, State::Capturing},
+    };
+    for (const auto& step : steps) {
+        // One toggle more: started, then ended; two: ended and started again.
+        QTest::addRow("toggle while %s", step.name)
+            << step.asks << step.answers << step.at << 1 << State::Rest;
+        QTest::addRow("two toggles while %s", step.name)
+            << step.asks << step.answers << step.at << 2 << State::Frozen;
+    }
+}
+
+// The capture answers only when the test says, so that the start stops in each of its states.
+// A toggle there changes neither the state nor what the window shows; once the capture has
+// answered, the start is done and the toggles are carried out: the state, the mode on the
+// start button and the window agree at every step.
+void SessionTest::toggleAtEveryStateOfTheStart() {
+    QFETCH(bool, asks);
+    QFETCH(int, answers);
+    QFETCH(State, at);
+    QFETCH(int, toggles);
+    QFETCH(State, after);
+    Session s;
+    s.capture->hold = true;
+    s.capture->askNext = asks;
+    WhiteboardSession& session = *s.session;
+    session.toggle();
+    QCOMPARE(session.state(), State::Hiding);
+    for (int i = 0; i < answers; ++i) {
+        QTRY_VERIFY(s.capture->holding());
+        QVERIFY(s.capture->goOn());
+    }
+    if (at == State::Capturing) QTRY_VERIFY(s.capture->holding());
+    QCOMPARE(session.state(), at);
+    QCOMPARE(shownBy(s.window.asked), shownIn(at));
+    QCOMPARE(modeShownBy(s.window.asked), at == State::WaitingForDesktop
+                                              ? QStringLiteral("mode rest")
+                                              : QStringLiteral("mode whiteboard"));
+
+    const qsizetype before = s.window.asked.size();
+    for (int i = 0; i < toggles; ++i)
+        session.toggle();
+    QCOMPARE(session.state(), at); // remembered, not carried out
+    QCOMPARE(s.window.asked.size(), before);
+    QVERIFY(!session.settled());
+
+    // Step by step to the end of the start, the state and the window agreeing on the way.
+    while (!session.settled()) {
+        if (s.capture->holding()) {
+            QVERIFY(s.capture->goOn());
+            if (!session.settled()) QCOMPARE(shownBy(s.window.asked), shownIn(session.state()));
+        }
+        QTest::qWait(5);
+    }
+    QCOMPARE(session.state(), after);
+    QCOMPARE(shownBy(s.window.asked), shownIn(after));
+    QCOMPARE(session.mode() == WhiteboardSession::Mode::Rest, after == State::Rest);
+    QCOMPARE(modeShownBy(s.window.asked), after == State::Rest ? QStringLiteral("mode rest")
+                                                               : QStringLiteral("mode whiteboard"));
+    QCOMPARE(s.board.background().HasPicture(), after == State::Frozen);
+    // The first start was done, its picture shown, before the toggles ended it.
+    const qsizetype frozen = s.window.asked.indexOf("frozen");
+    QVERIFY2(frozen >= 0, qPrintable(s.window.asked.join(", ")));
+    QCOMPARE(s.window.asked.indexOf(QRegularExpression("ended.*")) > frozen, true);
 }
 
 #include "tst_session.moc"
