@@ -43,7 +43,9 @@ public:
         }
         if (during && QThread::currentThread() == qApp->thread()) during(what);
     }
-    void showMode(bool whiteboard) override { add(whiteboard ? "mode whiteboard" : "mode rest"); }
+    void showMode(const ModePolicy& mode) override {
+        add(mode.drawing ? "mode whiteboard" : "mode rest");
+    }
     void goOutOfView() override {
         add("out of view");
         sinceOutOfView.start();

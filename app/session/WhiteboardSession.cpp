@@ -32,7 +32,7 @@ WhiteboardSession::WhiteboardSession(Board& board, std::unique_ptr<ScreenCapture
 void WhiteboardSession::setMode(Mode mode) {
     mode_ = mode;
     armed_ = Dropping::Nothing; // a note about ending belongs to the mode it was shown in
-    window_.showMode(mode != Mode::Rest);
+    window_.showMode(policyOf(mode));
 }
 
 bool WhiteboardSession::settled() const {
@@ -80,7 +80,7 @@ void WhiteboardSession::startOrEnd() {
     if (mode_ == Mode::Rest) {
         startedElsewhere_ = false; // a click on "开始": the keyboard stays here
         start();
-    } else if (mode_ == Mode::Live) {
+    } else if (!policyOf(mode_).keptBackground) {
         // Live ink has no frozen picture to go back to: "退出" keeps the rule of Esc.
         if (!board_.strokes().isDrawing() && pressedTwice(Dropping::End)) end();
     } else {
@@ -92,7 +92,7 @@ void WhiteboardSession::live() {
     if (deferred(&WhiteboardSession::live)) return;
     if (mode_ == Mode::Rest)
         startLive();
-    else if (mode_ == Mode::Live && !board_.strokes().isDrawing())
+    else if (policyOf(mode_).passesThrough && !board_.strokes().isDrawing())
         setPassing(state_ != State::LivePassing);
 }
 

@@ -22,6 +22,7 @@
 // disagree. The waits are the session's SessionTimes.
 
 #include "Board.h"
+#include "ModePolicy.h"
 #include "ScreenCapture.h"
 #include "SessionTimes.h"
 
@@ -40,8 +41,8 @@ class SessionWindow;
 class WhiteboardSession : public QObject {
     Q_OBJECT
 public:
-    // The mode flag; the start button shows it ("开始" at rest, "退出" otherwise).
-    enum class Mode { Rest, Whiteboard, Live };
+    // The mode; its policy (ModePolicy.h) is what the window is told.
+    using Mode = SessionMode;
     // Where the session is (see above). Rest, Frozen, LiveDrawing and LivePassing are settled.
     enum class State {
         Rest,

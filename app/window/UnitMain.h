@@ -102,7 +102,7 @@ protected:
 
 private:
     // What the session asks of the window (SessionWindow.h).
-    void showMode(bool whiteboard) override;
+    void showMode(const ModePolicy& mode) override;
     void goOutOfView() override;
     void placeOverScreen(QScreen* frozen) override;
     QSize beginPaintMemory() override;
