@@ -500,7 +500,8 @@ void PortalScreenCapture::answer(const QUrl& picture, const QString& error) {
     const auto answered = std::move(answered_);
     sent_ = {};
     answered_ = {};
-    if (sent) sent(); // nothing tells earlier: the window comes with the picture
+    // Nothing tells earlier: the window comes with the picture (and not at all without one).
+    if (sent && given.error.isEmpty()) sent();
     if (answered) answered(std::move(given));
 }
 

@@ -47,7 +47,8 @@ public:
     // called as soon as nothing the program asks of the window system afterwards can show in
     // the picture, so that a window waiting to cover the picture comes on the screen while the
     // pixels come: on X11 once the request is on its way (the X server carries requests out in
-    // order); where nothing tells, just before the answer. answered() is called once, with the
+    // order); where nothing tells, just before a picture is answered (never before an
+    // error that comes without one). answered() is called once, with the
     // picture or the error. A new request waits until the last one is answered.
     virtual void request(const QRect& devicePixels, std::function<void()> sent,
                          Answered answered) = 0;

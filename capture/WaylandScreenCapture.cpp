@@ -29,7 +29,7 @@ void WaylandScreenCapture::request(const QRect& devicePixels, std::function<void
             } catch (const CaptureError& e) {
                 given.error = QString::fromUtf8(e.what());
             }
-            sent();
+            if (given.error.isEmpty()) sent();
             answered(std::move(given));
             return;
         }
