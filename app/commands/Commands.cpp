@@ -196,7 +196,8 @@ void Commands::lbFontClick() {
     }
 }
 
-void Commands::withPictureToSave(const std::function<void(const QImage&, PixelFormat)>& use) {
+void Commands::withPictureToSave(
+    const std::function<void(const QImage&, const PixelFormat&)>& use) {
     if (board_.isLive() && liveScreen_) {
         liveScreen_([this, use](const QImage& picture, const QString& error) {
             if (!error.isEmpty()) {
@@ -218,10 +219,10 @@ void Commands::btnSaveClick() {
     // While a stroke is drawn in live mode (a key while a button is held) nothing is taken.
     if (board_.isLive() && board_.strokes().isDrawing()) return;
     withPictureToSave(
-        [this](const QImage& picture, PixelFormat format) { savePicture(picture, format); });
+        [this](const QImage& picture, const PixelFormat& format) { savePicture(picture, format); });
 }
 
-void Commands::savePicture(const QImage& picture, PixelFormat format) {
+void Commands::savePicture(const QImage& picture, const PixelFormat& format) {
     const KeptOptions& o = options_();
     const SaveResult result = saveNextPicture(
         pictureFolder(o.folder), picture.isNull() ? nullptr : &picture, format,
@@ -258,7 +259,7 @@ void Commands::choosePage(int page, bool shown) {
 void Commands::copyPicture() {
     // While a stroke is being drawn (a button held) the key does nothing, as undo and redo.
     if (!board_.picture() || board_.strokes().isDrawing()) return;
-    withPictureToSave([](const QImage& picture, PixelFormat format) {
+    withPictureToSave([](const QImage& picture, const PixelFormat& format) {
         QGuiApplication::clipboard()->setImage(pictureAsSaved(picture, format));
     });
 }

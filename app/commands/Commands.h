@@ -126,8 +126,8 @@ private:
     // shown) when the screen cannot be had.
     // The picture "存" and Ctrl+C take, given to use(): at once, or in live mode once the
     // screen has been read (an error instead is shown, and use() is not called).
-    void withPictureToSave(const std::function<void(const QImage&, PixelFormat)>& use);
-    void savePicture(const QImage& picture, PixelFormat format);
+    void withPictureToSave(const std::function<void(const QImage&, const PixelFormat&)>& use);
+    void savePicture(const QImage& picture, const PixelFormat& format);
 
     Board& board_;
     CommandsHost& host_;

@@ -310,10 +310,10 @@ void WhiteboardSession::CaptureScreen() {
     // picture is in: the next events it handles.
     capture_->request(
         frozenDevice_, [this] { window_.showOverScreen(); },
-        [this](ScreenCapture::Answer answer) { captured(std::move(answer)); });
+        [this](const ScreenCapture::Answer& answer) { captured(answer); });
 }
 
-void WhiteboardSession::captured(ScreenCapture::Answer answer) {
+void WhiteboardSession::captured(const ScreenCapture::Answer& answer) {
     if (!answer.error.isEmpty()) {
         // Nothing may stay out of view, or over the screen without a picture: back to rest,
         // then report.
@@ -325,7 +325,7 @@ void WhiteboardSession::captured(ScreenCapture::Answer answer) {
         return;
     }
     QScreen* frozen = frozen_;
-    board_.start(std::move(answer.picture), capture_->pixelFormat());
+    board_.start(answer.picture, capture_->pixelFormat());
     window_.showFrozen(frozen);
     settle(State::Frozen);
 }

@@ -104,7 +104,7 @@ private:
     // Capturing: the capture into the Board; the window is shown over the screen as soon as
     // the capture allows.
     void CaptureScreen();
-    void captured(ScreenCapture::Answer answer);
+    void captured(const ScreenCapture::Answer& answer);
     // The desktop asks the user (waiting), or has been answered and the capture tries again.
     void desktopWaits(bool waiting, std::function<void()> goOn);
     // In the wait: the memory the freeze needs, had and touched on both sides of the X server.
