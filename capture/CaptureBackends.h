@@ -8,11 +8,11 @@
 #include <memory>
 
 // The X11 shared-memory capture, or nullptr where it cannot work here.
-std::unique_ptr<ScreenCapture> makeXcbShmCapture();
+std::unique_ptr<ImmediateCapture> makeXcbShmCapture();
 
 // For Wayland desktops, on the session bus: KWin's own screenshot where KWin gives it,
 // otherwise the desktop portal's Screenshot.
 std::unique_ptr<ScreenCapture> makePortalScreenCapture();
 
 // Qt's own grab of the primary screen.
-std::unique_ptr<ScreenCapture> makeQtScreenCapture();
+std::unique_ptr<ImmediateCapture> makeQtScreenCapture();

@@ -25,10 +25,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTimer>
@@ -114,30 +112,16 @@ public:
                          SLOT(response(uint, QVariantMap)));
     }
     const QString& path() const { return path_; }
-    const std::optional<PortalResponse>& answer() const { return answer_; }
-    bool stopped() const { return stopped_; }
+    // Called once, with the portal's first answer.
+    void whenAnswered(std::function<void(PortalResponse)> answered) {
+        answered_ = std::move(answered);
+    }
 
-    // Runs the event loop (without user input) until the portal answers, stop() is called or
-    // the deadline passes; true when it ended for an answer or a stop.
-    bool waitUntil(const QDeadlineTimer& deadline) {
-        if (answer_ || stopped_) return true;
-        if (deadline.hasExpired()) return false;
-        QEventLoop loop;
-        loop_ = &loop;
-        QTimer::singleShot(int(deadline.remainingTime()), &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        loop_ = nullptr;
-        return answer_ || stopped_;
-    }
-    // Ends the wait without an answer.
-    void stop() {
-        stopped_ = true;
-        if (loop_) loop_->quit();
-    }
     // The capture gave up: the portal is asked to drop the request, and a picture that still
     // comes is deleted. The waiter deletes itself once answered, or after a while.
     void keepListeningForLateAnswer() {
         late_ = true;
+        answered_ = {};
         if (!path_.isEmpty())
             bus_.asyncCall(QDBusMessage::createMethodCall(portalService, path_, requestInterface,
                                                           QStringLiteral("Close")));
@@ -152,35 +136,22 @@ private slots:
             deleteLater();
             return;
         }
-        if (answer_ || stopped_) {
+        if (!answered_) {
             // A second answer is not expected; a picture in it goes all the same.
             deletePortalPicture(QUrl(results.value(QStringLiteral("uri")).toString()));
             return;
         }
-        answer_ = PortalResponse{code, results};
-        if (loop_) loop_->quit();
+        const auto answered = std::move(answered_);
+        answered_ = {};
+        answered(PortalResponse{code, results});
     }
 
 private:
     QDBusConnection bus_;
     QString path_;
-    QEventLoop* loop_ = nullptr;
-    std::optional<PortalResponse> answer_;
-    bool stopped_ = false;
+    std::function<void(PortalResponse)> answered_;
     bool late_ = false;
 };
-
-// Waits for a call's reply in an event loop without user input (a blocking wait would keep the
-// program from everything else, a stand-in on the same thread among it).
-QDBusMessage replyWithin(const QDBusPendingCall& call) {
-    QDBusPendingCallWatcher watcher(call);
-    if (!watcher.isFinished()) {
-        QEventLoop loop;
-        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    return watcher.reply();
-}
 
 // Asks the permission store what it keeps about screenshots.
 QDBusPendingCall askStore(const QDBusConnection& bus) {
@@ -190,15 +161,30 @@ QDBusPendingCall askStore(const QDBusConnection& bus) {
     return bus.asyncCall(lookup, 3000);
 }
 
-// The Screenshot interface's version a back end reports, 0 when it does not answer.
-uint screenshotVersion(const QDBusConnection& bus, const QString& backend) {
+// Asks for the Screenshot interface's version a back end reports.
+QDBusPendingCall askVersion(const QDBusConnection& bus, const QString& backend) {
     QDBusMessage get = QDBusMessage::createMethodCall(
         backend, portalPath, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Get"));
     get << QStringLiteral("org.freedesktop.impl.portal.Screenshot") << QStringLiteral("version");
-    const QDBusMessage reply = replyWithin(bus.asyncCall(get, 3000));
+    return bus.asyncCall(get, 3000);
+}
+
+// The version in the back end's reply, 0 when it did not answer.
+uint screenshotVersion(const QDBusMessage& reply) {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return 0;
     return qdbus_cast<QDBusVariant>(reply.arguments().constFirst()).variant().toUInt();
+}
+
+// Calls then(reply) when the call is answered (or has timed out), from the event loop.
+void whenReplied(const QDBusPendingCall& call, QObject* context,
+                 std::function<void(const QDBusMessage&)> then) {
+    auto* watcher = new QDBusPendingCallWatcher(call, context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [watcher, then = std::move(then)] {
+                         watcher->deleteLater();
+                         then(watcher->reply());
+                     });
 }
 
 QImage readPicture(const QUrl& uri) {
@@ -258,12 +244,193 @@ std::string refusalText(Kept kept) {
         .toStdString();
 }
 
+// One question to the portal, from the call to its answer, a failure or the end of its
+// deadline; its end is told once through finished(picture file, whether the window was shown
+// meanwhile, error). What the store keeps and whether the desktop asks at all are asked at the
+// same time; they settle, once the first answer is slow, whether the wait is shown.
+class PortalQuestion : public QObject {
+    Q_OBJECT
+public:
+    using Finished = std::function<void(const QUrl& picture, bool shown, const QString& error)>;
+
+    PortalQuestion(QDBusConnection bus, PortalWaits waits, std::optional<bool>& desktopAsks,
+                   std::function<void()> showWaiting, Finished finished)
+        : bus_(std::move(bus)), waits_(waits), desktopAsks_(desktopAsks),
+          showWaiting_(std::move(showWaiting)), finished_(std::move(finished)) {
+        deadline_.setSingleShot(true);
+        connect(&deadline_, &QTimer::timeout, this, &PortalQuestion::gaveUp);
+    }
+    // A question still open when the capture goes is given up: a picture that comes late is
+    // deleted all the same.
+    ~PortalQuestion() override {
+        if (!waiter_) return;
+        if (done_)
+            waiter_->deleteLater();
+        else
+            waiter_->keepListeningForLateAnswer();
+    }
+    PortalQuestion(const PortalQuestion&) = delete;
+    PortalQuestion& operator=(const PortalQuestion&) = delete;
+
+    void ask(const QString& token, const QString& requestPath) {
+        waited_.start();
+        // Lives on when the capture gives up (see keepListeningForLateAnswer).
+        waiter_ = new PortalResponseWaiter(bus_);
+        waiter_->whenAnswered([this](const PortalResponse& answer) { answered(answer); });
+        // Listen before asking: the answer may come at once.
+        waiter_->listenOn(requestPath);
+
+        // Whether a question can be open, and why a refusal came.
+        whenReplied(askStore(bus_), this, [this](const QDBusMessage& reply) {
+            keptBefore_ = keptAnswer(reply);
+            decideWhetherAsking();
+        });
+        if (!desktopAsks_) {
+            const QStringList desktops = currentDesktops();
+            const QString backend = screenshotBackend(desktops, portalSearchPaths());
+            if (backend.isEmpty())
+                desktopAsks_ = desktopMayAsk(desktops);
+            else
+                whenReplied(askVersion(bus_, backend), this,
+                            [this, backend](const QDBusMessage& reply) {
+                                desktopAsks_ = backendMayAsk(backend, screenshotVersion(reply));
+                                decideWhetherAsking();
+                            });
+        }
+
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            portalService, portalPath, screenshotInterface, QStringLiteral("Screenshot"));
+        const QVariantMap options{{QStringLiteral("handle_token"), token},
+                                  {QStringLiteral("interactive"), false},
+                                  {QStringLiteral("modal"), false}};
+        call << QString() << options;
+        whenReplied(bus_.asyncCall(call, waits_.askingWithinMs), this,
+                    [this](const QDBusMessage& reply) { called(reply); });
+        QTimer::singleShot(waits_.showAfterMs, this, [this] {
+            showTimeCame_ = true;
+            decideWhetherAsking();
+        });
+    }
+
+private:
+    void called(const QDBusMessage& reply) {
+        if (done_) return;
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            const QString callError =
+                reply.errorName() + QStringLiteral(": ") + reply.errorMessage();
+            if (callError.startsWith(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod")) ||
+                callError.startsWith(
+                    QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface")) ||
+                callError.startsWith(QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown")))
+                finish({}, noPortal());
+            else
+                finish({}, QCoreApplication::translate(
+                               "PortalScreenCapture",
+                               "The desktop's screenshot portal could not be asked (%1)")
+                               .arg(callError));
+            return;
+        }
+        // An older portal may answer on another object than the one asked for.
+        const QString given =
+            reply.arguments().isEmpty()
+                ? QString()
+                : qdbus_cast<QDBusObjectPath>(reply.arguments().constFirst()).path();
+        if (!given.isEmpty() && given != waiter_->path()) waiter_->listenOn(given);
+    }
+
+    // A slow answer is a question only where the desktop asks at all, and has not been
+    // answered Allow before; elsewhere it is just slow. Settled once the first wait is over and
+    // both are known.
+    void decideWhetherAsking() {
+        if (done_ || decided_ || !showTimeCame_ || !keptBefore_ || !desktopAsks_) return;
+        decided_ = true;
+        mayBeAsking_ = *keptBefore_ != Kept::Yes && *desktopAsks_;
+        if (mayBeAsking_) {
+            shown_ = true;
+            showWaiting_();
+        }
+        const int cap = mayBeAsking_ ? waits_.askingWithinMs : waits_.allowedWithinMs;
+        deadline_.start(int(std::max<qint64>(0, cap - waited_.elapsed())));
+    }
+
+    void answered(const PortalResponse& answer) {
+        if (done_) {
+            deletePortalPicture(QUrl(answer.results.value(QStringLiteral("uri")).toString()));
+            return;
+        }
+        const QUrl picture(answer.results.value(QStringLiteral("uri")).toString());
+        if (answer.code == 0) {
+            finish(picture, {});
+            return;
+        }
+        deletePortalPicture(picture); // none is expected, but none may stay
+        if (answer.code == 1) {
+            finish({}, QCoreApplication::translate("PortalScreenCapture",
+                                                   "The screenshot was cancelled: the desktop's "
+                                                   "question whether this program may take "
+                                                   "screenshots was closed without Allow. "
+                                                   "Press \"开始\" again and choose Allow"));
+            return;
+        }
+        // A refusal the desktop kept is in the store now, if it was not before.
+        deadline_.stop();
+        refused_ = true;
+        whenReplied(askStore(bus_), this, [this](const QDBusMessage& reply) {
+            finish({}, QString::fromStdString(refusalText(keptAnswer(reply))));
+        });
+    }
+
+    void gaveUp() {
+        if (done_ || refused_) return;
+        waiter_->keepListeningForLateAnswer();
+        waiter_ = nullptr; // it goes by itself
+        const int cap = mayBeAsking_ ? waits_.askingWithinMs : waits_.allowedWithinMs;
+        QString text = QCoreApplication::translate(
+                           "PortalScreenCapture",
+                           "The desktop's screenshot portal did not answer within %1 seconds.")
+                           .arg(cap / 1000.0);
+        if (!mayBeAsking_)
+            text += QCoreApplication::translate(
+                "PortalScreenCapture", " Check that its back end for this desktop is running");
+        else
+            text += QCoreApplication::translate(
+                "PortalScreenCapture", " If the desktop asked whether this program may take "
+                                       "screenshots, press \"开始\" again and choose Allow");
+        finish({}, text);
+    }
+
+    void finish(const QUrl& picture, const QString& error) {
+        if (done_) return;
+        done_ = true;
+        deadline_.stop();
+        finished_(picture, shown_, error); // may delete this question: nothing after it
+    }
+
+    QDBusConnection bus_;
+    PortalWaits waits_;
+    std::optional<bool>& desktopAsks_;
+    std::function<void()> showWaiting_;
+    Finished finished_;
+    PortalResponseWaiter* waiter_ = nullptr;
+    QElapsedTimer waited_;
+    QTimer deadline_;
+    std::optional<Kept> keptBefore_;
+    bool showTimeCame_ = false;
+    bool decided_ = false;
+    bool mayBeAsking_ = false;
+    bool shown_ = false;
+    bool refused_ = false;
+    bool done_ = false;
+};
+
 } // namespace
 
 PortalScreenCapture::PortalScreenCapture(QDBusConnection bus, PortalWaits waits)
     : bus_(std::move(bus)), waits_(waits) {
     qDBusRegisterMetaType<QMap<QString, QStringList>>();
 }
+
+PortalScreenCapture::~PortalScreenCapture() = default;
 
 void PortalScreenCapture::waitForWindowSystem() {
     x11RoundTrip(); // the program's own windows are on XWayland
@@ -277,133 +444,65 @@ QString PortalScreenCapture::requestPath(const QString& token) const {
     return portalPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
 }
 
-// One question to the portal: its answer's picture file, and whether the window was shown
-// while the answer was awaited.
-struct PortalScreenCapture::Asked {
-    QUrl picture;
-    bool shown = false;
-};
-
-QImage PortalScreenCapture::grab(const QRect& devicePixels) {
-    Asked asked = askPortal();
-    if (asked.shown) {
-        // The picture may show the window (and the desktop's question fading out): once more,
-        // with the window out of view. The desktop allows screenshots now: no waiting is seen.
-        deletePortalPicture(asked.picture);
-        tellWaiting(false);
-        asked = askPortal();
-        if (asked.shown) {
-            deletePortalPicture(asked.picture);
-            throw CaptureError(QCoreApplication::translate("PortalScreenCapture",
-                                                           "The desktop asked again whether this "
-                                                           "program may take screenshots. Press "
-                                                           "\"开始\" again and choose Allow")
-                                   .toStdString());
-        }
-    }
-    return primaryPart(readPicture(asked.picture), desktopDeviceGeometry(), devicePixels);
+void PortalScreenCapture::request(const QRect& devicePixels, std::function<void()> sent,
+                                  Answered answered) {
+    wanted_ = devicePixels;
+    sent_ = std::move(sent);
+    answered_ = std::move(answered);
+    askPortal(false);
 }
 
-PortalScreenCapture::Asked PortalScreenCapture::askPortal() {
-    if (!bus_.isConnected()) throw CaptureError(noPortal().toStdString());
-
+void PortalScreenCapture::askPortal(bool again) {
+    if (!bus_.isConnected()) {
+        answer({}, noPortal());
+        return;
+    }
     const QString token = QStringLiteral("tavrel%1").arg(++requests_);
-    // Lives on when the capture gives up (see keepListeningForLateAnswer).
-    auto* waiter = new PortalResponseWaiter(bus_);
-    // Listen before asking: the answer may come at once.
-    waiter->listenOn(requestPath(token));
-
-    // What the desktop keeps about screenshots, asked at the same time: whether a question
-    // can be open, and why a refusal came.
-    const QDBusPendingCall kept = askStore(bus_);
-
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        portalService, portalPath, screenshotInterface, QStringLiteral("Screenshot"));
-    const QVariantMap options{{QStringLiteral("handle_token"), token},
-                              {QStringLiteral("interactive"), false},
-                              {QStringLiteral("modal"), false}};
-    call << QString() << options;
-    QDBusPendingCallWatcher asked(bus_.asyncCall(call, waits_.askingWithinMs));
-    QString callError;
-    QObject::connect(&asked, &QDBusPendingCallWatcher::finished, waiter, [&, waiter] {
-        const QDBusPendingReply<QDBusObjectPath> reply = asked;
-        if (reply.isError()) {
-            callError = reply.error().name() + QStringLiteral(": ") + reply.error().message();
-            waiter->stop();
-            return;
-        }
-        // An older portal may answer on another object than the one asked for.
-        const QString given = reply.value().path();
-        if (given != waiter->path()) waiter->listenOn(given);
-    });
-
-    QElapsedTimer waited;
-    waited.start();
-    Asked result;
-    bool answered = waiter->waitUntil(QDeadlineTimer(qint64(waits_.showAfterMs)));
-    // A slow answer is a question only where the desktop asks at all, and has not been
-    // answered Allow before; elsewhere it is just slow.
-    const Kept keptBefore = keptAnswer(replyWithin(kept));
-    const bool mayBeAsking = !answered && keptBefore != Kept::Yes && desktopAsks();
-    const int cap = mayBeAsking ? waits_.askingWithinMs : waits_.allowedWithinMs;
-    if (mayBeAsking) {
-        result.shown = true;
-        tellWaiting(true);
-    }
-    if (!answered)
-        answered = waiter->waitUntil(QDeadlineTimer(std::max<qint64>(0, cap - waited.elapsed())));
-
-    if (!callError.isEmpty()) {
-        waiter->deleteLater();
-        if (callError.startsWith(QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod")) ||
-            callError.startsWith(QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface")) ||
-            callError.startsWith(QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown")))
-            throw CaptureError(noPortal().toStdString());
-        throw CaptureError(
-            QCoreApplication::translate("PortalScreenCapture",
-                                        "The desktop's screenshot portal could not be asked (%1)")
-                .arg(callError)
-                .toStdString());
-    }
-    if (!answered) {
-        waiter->keepListeningForLateAnswer();
-        QString text = QCoreApplication::translate(
-                           "PortalScreenCapture",
-                           "The desktop's screenshot portal did not answer within %1 seconds.")
-                           .arg(cap / 1000.0);
-        if (!mayBeAsking)
-            text += QCoreApplication::translate(
-                "PortalScreenCapture", " Check that its back end for this desktop is running");
-        else
-            text += QCoreApplication::translate(
-                "PortalScreenCapture", " If the desktop asked whether this program may take "
-                                       "screenshots, press \"开始\" again and choose Allow");
-        throw CaptureError(text.toStdString());
-    }
-    const PortalResponse answer = *waiter->answer();
-    waiter->deleteLater();
-    result.picture = QUrl(answer.results.value(QStringLiteral("uri")).toString());
-    if (answer.code == 0) return result;
-    deletePortalPicture(result.picture); // none is expected, but none may stay
-    if (answer.code == 1)
-        throw CaptureError(QCoreApplication::translate(
-                               "PortalScreenCapture", "The screenshot was cancelled: the desktop's "
-                                                      "question whether this program may take "
-                                                      "screenshots was closed without Allow. "
-                                                      "Press \"开始\" again and choose Allow")
-                               .toStdString());
-    // A refusal the desktop kept is in the store now, if it was not before.
-    throw CaptureError(refusalText(keptAnswer(replyWithin(askStore(bus_)))));
+    auto question = std::make_unique<PortalQuestion>(
+        bus_, waits_, desktopAsks_, [this] { tellWaiting(true); },
+        [this, again](const QUrl& picture, bool shown, const QString& error) {
+            // The question goes once its slot has returned.
+            question_.release()->deleteLater();
+            if (!error.isEmpty()) {
+                answer({}, error);
+            } else if (shown && !again) {
+                // The picture may show the window (and the desktop's question fading out): once
+                // more, with the window out of view. The desktop allows screenshots now: no
+                // waiting is seen.
+                deletePortalPicture(picture);
+                tellWaiting(false, [this] { askPortal(true); });
+            } else if (shown) {
+                deletePortalPicture(picture);
+                answer({}, QCoreApplication::translate("PortalScreenCapture",
+                                                       "The desktop asked again whether this "
+                                                       "program may take screenshots. Press "
+                                                       "\"开始\" again and choose Allow"));
+            } else {
+                answer(picture, {});
+            }
+        });
+    PortalQuestion& asking = *question;
+    question_ = std::move(question);
+    asking.ask(token, requestPath(token));
 }
 
-bool PortalScreenCapture::desktopAsks() {
-    if (!desktopAsks_) {
-        const QStringList desktops = currentDesktops();
-        const QString backend = screenshotBackend(desktops, portalSearchPaths());
-        desktopAsks_ = backend.isEmpty() ? desktopMayAsk(desktops)
-                                         : backendMayAsk(backend, screenshotVersion(bus_, backend));
+void PortalScreenCapture::answer(const QUrl& picture, const QString& error) {
+    Answer given;
+    given.error = error;
+    if (error.isEmpty()) {
+        try {
+            given.picture = primaryPart(readPicture(picture), desktopDeviceGeometry(), wanted_);
+        } catch (const CaptureError& e) {
+            given.error = QString::fromUtf8(e.what());
+        }
     }
-    return *desktopAsks_;
+    const auto sent = std::move(sent_);
+    const auto answered = std::move(answered_);
+    sent_ = {};
+    answered_ = {};
+    // Nothing tells earlier: the window comes with the picture (and not at all without one).
+    if (sent && given.error.isEmpty()) sent();
+    if (answered) answered(std::move(given));
 }
 
 void deletePortalPicture(const QUrl& uri) {

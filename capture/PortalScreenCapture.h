@@ -4,6 +4,8 @@
 #include "ScreenCapture.h"
 
 #include <QDBusConnection>
+#include <QObject>
+#include <memory>
 #include <optional>
 
 class QUrl;
@@ -25,25 +27,35 @@ struct PortalWaits {
 class PortalScreenCapture : public ScreenCapture {
 public:
     explicit PortalScreenCapture(QDBusConnection bus, PortalWaits waits = {});
+    ~PortalScreenCapture() override;
+    PortalScreenCapture(const PortalScreenCapture&) = delete;
+    PortalScreenCapture& operator=(const PortalScreenCapture&) = delete;
 
     void waitForWindowSystem() override;
-    QImage grab(const QRect& devicePixels) override;
+    // Answered from the event loop, once the portal's Response signal has come (or the deadline
+    // has passed: then with the error, the question still listened to for a late picture).
+    void request(const QRect& devicePixels, std::function<void()> sent, Answered answered) override;
 
     // The part wanted of a picture of the whole desktop (both in desktop device pixels; the
     // picture may be a uniform multiple of the desktop's size on a scaled output).
     static QImage primaryPart(QImage picture, const QRect& desktop, const QRect& wanted);
 
 private:
-    struct Asked;
-    Asked askPortal();
+    // Asks the portal; again: the second try after the desktop's question.
+    void askPortal(bool again);
+    // The request answered: the primary's part of the picture file, or the error.
+    void answer(const QUrl& picture, const QString& error);
     QString requestPath(const QString& token) const;
-    // Whether this desktop's screenshot back end may ask the user first (found once).
-    bool desktopAsks();
 
     QDBusConnection bus_;
     PortalWaits waits_;
     int requests_ = 0;
+    // Whether this desktop's screenshot back end may ask the user first (found once).
     std::optional<bool> desktopAsks_;
+    QRect wanted_;
+    std::function<void()> sent_;
+    Answered answered_;
+    std::unique_ptr<QObject> question_; // the question under way
 };
 
 // Deletes a picture file the portal made, when it is one (a local file). Whatever the

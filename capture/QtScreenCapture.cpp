@@ -11,7 +11,7 @@
 
 namespace {
 
-class QtScreenCapture : public ScreenCapture {
+class QtScreenCapture : public ImmediateCapture {
 public:
     void waitForWindowSystem() override { x11RoundTrip(); }
     PixelFormat pixelFormat() const override {
@@ -43,6 +43,6 @@ public:
 
 } // namespace
 
-std::unique_ptr<ScreenCapture> makeQtScreenCapture() {
+std::unique_ptr<ImmediateCapture> makeQtScreenCapture() {
     return std::make_unique<QtScreenCapture>();
 }

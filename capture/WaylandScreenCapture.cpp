@@ -16,20 +16,29 @@ void WaylandScreenCapture::setWaitNotice(WaitNotice notice) {
     portal_.setWaitNotice(std::move(notice)); // only the portal may keep the user waiting
 }
 
-QImage WaylandScreenCapture::grab(const QRect& devicePixels) {
+void WaylandScreenCapture::request(const QRect& devicePixels, std::function<void()> sent,
+                                   Answered answered) {
     if (askKWin_ && bus_.isConnected()) {
         KWinScreenShot shot = askKWinForWorkspace(bus_);
         if (shot.picture) {
             whyNotKWin_.clear();
-            return PortalScreenCapture::primaryPart(std::move(*shot.picture),
-                                                    desktopDeviceGeometry(), devicePixels);
+            Answer given;
+            try {
+                given.picture = PortalScreenCapture::primaryPart(
+                    std::move(*shot.picture), desktopDeviceGeometry(), devicePixels);
+            } catch (const CaptureError& e) {
+                given.error = QString::fromUtf8(e.what());
+            }
+            if (given.error.isEmpty()) sent();
+            answered(std::move(given));
+            return;
         }
         whyNotKWin_ = shot.whyNot;
         // Not KWin, or KWin refuses this program (not installed with its desktop entry): the
         // portal from now on.
         if (shot.never) askKWin_ = false;
     }
-    return portal_.grab(devicePixels);
+    portal_.request(devicePixels, std::move(sent), std::move(answered));
 }
 
 std::unique_ptr<ScreenCapture> makePortalScreenCapture() {

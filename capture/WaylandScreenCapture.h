@@ -9,10 +9,10 @@ public:
     explicit WaylandScreenCapture(QDBusConnection bus, PortalWaits waits = {});
 
     void waitForWindowSystem() override;
-    QImage grab(const QRect& devicePixels) override;
+    void request(const QRect& devicePixels, std::function<void()> sent, Answered answered) override;
     void setWaitNotice(WaitNotice notice) override;
 
-    // Why the last grab did not come from KWin (empty when it did).
+    // Why the last capture did not come from KWin (empty when it did).
     const QString& whyNotKWin() const { return whyNotKWin_; }
 
 private:

@@ -132,7 +132,7 @@ void returnSegment(void* info) {
     delete ref;
 }
 
-class XcbShmCapture : public ScreenCapture {
+class XcbShmCapture : public ImmediateCapture {
 public:
     XcbShmCapture(xcb_connection_t* connection, xcb_screen_t* screen)
         : connection_(connection), screen_(screen), pool_(std::make_shared<SegmentPool>()) {
@@ -256,7 +256,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<ScreenCapture> makeXcbShmCapture() {
+std::unique_ptr<ImmediateCapture> makeXcbShmCapture() {
     xcb_connection_t* c = x11Connection();
     if (!c) return nullptr;
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_shm_id);

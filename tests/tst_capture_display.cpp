@@ -60,7 +60,7 @@ void CaptureDisplay::capturesTheKnownPicture_data() {
 
 void CaptureDisplay::capturesTheKnownPicture() {
     QFETCH(bool, sharedMemory);
-    std::unique_ptr<ScreenCapture> capture =
+    std::unique_ptr<ImmediateCapture> capture =
         sharedMemory ? makeXcbShmCapture() : makeQtScreenCapture();
     QVERIFY(capture);
     const QImage got = capture->grab(known_.rect());
@@ -92,7 +92,7 @@ void CaptureDisplay::windowShownOnceSentIsNotInThePicture_data() {
 // out the grab before the map), and a grab after it shows the red window.
 void CaptureDisplay::windowShownOnceSentIsNotInThePicture() {
     QFETCH(bool, sharedMemory);
-    std::unique_ptr<ScreenCapture> capture =
+    std::unique_ptr<ImmediateCapture> capture =
         sharedMemory ? makeXcbShmCapture() : makeQtScreenCapture();
     QVERIFY(capture);
     xcb_connection_t* c = x11Connection();
@@ -154,7 +154,7 @@ void CaptureDisplay::serverTouchChangesNothing() {
 // held the frozen picture: when that thread lets go, the segment goes back to the system at
 // once, from that thread, and nothing screen-sized stays at rest.
 void CaptureDisplay::aPictureLetGoOfAtRestGivesItsSegmentBack() {
-    std::unique_ptr<ScreenCapture> capture = makeXcbShmCapture();
+    std::unique_ptr<ImmediateCapture> capture = makeXcbShmCapture();
     QVERIFY(capture);
     const int before = serverTouchNewSegments(QSize(1, 1), {});
     QImage picture = capture->grab(known_.rect());

@@ -176,7 +176,9 @@ void CommandsTest::failedSaveShowsTheErrorAndNoNote() {
 void CommandsTest::liveScreenThatCannotBeHadIsAnError() {
     Session s;
     s.board.startLive(QSize(64, 48));
-    s.commands->takeLiveScreenBy([]() -> QImage { throw CaptureError("The screen is locked"); });
+    s.commands->takeLiveScreenBy([](const Commands::LiveScreenAnswered& answered) {
+        answered({}, QStringLiteral("The screen is locked"));
+    });
     s.commands->save()->trigger();
     QCOMPARE(s.host.errors, QStringList({"The screen is locked"}));
     QVERIFY(s.host.notes.isEmpty());

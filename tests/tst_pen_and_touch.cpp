@@ -11,7 +11,7 @@
 #include "FakeWindowSystem.h"
 #include "FixedPictureCapture.h"
 #include "KeptOptions.h"
-#include "SessionDelays.h"
+#include "SessionTimes.h"
 #include "ToolbarPanel.h"
 #include "UnitMain.h"
 
@@ -57,18 +57,27 @@ KeptOptions plainInk() {
     return o;
 }
 
+// The session's waits in these tests: a fifth of the program's, in the same order.
+const SessionTimes shortTimes{40, 600, 40, 600};
+
+// Until the start under way is done (the capture answers from the event loop).
+void settle(const TfrmMain& form) {
+    QVERIFY(QTest::qWaitFor([&form] { return form.settled(); }, 5000));
+}
+
 struct Window {
     OptionsKeeper keeper; // the options of the run, kept nowhere
     std::unique_ptr<TfrmMain> form;
     explicit Window(const KeptOptions& options = plainInk()) : keeper({}, options, options) {
         form = std::make_unique<TfrmMain>(std::make_unique<FixedPictureCapture>(knownScreen()),
-                                          std::make_unique<FakeWindowSystem>());
+                                          std::make_unique<FakeWindowSystem>(), shortTimes);
         form->useOptions(&keeper);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     }
     void start() {
         form->startButton()->click();
+        settle(*form);
         QCOMPARE(form->mode(), TfrmMain::Mode::Whiteboard);
     }
     QWindow* win() const { return form->windowHandle(); }
@@ -179,7 +188,6 @@ private:
 };
 
 void PenAndTouchTest::initTestCase() {
-    SessionDelays::shortenForTests();
     pen_ =
         device("pen", QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen, penCaps);
     penWithoutPressure_ =
@@ -567,6 +575,7 @@ void PenAndTouchTest::toolbarButtonsWorkByTouch() {
     w.touch(screen_, {{1, at, S::Pressed}});
     w.touch(screen_, {{1, at, S::Released}});
     QTRY_COMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard);
+    settle(*w.form);
 }
 
 // "大按钮" from the menu: every control twice as large in its place, the palette's cells pick
@@ -732,8 +741,10 @@ void PenAndTouchTest::bigButtonsDoubleTheToolbar() {
     w.touch(screen_, {{1, at, S::Pressed}});
     w.touch(screen_, {{1, at, S::Released}});
     QTRY_COMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard);
+    settle(*w.form);
     QCOMPARE(panel->geometry().topRight(), QPoint(w.form->width() - 1, 0));
     w.form->startButton()->click();
+    settle(*w.form);
     choose();
     QCOMPARE(panel->size(), panelSize);
     QCOMPARE(w.form->size(), windowSize);

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -256,6 +257,17 @@ template <typename Condition> bool waitFor(Condition condition, int withinMs) {
     return condition();
 }
 
+// The capture's answer, waited for in the event loop; its error thrown as a CaptureError.
+QImage grabNow(ScreenCapture& capture, const QRect& wanted) {
+    std::optional<ScreenCapture::Answer> got;
+    capture.request(
+        wanted, [] {}, [&got](const ScreenCapture::Answer& a) { got = a; });
+    if (!waitFor([&got] { return got.has_value(); }, 180000))
+        throw CaptureError("The capture never answered");
+    if (!got->error.isEmpty()) throw CaptureError(got->error.toStdString());
+    return got->picture;
+}
+
 } // namespace
 
 class PortalCapture : public QObject {
@@ -391,9 +403,12 @@ void PortalCapture::answers() {
 
         PortalScreenCapture capture(programBus, PortalWaits{200, 500, 800});
         QStringList told;
-        capture.setWaitNotice([&told](bool waiting) { told << (waiting ? "wait" : "go"); });
+        capture.setWaitNotice([&told](bool waiting, const std::function<void()>& goOn) {
+            told << (waiting ? "wait" : "go");
+            if (goOn) goOn();
+        });
         try {
-            got = capture.grab(wanted);
+            got = grabNow(capture, wanted);
         } catch (const CaptureError& e) {
             error = QString::fromUtf8(e.what());
         }
@@ -478,16 +493,17 @@ void PortalCapture::waitsForTheUser() {
     PortalScreenCapture capture(programBus, PortalWaits{300, 5000, 10000});
     QStringList got;
     bool fileWhenTold = false;
-    capture.setWaitNotice([&](bool waiting) {
+    capture.setWaitNotice([&](bool waiting, const std::function<void()>& goOn) {
         got << (waiting ? "wait" : "go");
         // Before the second try, the first picture is gone already.
         if (!waiting) fileWhenTold = QFile::exists(dir_.filePath("Screenshot.png"));
+        if (goOn) goOn();
     });
     for (int grab = 1; grab <= 2; ++grab) {
         QString error;
         QImage picture;
         try {
-            picture = capture.grab(wanted);
+            picture = grabNow(capture, wanted);
         } catch (const CaptureError& e) {
             error = QString::fromUtf8(e.what());
         }
@@ -516,7 +532,7 @@ void PortalCapture::lateAnswerIsDeleted() {
     {
         PortalScreenCapture capture(programBus, PortalWaits{100, 400, 400});
         try {
-            capture.grab(QRect(desktop.topLeft(), QSize(10, 10)));
+            grabNow(capture, QRect(desktop.topLeft(), QSize(10, 10)));
         } catch (const CaptureError& e) {
             error = QString::fromUtf8(e.what());
         }
@@ -645,7 +661,7 @@ void PortalCapture::kwin() {
         QString error;
         QImage got;
         try {
-            got = capture.grab(wanted);
+            got = grabNow(capture, wanted);
         } catch (const CaptureError& e) {
             error = QString::fromUtf8(e.what());
         }
@@ -668,7 +684,7 @@ void PortalCapture::noPortalOnTheBus() {
     WaylandScreenCapture capture(programBus, PortalWaits{100, 500, 500});
     QString error;
     try {
-        capture.grab(QRect(0, 0, 10, 10));
+        grabNow(capture, QRect(0, 0, 10, 10));
     } catch (const CaptureError& e) {
         error = QString::fromUtf8(e.what());
     }

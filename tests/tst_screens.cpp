@@ -68,6 +68,7 @@ void ScreensTest::whiteboardModeFreezesThePrimary() {
     TfrmMain form(std::move(fixed), std::make_unique<FakeWindowSystem>());
     form.show();
     form.startButton()->click();
+    QTRY_VERIFY(form.settled()); // the capture answers from the event loop
     QCOMPARE(form.mode(), TfrmMain::Mode::Whiteboard);
     QCOMPARE(capture->lastRect, primaryDevice);
     QCOMPARE(form.geometry(), QRect(1280, 200, 1920, 1080));

@@ -6,7 +6,6 @@
 #include "BoardDriver.h"
 #include "FixedPictureCapture.h"
 #include "FormLayout.h"
-#include "SessionDelays.h"
 #include "SessionWindow.h"
 #include "TestPictures.h"
 #include "WhiteboardSession.h"
@@ -14,9 +13,11 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QThread>
+#include <optional>
 
 using testpic::gradient;
 
@@ -42,7 +43,9 @@ public:
         }
         if (during && QThread::currentThread() == qApp->thread()) during(what);
     }
-    void showMode(bool whiteboard) override { add(whiteboard ? "mode whiteboard" : "mode rest"); }
+    void showMode(const ModePolicy& mode) override {
+        add(mode.drawing ? "mode whiteboard" : "mode rest");
+    }
     void goOutOfView() override {
         add("out of view");
         sinceOutOfView.start();
@@ -72,6 +75,10 @@ public:
     void hidePanel(bool hidden) override { add(hidden ? "panel hidden" : "panel shown"); }
 };
 
+// The session's waits here: the wait before the capture and the second press's a fifth of the
+// program's, keeping their order.
+const SessionTimes shortTimes{40, 600, 40, 600};
+
 struct Session {
     Board board{1, formLayout::restLayers()};
     NotingWindow window;
@@ -89,8 +96,33 @@ struct Session {
                 window.capturedAfterMs = window.sinceOutOfView.elapsed();
             window.add(QString::fromLatin1(what));
         };
-        session = std::make_unique<WhiteboardSession>(board, std::move(fixed), window,
-                                                      [frozen] { return frozen; });
+        session = std::make_unique<WhiteboardSession>(
+            board, std::move(fixed), window, [frozen] { return frozen; }, shortTimes);
+    }
+    // The session's own calls, each waited for until the session has settled (a start answers
+    // from the event loop).
+    void settle() const {
+        QVERIFY2(QTest::qWaitFor([this] { return session->settled(); }, 5000),
+                 qPrintable(window.asked.join(", ")));
+    }
+    void startOrEnd() {
+        session->startOrEnd();
+        settle();
+    }
+    void toggle() {
+        session->toggle();
+        settle();
+    }
+    void live() {
+        session->live();
+        settle();
+    }
+    // The live screen, waited for.
+    ScreenCapture::Answer liveScreen() {
+        std::optional<ScreenCapture::Answer> got;
+        session->liveScreen([&got](const ScreenCapture::Answer& a) { got = a; });
+        if (!QTest::qWaitFor([&got] { return got.has_value(); }, 5000)) return {{}, "no answer"};
+        return *got;
     }
 };
 
@@ -99,7 +131,6 @@ struct Session {
 class SessionTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { SessionDelays::shortenForTests(); }
     void startsInOrder();
     void endsBackToRest();
     void failedCaptureGoesBackToRest();
@@ -113,17 +144,19 @@ private slots:
     void liveScreenIsTakenWithoutThePanel();
     void requestsDuringTheStartWaitForIt_data();
     void requestsDuringTheStartWaitForIt();
+    void toggleAtEveryStateOfTheStart_data();
+    void toggleAtEveryStateOfTheStart();
 };
 
 // Out of view, the wait (at least 200 ms in the program, its fifth here), the capture, shown
 // over the screen, then the picture in the Board.
 void SessionTest::startsInOrder() {
     Session s;
-    s.session->startOrEnd();
+    s.startOrEnd();
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
     QCOMPARE(s.window.asked, (QStringList{"mode whiteboard", "out of view", "over the screen",
                                           "paint memory", "prepare", "grab", "shown", "frozen"}));
-    QVERIFY2(s.window.capturedAfterMs >= SessionDelays::of(WhiteboardSession::waitBeforeCaptureMs),
+    QVERIFY2(s.window.capturedAfterMs >= shortTimes.waitBeforeCaptureMs,
              qPrintable(QString::number(s.window.capturedAfterMs)));
     QVERIFY(s.board.background().HasPicture());
     QCOMPARE(s.board.background().Picture()->Image(), s.screen);
@@ -132,9 +165,9 @@ void SessionTest::startsInOrder() {
 
 void SessionTest::endsBackToRest() {
     Session s;
-    s.session->startOrEnd();
+    s.startOrEnd();
     s.window.asked.clear();
-    s.session->startOrEnd(); // "退出": at once, the drawing dropped
+    s.startOrEnd(); // "退出": at once, the drawing dropped
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Rest);
     QCOMPARE(s.window.asked, (QStringList{"mode rest", "ended"}));
     QVERIFY(!s.board.background().HasPicture());
@@ -146,7 +179,7 @@ void SessionTest::endsBackToRest() {
 void SessionTest::failedCaptureGoesBackToRest() {
     Session s;
     s.capture->failNext = true;
-    s.session->startOrEnd();
+    s.startOrEnd();
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Rest);
     QCOMPARE(s.window.asked.mid(s.window.asked.indexOf("grab")),
              (QStringList{"grab", "mode rest", "at rest", "error"}));
@@ -156,7 +189,7 @@ void SessionTest::failedCaptureGoesBackToRest() {
 
 void SessionTest::noScreenToCapture() {
     Session s(nullptr);
-    s.session->startOrEnd();
+    s.startOrEnd();
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Rest);
     QCOMPARE(s.window.asked, QStringList{"error"});
     QCOMPARE(s.window.error, QStringLiteral("No screen to capture"));
@@ -168,7 +201,7 @@ void SessionTest::noScreenToCapture() {
 void SessionTest::desktopAsksFirst() {
     Session s;
     s.capture->askNext = true;
-    s.session->startOrEnd();
+    s.startOrEnd();
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
     const QStringList fromWaiting = s.window.asked.mid(s.window.asked.indexOf("waiting"));
     QCOMPARE(fromWaiting,
@@ -182,30 +215,29 @@ void SessionTest::desktopAsksFirst() {
 // again. While a stroke is drawn a toggle does nothing.
 void SessionTest::toggleNeverDropsUnsavedDrawingOnOnePress() {
     Session s;
-    s.session->toggle();
+    s.toggle();
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
-    s.session->toggle();
+    s.toggle();
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Rest); // nothing drawn: at once
 
-    s.session->toggle();
+    s.toggle();
     s.board.chooseTool(Tool::Line, 10000);
     s.board.press({5, 5});
     s.board.move({30, 20});
-    s.session->toggle(); // a button held: nothing
+    s.toggle(); // a button held: nothing
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
     QVERIFY(s.window.note.isEmpty());
     s.board.release({30, 20});
     QVERIFY(s.board.hasUnsavedDrawing());
 
-    s.session->toggle();
+    s.toggle();
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
     QVERIFY(!s.window.note.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(s.window.note.isEmpty(),
-                             SessionDelays::of(WhiteboardSession::secondPressMs) + 2000);
-    s.session->toggle(); // the note had gone: it shows again
+    QTRY_VERIFY_WITH_TIMEOUT(s.window.note.isEmpty(), shortTimes.secondPressMs + 2000);
+    s.toggle(); // the note had gone: it shows again
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
     QVERIFY(!s.window.note.isEmpty());
-    s.session->toggle(); // the second press within the time
+    s.toggle(); // the second press within the time
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Rest);
     QVERIFY(!s.board.hasUnsavedDrawing());
 }
@@ -216,22 +248,21 @@ void SessionTest::toggleNeverDropsUnsavedDrawingOnOnePress() {
 void SessionTest::closeNeedsASecondPressOverUnsavedDrawing() {
     Session s;
     QVERIFY(s.session->mayClose()); // at rest
-    s.session->toggle();
+    s.toggle();
     QVERIFY(s.session->mayClose()); // nothing drawn
     s.board.chooseTool(Tool::Line, 10000);
     s.board.press({5, 5});
     s.board.release({30, 20});
     QVERIFY(!s.session->mayClose());
     QVERIFY(s.window.note.contains("close"));
-    s.session->toggle(); // Esc: the end's note, not the close
+    s.toggle(); // Esc: the end's note, not the close
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
     QVERIFY(s.window.note.contains("end"));
     QVERIFY(!s.session->mayClose());
     QVERIFY(s.session->mayClose());
     QVERIFY(s.board.hasUnsavedDrawing()); // closing is the caller's; the drawing is as it was
     QVERIFY(!s.session->mayClose());      // armed again after going ahead
-    QTRY_VERIFY_WITH_TIMEOUT(s.window.note.isEmpty(),
-                             SessionDelays::of(WhiteboardSession::secondPressMs) + 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(s.window.note.isEmpty(), shortTimes.secondPressMs + 2000);
     QVERIFY(!s.session->mayClose()); // the note had gone: a first press again
     s.board.markSaved();
     QVERIFY(s.session->mayClose()); // saved meanwhile: at once
@@ -242,34 +273,34 @@ void SessionTest::closeNeedsASecondPressOverUnsavedDrawing() {
 // on "开始", the keyboard stays on the toolbar.
 void SessionTest::keyboardGoesBackWhereItCameFrom() {
     Session s;
-    s.session->toggle();
+    s.toggle();
     QCOMPARE(s.window.asked.value(0), QStringLiteral("keyboard noted"));
     s.window.asked.clear();
-    s.session->startOrEnd(); // "退出"
+    s.startOrEnd(); // "退出"
     QCOMPARE(s.window.asked, (QStringList{"mode rest", "ended, keyboard back"}));
 
     // Started by the key, ended by Esc (or the key, or --toggle: the same call), over a drawing
     // too: the keyboard goes back.
     s.window.asked.clear();
-    s.session->toggle();
+    s.toggle();
     s.window.asked.clear();
-    s.session->toggle(); // Esc
+    s.toggle(); // Esc
     QCOMPARE(s.window.asked, (QStringList{"mode rest", "ended, keyboard back"}));
-    s.session->toggle();
+    s.toggle();
     s.board.chooseTool(Tool::Line, 10000);
     s.board.press({5, 5});
     s.board.release({30, 20});
-    s.session->toggle(); // Esc: the note
+    s.toggle(); // Esc: the note
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
     s.window.asked.clear();
-    s.session->toggle(); // Esc again
+    s.toggle(); // Esc again
     QCOMPARE(s.window.asked, (QStringList{"mode rest", "ended, keyboard back"}));
 
     s.window.asked.clear();
-    s.session->startOrEnd(); // "开始"
+    s.startOrEnd(); // "开始"
     QVERIFY(!s.window.asked.contains("keyboard noted"));
     s.window.asked.clear();
-    s.session->toggle(); // Esc
+    s.toggle(); // Esc
     QCOMPARE(s.window.asked, (QStringList{"mode rest", "ended"}));
 }
 
@@ -279,44 +310,44 @@ QTEST_MAIN(SessionTest)
 // the toggle (Esc, "退出", --toggle) whether drawing or passing through.
 void SessionTest::liveModeSwitchesAndEndsByTheRule() {
     Session s;
-    s.session->live();
+    s.live();
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Live);
     QVERIFY(s.board.isLive());
     QVERIFY(!s.session->passingThrough());
     QCOMPARE(s.window.asked, (QStringList{"keyboard noted", "mode whiteboard", "live"}));
     QVERIFY(!s.window.asked.contains("grab")); // nothing frozen
-    s.session->live();
+    s.live();
     QVERIFY(s.session->passingThrough());
-    s.session->live();
+    s.live();
     QVERIFY(!s.session->passingThrough());
     QCOMPARE(s.window.asked.mid(3), (QStringList{"passing", "drawing"}));
 
-    s.session->toggle(); // nothing drawn: ends at once
+    s.toggle(); // nothing drawn: ends at once
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Rest);
     QVERIFY(!s.board.isLive());
     QCOMPARE(s.window.asked.last(), QStringLiteral("ended, keyboard back"));
 
     // Ink, then passing through: "退出" and --toggle need a second press, drawing or not.
-    s.session->live();
+    s.live();
     s.board.chooseTool(Tool::Pen, 10000);
     s.board.press({5, 5});
-    s.session->live(); // a button held: no switch
+    s.live(); // a button held: no switch
     QVERIFY(!s.session->passingThrough());
     s.board.release({30, 20});
     QVERIFY(s.board.hasUnsavedDrawing());
-    s.session->live();
+    s.live();
     QVERIFY(s.session->passingThrough());
-    s.session->startOrEnd();
+    s.startOrEnd();
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Live);
     QVERIFY(s.window.note.contains("end"));
-    s.session->toggle(); // the same end again within the time
+    s.toggle(); // the same end again within the time
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Rest);
     QVERIFY(!s.board.hasUnsavedDrawing());
 
     // Whiteboard mode's own: the live key does nothing there.
-    s.session->startOrEnd();
+    s.startOrEnd();
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
-    s.session->live();
+    s.live();
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
     QVERIFY(!s.board.isLive());
 }
@@ -324,7 +355,7 @@ void SessionTest::liveModeSwitchesAndEndsByTheRule() {
 void SessionTest::liveModeRefusedWithoutCompositor() {
     Session s;
     s.window.unavailable = QStringLiteral("no compositing manager");
-    s.session->live();
+    s.live();
     QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Rest);
     QCOMPARE(s.window.asked, QStringList{"error"});
     QCOMPARE(s.window.error, s.window.unavailable);
@@ -335,14 +366,14 @@ void SessionTest::liveModeRefusedWithoutCompositor() {
 // when the grab fails.
 void SessionTest::liveScreenIsTakenWithoutThePanel() {
     Session s;
-    s.session->live();
+    s.live();
     s.window.asked.clear();
-    const QImage shot = s.session->liveScreen();
-    QCOMPARE(shot, s.screen);
+    const ScreenCapture::Answer shot = s.liveScreen();
+    QCOMPARE(shot.picture, s.screen);
     QCOMPARE(s.window.asked, (QStringList{"panel hidden", "grab", "panel shown"}));
     s.capture->failNext = true;
     s.window.asked.clear();
-    QVERIFY_THROWS_EXCEPTION(CaptureError, s.session->liveScreen());
+    QCOMPARE(s.liveScreen().error, QStringLiteral("Out of system resources"));
     QCOMPARE(s.window.asked.first(), QStringLiteral("panel hidden"));
     QCOMPARE(s.window.asked.last(), QStringLiteral("panel shown"));
 }
@@ -444,7 +475,7 @@ void SessionTest::requestsDuringTheStartWaitForIt() {
             request(r);
     };
     request(first);
-    QVERIFY(came);
+    QTRY_VERIFY(came); // the start goes on from the event loop
     // The start is done, everything in it asked for; then what came meanwhile.
     QTRY_COMPARE(shownBy(s.window.asked), shown);
     QTest::qWait(50); // nothing more comes
@@ -462,6 +493,110 @@ void SessionTest::requestsDuringTheStartWaitForIt() {
     QCOMPARE(modeShownBy(asked),
              over ? QStringLiteral("mode whiteboard") : QStringLiteral("mode rest"));
     if (over && first == QLatin1String("toggle")) QVERIFY(s.board.background().HasPicture());
+}
+
+using State = WhiteboardSession::State;
+
+// What the window must show in each state of the session.
+QString shownIn(State state) {
+    switch (state) {
+    case State::Rest:
+    case State::WaitingForDesktop: // back at rest, "开始" saying that it waits
+        return QStringLiteral("at rest");
+    case State::Hiding:
+    case State::Capturing:
+        return QStringLiteral("out of view");
+    case State::Frozen:
+    case State::LiveDrawing:
+    case State::LivePassing:
+        break;
+    }
+    return QStringLiteral("over the screen");
+}
+
+void SessionTest::toggleAtEveryStateOfTheStart_data() {
+    QTest::addColumn<bool>("asks");   // the desktop asks the user first
+    QTest::addColumn<int>("answers"); // the capture's steps carried out before the toggle
+    QTest::addColumn<State>("at");    // the state the toggle comes in
+    QTest::addColumn<int>("toggles");
+    QTest::addColumn<State>("after");
+    // The start: hiding (the wait), capturing (the request held), [the desktop asks (waiting),
+    // answered (hiding again), capturing again], then frozen.
+    const struct {
+        const char* name;
+        bool asks;
+        int answers;
+        State at;
+    } steps[] = {
+        {"hiding", false, 0, State::Hiding},
+        {"capturing", false, 0, State::Capturing},
+        {"asked: hiding", true, 0, State::Hiding},
+        {"asked: capturing", true, 0, State::Capturing},
+        {"asked: waiting for the desktop", true, 1, State::WaitingForDesktop},
+        {"asked: hiding again", true, 2, State::Hiding},
+        {"asked: capturing again", true, 2, State::Capturing},
+    };
+    for (const auto& step : steps) {
+        // One toggle more: started, then ended; two: ended and started again.
+        QTest::addRow("toggle while %s", step.name)
+            << step.asks << step.answers << step.at << 1 << State::Rest;
+        QTest::addRow("two toggles while %s", step.name)
+            << step.asks << step.answers << step.at << 2 << State::Frozen;
+    }
+}
+
+// The capture answers only when the test says, so that the start stops in each of its states.
+// A toggle there changes neither the state nor what the window shows; once the capture has
+// answered, the start is done and the toggles are carried out: the state, the mode on the
+// start button and the window agree at every step.
+void SessionTest::toggleAtEveryStateOfTheStart() {
+    QFETCH(bool, asks);
+    QFETCH(int, answers);
+    QFETCH(State, at);
+    QFETCH(int, toggles);
+    QFETCH(State, after);
+    Session s;
+    s.capture->hold = true;
+    s.capture->askNext = asks;
+    WhiteboardSession& session = *s.session;
+    session.toggle();
+    QCOMPARE(session.state(), State::Hiding);
+    for (int i = 0; i < answers; ++i) {
+        QTRY_VERIFY(s.capture->holding());
+        QVERIFY(s.capture->goOn());
+    }
+    if (at == State::Capturing) QTRY_VERIFY(s.capture->holding());
+    QCOMPARE(session.state(), at);
+    QCOMPARE(shownBy(s.window.asked), shownIn(at));
+    QCOMPARE(modeShownBy(s.window.asked), at == State::WaitingForDesktop
+                                              ? QStringLiteral("mode rest")
+                                              : QStringLiteral("mode whiteboard"));
+
+    const qsizetype before = s.window.asked.size();
+    for (int i = 0; i < toggles; ++i)
+        session.toggle();
+    QCOMPARE(session.state(), at); // remembered, not carried out
+    QCOMPARE(s.window.asked.size(), before);
+    QVERIFY(!session.settled());
+
+    // Step by step to the end of the start, the state and the window agreeing on the way.
+    while (!session.settled()) {
+        if (s.capture->holding()) {
+            QVERIFY(s.capture->goOn());
+            if (!session.settled()) QCOMPARE(shownBy(s.window.asked), shownIn(session.state()));
+        }
+        QTest::qWait(5);
+    }
+    QCOMPARE(session.state(), after);
+    QCOMPARE(shownBy(s.window.asked), shownIn(after));
+    QCOMPARE(session.mode() == WhiteboardSession::Mode::Rest, after == State::Rest);
+    QCOMPARE(modeShownBy(s.window.asked), after == State::Rest ? QStringLiteral("mode rest")
+                                                               : QStringLiteral("mode whiteboard"));
+    QCOMPARE(s.board.background().HasPicture(), after == State::Frozen);
+    // The first start was done, its picture shown, before the toggles ended it.
+    const qsizetype frozen = s.window.asked.indexOf("frozen");
+    QVERIFY2(frozen >= 0, qPrintable(s.window.asked.join(", ")));
+    QCOMPARE(s.window.asked.indexOf(QRegularExpression("ended.*")) > frozen, true);
 }
 
 #include "tst_session.moc"

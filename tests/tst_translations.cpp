@@ -68,6 +68,7 @@ int printTexts(int argc, char** argv) {
 
     // The note of a first Esc over an unsaved drawing.
     form.startButton()->click();
+    if (!QTest::qWaitFor([&form] { return form.settled(); }, 5000)) return 1; // answered later
     QWidget* view = form.boardView();
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 300));
     QTest::mouseMove(view, QPoint(180, 340));

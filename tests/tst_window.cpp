@@ -14,7 +14,7 @@
 #include "LessonSave.h"
 #include "NumberedPictures.h"
 #include "ScreenCursor.h"
-#include "SessionDelays.h"
+#include "SessionTimes.h"
 #include "TestPictures.h"
 #include "ToolbarPanel.h"
 #include "UnitMain.h"
@@ -62,6 +62,14 @@ void hover(QWidget* w, QPoint at = QPoint(3, 3)) {
     QApplication::sendEvent(w, &move);
 }
 
+// The session's waits in these tests: a fifth of the program's, in the same order.
+const SessionTimes shortTimes{40, 600, 40, 600};
+
+// Until the start under way is done (the capture answers from the event loop).
+void settle(const TfrmMain& form) {
+    QVERIFY(QTest::qWaitFor([&form] { return form.settled(); }, 5000));
+}
+
 struct Window {
     FixedPictureCapture* capture;
     FakeWindowSystem* windowSystem;
@@ -71,7 +79,7 @@ struct Window {
         capture = fake.get();
         auto fakeSystem = std::make_unique<FakeWindowSystem>();
         windowSystem = fakeSystem.get();
-        form = std::make_unique<TfrmMain>(std::move(fake), std::move(fakeSystem));
+        form = std::make_unique<TfrmMain>(std::move(fake), std::move(fakeSystem), shortTimes);
         form->show();
     }
     QWidget* child(const QPoint& inPanel) const { return form->panel()->childAt(inPanel); }
@@ -109,7 +117,6 @@ Qt::CursorShape shownAt(QWidget* top, QPoint at) {
 class WindowTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { SessionDelays::shortenForTests(); }
     void placeAndSize();
     void layout_data();
     void layout();
@@ -335,6 +342,7 @@ void WindowTest::whiteboardModeAndBack() {
     w.form->move(300, 200); // dragged at rest
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
     QTest::mouseClick(w.form->startButton(), Qt::LeftButton);
+    settle(*w.form);
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard);
     QCOMPARE(w.form->startButton()->text(), QStringLiteral("退出"));
     QCOMPARE(w.form->geometry(), QRect(QPoint(0, 0), screen.size()));
@@ -350,6 +358,7 @@ void WindowTest::whiteboardModeAndBack() {
     QVERIFY(w.form->textBox()->isVisible());
     QTest::keyClicks(w.form->textBox(), "abc");
     QTest::mouseClick(w.form->startButton(), Qt::LeftButton);
+    settle(*w.form);
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
     QCOMPARE(w.form->startButton()->text(), QStringLiteral("开始"));
     QCOMPARE(w.form->geometry(), QRect(300, 200, 478, 89));
@@ -376,6 +385,7 @@ void WindowTest::failedCaptureReturnsToRest() {
     });
     poll.start(10);
     w.form->startButton()->click();
+    settle(*w.form);
     poll.stop();
     QCOMPARE(whileShown, QRect(rest, QSize(478, 89))); // back at rest while the box shows
     QCOMPARE(shown, QStringLiteral("Tavrel白板|Out of system resources."));
@@ -398,6 +408,7 @@ public:
 void WindowTest::strokeReachesTheBoardAndTheRepaint() {
     Window w;
     w.form->startButton()->click();
+    settle(*w.form);
     QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
     QTest::qWait(50);
     PaintRecorder recorder;
@@ -426,6 +437,7 @@ void WindowTest::textBoxPaintsOnEnterOnly() {
     Window w;
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
     w.form->startButton()->click();
+    settle(*w.form);
     QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(40, 300));
     QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(200, 400)); // moves and empties it
     QLineEdit* box = w.form->textBox();
@@ -535,6 +547,7 @@ void WindowTest::pointerShapesAsTheUserSeesThem() {
     // In whiteboard mode the open text box, reached from the layer, keeps the layer's cross.
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
     w.form->startButton()->click();
+    settle(*w.form);
     QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
     QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
     QVERIFY(w.form->textBox()->isVisible());
@@ -586,6 +599,7 @@ void WindowTest::textBoxKeys() {
     Window w;
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
     w.form->startButton()->click();
+    settle(*w.form);
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
     QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
     QLineEdit* box = w.form->textBox();
@@ -611,6 +625,7 @@ void WindowTest::pressElsewherePaintsTheTypedText() {
     Window w;
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
     w.form->startButton()->click();
+    settle(*w.form);
     QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
     QLineEdit* box = w.form->textBox();
     QTest::keyClicks(box, "Hi");
@@ -633,6 +648,7 @@ void WindowTest::textBoxWidensWithItsText() {
     Window w;
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
     w.form->startButton()->click();
+    settle(*w.form);
     QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
     QLineEdit* box = w.form->textBox();
     const int first = box->width();
@@ -657,6 +673,7 @@ void WindowTest::saveShowsTheFileForAMoment() {
     SavingWindow w;
     const QTemporaryDir& dir = w.dir;
     w.form->startButton()->click();
+    settle(*w.form);
     QTest::mouseClick(w.form->findChild<QPushButton*>("btnSave"), Qt::LeftButton);
     QVERIFY(QFile::exists(dir.filePath("0001.bmp")));
     auto* note = w.form->findChild<QLabel*>("note");
@@ -673,6 +690,7 @@ void WindowTest::saveShowsTheFileForAMoment() {
 void WindowTest::panelDraggedOverThePicture() {
     Window w;
     w.form->startButton()->click();
+    settle(*w.form);
     QWidget* panel = w.form->panel();
     const QPoint corner = panel->pos();
     QCOMPARE(corner, QPoint(w.form->width() - panel->width(), 0));
@@ -695,8 +713,10 @@ void WindowTest::panelDraggedOverThePicture() {
     // A tool button still works where the panel now lies.
     QTest::mouseClick(w.form->toolButtons()->button(3), Qt::LeftButton);
     QCOMPARE(w.form->board().settings().tool, Tool::Line);
-    w.form->startButton()->click(); // "退出"
-    w.form->startButton()->click(); // "开始" again
+    w.form->startButton()->click();
+    settle(*w.form); // "退出"
+    w.form->startButton()->click();
+    settle(*w.form); // "开始" again
     QCOMPARE(panel->pos(), corner);
 }
 
@@ -742,6 +762,7 @@ void WindowTest::textBoxTellsTheInputMethodWhereItIs() {
     Window w;
     QTest::mouseClick(w.form->toolButtons()->button(10), Qt::LeftButton);
     w.form->startButton()->click();
+    settle(*w.form);
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
     QLineEdit* box = w.form->textBox();
     QInputMethod* inputMethod = QGuiApplication::inputMethod();
@@ -780,6 +801,7 @@ void WindowTest::tabOrderAndFocus() {
         QCOMPARE(b->focusPolicy(), Qt::NoFocus);
     // A click on "存" leaves the keyboard where it was; whiteboard mode gives it to no control.
     w.form->startButton()->click();
+    settle(*w.form);
     QCOMPARE(w.form->focusWidget(), w.view());
     QTest::mouseClick(save, Qt::LeftButton);
     QCOMPARE(w.form->focusWidget(), w.view());
@@ -868,12 +890,14 @@ void WindowTest::textBoxAndFocusAcrossTheModes() {
     QTest::keyClicks(box, "c");
     QCOMPARE(box->text(), QStringLiteral("abc"));
     w.form->startButton()->click();
+    settle(*w.form);
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard);
     QVERIFY(!box->isVisible());
     QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
     QVERIFY(box->isVisible());
     QCOMPARE(box->text(), QString()); // nothing carried over
-    w.form->startButton()->click();   // 退出
+    w.form->startButton()->click();
+    settle(*w.form); // 退出
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
     QCOMPARE(w.form->focusWidget(), w.form->startButton());
 }
@@ -943,6 +967,7 @@ void WindowTest::keysOfWhiteboardMode() {
     QFETCH(uint, colour);
     Window w;
     if (state != "at rest") w.form->startButton()->click();
+    settle(*w.form);
     w.form->toolButtons()->button(3)->click();
     QTest::mouseClick(w.form->panel()->findChild<QLabel*>("imgColor"), Qt::LeftButton, {},
                       QPoint(12 * 13 + 5, 12 + 5)); // black, row 2 column 14
@@ -971,10 +996,12 @@ void WindowTest::keysOfWhiteboardMode() {
 void WindowTest::escapeEndsOnceNothingIsLost() {
     Window w;
     w.form->startButton()->click();
+    settle(*w.form);
     QTest::keyClick(w.view(), Qt::Key_Escape);
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
 
     w.form->startButton()->click();
+    settle(*w.form);
     QTest::mousePress(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
     QTest::mouseMove(w.view(), QPoint(180, 340));
     QTest::mouseRelease(w.view(), Qt::LeftButton, {}, QPoint(250, 340));
@@ -994,9 +1021,11 @@ void WindowTest::escapeEndsOnceNothingIsLost() {
 
     // "退出" itself ends at once, as ever, also with a drawing.
     w.form->startButton()->click();
+    settle(*w.form);
     QTest::mouseClick(w.view(), Qt::LeftButton, {}, QPoint(100, 300));
     QVERIFY(w.form->board().hasUnsavedDrawing());
     w.form->startButton()->click();
+    settle(*w.form);
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
 }
 
@@ -1038,6 +1067,7 @@ void WindowTest::strokeZoomedEqualsTheStrokeBetweenTheMappedPoints() {
     };
     Window zoomed;
     zoomed.form->startButton()->click();
+    settle(*zoomed.form);
     QCOMPARE(zoomed.form->board().layerSize(), QSize(800, 800)); // the rows' screen
     // A black line first, for the eraser to have something to take away.
     zoomed.form->toolButtons()->button(3)->click();
@@ -1053,6 +1083,7 @@ void WindowTest::strokeZoomedEqualsTheStrokeBetweenTheMappedPoints() {
 
     Window plain;
     plain.form->startButton()->click();
+    settle(*plain.form);
     plain.form->toolButtons()->button(3)->click();
     drag(plain.view(), QPoint(100, 170), QPoint(400, 170));
     plain.form->toolButtons()->button(tool)->click();
@@ -1099,6 +1130,7 @@ void WindowTest::liveModeInkAndBackToTheToolbar() {
     QCOMPARE(painted().pixel(150, 300), 0xFFFF0000u);
 
     QTest::mouseClick(w.form->findChild<QPushButton*>("btnSave"), Qt::LeftButton);
+    QTRY_VERIFY(QFile::exists(dir.filePath("0001.bmp"))); // after the wait without the panel
     QImage saved(dir.filePath("0001.bmp"));
     QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), knownScreen()); // the capture's screen
     QVERIFY(w.form->panel()->isVisible());                                // back after the grab
@@ -1154,6 +1186,7 @@ void WindowTest::keyboardNotedAtAStartByAKeyAndGivenBack() {
     else
         w.windowSystem->press(start == "live key" ? WindowSystem::Shortcut::Live
                                                   : WindowSystem::Shortcut::Whiteboard);
+    settle(*w.form);
     QCOMPARE(w.form->mode(),
              start == "live key" ? TfrmMain::Mode::Live : TfrmMain::Mode::Whiteboard);
     QCOMPARE(w.windowSystem->askedFor("keyboard"), asked.mid(0, 1)); // nothing given back yet
@@ -1282,6 +1315,7 @@ void WindowTest::shortcutsGrabbedAsTheOptionsSay() {
     QCOMPARE(w.form->startButton()->toolTip(), startTip);
     QCOMPARE(w.form->panel()->toolTip(), toolbarTip);
     w.windowSystem->press(WindowSystem::Shortcut::Whiteboard);
+    settle(*w.form);
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard);
     w.windowSystem->press(WindowSystem::Shortcut::Whiteboard);
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
@@ -1293,6 +1327,7 @@ void WindowTest::shortcutsGrabbedAsTheOptionsSay() {
 void WindowTest::presenterKeysAndOverlaysStayOutOfThePicture() {
     SavingWindow w;
     w.form->startButton()->click();
+    settle(*w.form);
     QWidget* v = w.view();
     QTest::keyClick(v, Qt::Key_H);
     QCOMPARE(w.form->board().settings().tool, Tool::Highlighter);
@@ -1342,6 +1377,7 @@ void WindowTest::presenterKeysAndOverlaysStayOutOfThePicture() {
 void WindowTest::pageKeysTurnPagesWithANote() {
     Window w;
     w.form->startButton()->click();
+    settle(*w.form);
     QWidget* v = w.view();
     QTest::keyClick(v, Qt::Key_PageDown);
     QTest::keyClick(v, Qt::Key_PageDown);
@@ -1367,6 +1403,7 @@ void WindowTest::everyPageAsOnePdf() {
         QSKIP("no pdftocairo (poppler-utils)");
     SavingWindow w;
     w.form->startButton()->click();
+    settle(*w.form);
     QWidget* v = w.view();
     auto stroke = [&](int y) {
         QTest::mousePress(v, Qt::LeftButton, {}, QPoint(100, y));
@@ -1453,6 +1490,7 @@ void WindowTest::aLessonSavesBackIntoItsFileUntilTheSessionEnds() {
                                                        : std::size_t{999};
     };
     w.form->startButton()->click();
+    settle(*w.form);
     stroke(200);
     saveLesson();
     QCOMPARE(strokesIn("0001.tavrel"), std::size_t{1});
@@ -1460,9 +1498,11 @@ void WindowTest::aLessonSavesBackIntoItsFileUntilTheSessionEnds() {
     saveLesson(); // back into the same file
     QCOMPARE(strokesIn("0001.tavrel"), std::size_t{2});
     QVERIFY(!QFile::exists(w.dir.filePath("0002.tavrel")));
-    w.form->startButton()->click(); // "退出"
+    w.form->startButton()->click();
+    settle(*w.form); // "退出"
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
     w.form->startButton()->click();
+    settle(*w.form);
     stroke(400);
     saveLesson();
     QCOMPARE(strokesIn("0002.tavrel"), std::size_t{1});
@@ -1474,12 +1514,14 @@ void WindowTest::aLessonSavesBackIntoItsFileUntilTheSessionEnds() {
 void WindowTest::filesOpenTogetherInTheirOrder() {
     SavingWindow w;
     w.form->startButton()->click();
+    settle(*w.form);
     const QSize screen = w.form->board().layerSize();
     QTest::mousePress(w.view(), Qt::LeftButton, {}, QPoint(100, 200));
     QTest::mouseMove(w.view(), QPoint(400, 200));
     QTest::mouseRelease(w.view(), Qt::LeftButton, {}, QPoint(400, 200));
     QTest::keyClick(w.view(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     w.form->startButton()->click();
+    settle(*w.form);
     const QString lessonPath = w.dir.filePath("0001.tavrel");
     QVERIFY(QFile::exists(lessonPath));
     QImage green(screen, QImage::Format_RGB32);
@@ -1494,7 +1536,8 @@ void WindowTest::filesOpenTogetherInTheirOrder() {
     QCOMPARE(board.pageRecord(0).strokes.size(), std::size_t{1}); // the lesson's page first
     const std::vector<QImage> pages = board.pagePictures();
     QCOMPARE(pages.at(1).pixel(screen.width() / 2, screen.height() / 2), qRgb(0, 160, 0));
-    w.form->startButton()->click(); // "退出"
+    w.form->startButton()->click();
+    settle(*w.form); // "退出"
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
 
     w.form->toggleLiveMode();
@@ -1520,6 +1563,7 @@ void WindowTest::filesOpenTogetherInTheirOrder() {
 void WindowTest::aLessonPageLargerThanTheScreenIsShownWhole() {
     SavingWindow w;
     w.form->startButton()->click();
+    settle(*w.form);
     const QSize screen = w.form->board().layerSize();
     w.form->startButton()->click(); // "退出": the size of the screen known
     // Left half red, right half blue, a black square in the bottom-right corner.
@@ -1582,6 +1626,7 @@ void WindowTest::undoRedoAndCopyKeys() {
     Window w;
     QGuiApplication::clipboard()->clear();
     w.form->startButton()->click();
+    settle(*w.form);
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
     const QImage before = editPixels(w);
     penStroke(w, 300);
@@ -1603,6 +1648,7 @@ void WindowTest::undoRedoAndCopyKeys() {
     QTest::keyClick(w.view(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), after);
     w.form->startButton()->click();
+    settle(*w.form);
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Rest);
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), after);
     // At rest the keys do nothing: no picture is made for them, the clipboard stays.
@@ -1612,6 +1658,7 @@ void WindowTest::undoRedoAndCopyKeys() {
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), after);
     // "开始" again: nothing of the last session can be undone or redone.
     w.form->startButton()->click();
+    settle(*w.form);
     QTest::keyClick(w.view(), Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(w.view(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(editPixels(w), knownScreen());
@@ -1635,6 +1682,7 @@ void WindowTest::keysInTheTextBoxStayTheBoxs() {
     Window w;
     QGuiApplication::clipboard()->clear();
     w.form->startButton()->click();
+    settle(*w.form);
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
     penStroke(w, 200);
     penStroke(w, 400);

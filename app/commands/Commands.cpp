@@ -196,30 +196,33 @@ void Commands::lbFontClick() {
     }
 }
 
-bool Commands::pictureToSave(QImage& picture, PixelFormat& format) {
-    format = PixelFormat::trueColour(); // live ink needs a compositor: 24 bits and more
+void Commands::withPictureToSave(
+    const std::function<void(const QImage&, const PixelFormat&)>& use) {
     if (board_.isLive() && liveScreen_) {
-        try {
-            picture = liveScreen_();
-        } catch (const std::exception& e) {
-            host_.error(QString::fromUtf8(e.what()));
-            return false;
-        }
-        return true;
+        liveScreen_([this, use](const QImage& picture, const QString& error) {
+            if (!error.isEmpty()) {
+                host_.error(error);
+                return;
+            }
+            use(picture,
+                PixelFormat::trueColour()); // live ink needs a compositor: 24 bits and more
+        });
+        return;
     }
-    if (const TBitmap* page = board_.picture()) {
-        picture = page->Image();
-        format = page->Format();
-    }
-    return true;
+    if (const TBitmap* page = board_.picture())
+        use(page->Image(), page->Format());
+    else
+        use({}, PixelFormat::trueColour());
 }
 
 void Commands::btnSaveClick() {
     // While a stroke is drawn in live mode (a key while a button is held) nothing is taken.
     if (board_.isLive() && board_.strokes().isDrawing()) return;
-    QImage picture;
-    PixelFormat format;
-    if (!pictureToSave(picture, format)) return;
+    withPictureToSave(
+        [this](const QImage& picture, const PixelFormat& format) { savePicture(picture, format); });
+}
+
+void Commands::savePicture(const QImage& picture, const PixelFormat& format) {
     const KeptOptions& o = options_();
     const SaveResult result = saveNextPicture(
         pictureFolder(o.folder), picture.isNull() ? nullptr : &picture, format,
@@ -256,10 +259,9 @@ void Commands::choosePage(int page, bool shown) {
 void Commands::copyPicture() {
     // While a stroke is being drawn (a button held) the key does nothing, as undo and redo.
     if (!board_.picture() || board_.strokes().isDrawing()) return;
-    QImage picture;
-    PixelFormat format;
-    if (!pictureToSave(picture, format)) return;
-    QGuiApplication::clipboard()->setImage(pictureAsSaved(picture, format));
+    withPictureToSave([](const QImage& picture, const PixelFormat& format) {
+        QGuiApplication::clipboard()->setImage(pictureAsSaved(picture, format));
+    });
 }
 
 void Commands::saveAllPages() {

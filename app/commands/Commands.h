@@ -72,8 +72,11 @@ public:
     // The spotlight and clearing the page work in whiteboard and live mode.
     void setDrawing(bool on);
     // In live mode "存", Ctrl+S and Ctrl+C take the screen as it looks (the session's
-    // liveScreen(), which throws CaptureError when it cannot be had).
-    void takeLiveScreenBy(std::function<QImage()> take) { liveScreen_ = std::move(take); }
+    // liveScreen(), answered later: the picture, or why it cannot be had).
+    using LiveScreenAnswered = std::function<void(const QImage& picture, const QString& error)>;
+    void takeLiveScreenBy(std::function<void(LiveScreenAnswered)> take) {
+        liveScreen_ = std::move(take);
+    }
 
     // How whiteboard mode starts over opened pages (the session's), for "Open…".
     void startWithBy(std::function<void(std::vector<Board::OpenedPage>)> start) {
@@ -121,12 +124,15 @@ private:
     void turnPage(int by);
     // What "存" and Ctrl+C take: the page shown, or in live mode the screen; false (the error
     // shown) when the screen cannot be had.
-    bool pictureToSave(QImage& picture, PixelFormat& format);
+    // The picture "存" and Ctrl+C take, given to use(): at once, or in live mode once the
+    // screen has been read (an error instead is shown, and use() is not called).
+    void withPictureToSave(const std::function<void(const QImage&, const PixelFormat&)>& use);
+    void savePicture(const QImage& picture, const PixelFormat& format);
 
     Board& board_;
     CommandsHost& host_;
     std::function<const KeptOptions&()> options_;
-    std::function<QImage()> liveScreen_;
+    std::function<void(LiveScreenAnswered)> liveScreen_;
     std::function<void(std::vector<Board::OpenedPage>)> startWith_;
     std::array<QAction*, toolTable.size()> tools_{};
     std::array<QAction*, 4> thicknesses_{};

@@ -3,6 +3,8 @@
 // things (out of view, the wait, the capture, over the screen, back to rest); the window knows
 // how each is done with its widgets.
 
+#include "ModePolicy.h"
+
 #include <QSize>
 #include <QString>
 
@@ -12,8 +14,9 @@ class SessionWindow {
 public:
     virtual ~SessionWindow() = default;
 
-    // The mode shown: "开始" or "退出" on the start button, the view's keys on or off, no note.
-    virtual void showMode(bool whiteboard) = 0;
+    // The mode shown, as its policy says: "开始" or "退出" on the start button, the view's keys
+    // on or off and its presenter, the commands the mode allows; no note.
+    virtual void showMode(const ModePolicy& mode) = 0;
     // Out of view at once, where the window system has taken it in; its place at rest kept.
     virtual void goOutOfView() = 0;
     // Still out of view: over the monitor, at its size, full screen, the panel in its top-right

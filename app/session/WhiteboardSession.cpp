@@ -2,55 +2,41 @@
 
 #include "FreedMemory.h"
 #include "ScreenGeometry.h"
-#include "SessionDelays.h"
 #include "SessionWindow.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <thread>
 
-namespace {
-// What a session took goes back to the system once the window has been painted at its small
-// size (well within this time), and once more when the window system's answers about the old
-// size are in (they come within seconds).
-constexpr int freeAfterPaintMs = 200;
-constexpr int freeAfterWindowSystemMs = 3000;
-
-// While it lives a start is under way; when it goes, the requests that came meanwhile are
-// carried out from the event loop, once the start's caller has had its answer.
-class StartUnderWay {
-public:
-    StartUnderWay(bool& flag, std::function<void()> after) : flag_(flag), after_(std::move(after)) {
-        flag_ = true;
-    }
-    ~StartUnderWay() {
-        flag_ = false;
-        after_();
-    }
-    StartUnderWay(const StartUnderWay&) = delete;
-    StartUnderWay& operator=(const StartUnderWay&) = delete;
-
-private:
-    bool& flag_;
-    std::function<void()> after_;
-};
-} // namespace
-
 WhiteboardSession::WhiteboardSession(Board& board, std::unique_ptr<ScreenCapture> capture,
                                      SessionWindow& window,
-                                     std::function<QScreen*()> screenToFreeze, QObject* parent)
+                                     std::function<QScreen*()> screenToFreeze, SessionTimes times,
+                                     QObject* parent)
     : QObject(parent), board_(board), capture_(std::move(capture)), window_(window),
-      screenToFreeze_(std::move(screenToFreeze)) {}
+      screenToFreeze_(std::move(screenToFreeze)), times_(times), waitTimer_(new QTimer(this)) {
+    waitTimer_->setSingleShot(true);
+    connect(waitTimer_, &QTimer::timeout, this, [this] {
+        const std::function<void()> next = std::move(afterWait_);
+        afterWait_ = {};
+        if (next) next();
+    });
+    // While the desktop asks the user whether the program may take screenshots, the toolbar is
+    // back at rest and "开始" says that it waits; out of view again before the next try.
+    capture_->setWaitNotice([this](bool waiting, std::function<void()> goOn) {
+        desktopWaits(waiting, std::move(goOn));
+    });
+}
 
 void WhiteboardSession::setMode(Mode mode) {
     mode_ = mode;
-    passing_ = false;
     armed_ = Dropping::Nothing; // a note about ending belongs to the mode it was shown in
-    window_.showMode(mode != Mode::Rest);
+    window_.showMode(policyOf(mode));
+}
+
+bool WhiteboardSession::settled() const {
+    return !starting_ && waiting_.empty();
 }
 
 void WhiteboardSession::whenSettled(std::function<void()> request) {
@@ -67,7 +53,15 @@ bool WhiteboardSession::deferred(void (WhiteboardSession::*request)()) {
 }
 
 void WhiteboardSession::afterStart() {
+    // Carried out from the event loop, once the start's last step has returned.
     if (!waiting_.empty()) QTimer::singleShot(0, this, &WhiteboardSession::runWaitingRequests);
+}
+
+void WhiteboardSession::settle(State state) {
+    state_ = state;
+    starting_ = false;
+    frozen_ = nullptr;
+    afterStart();
 }
 
 void WhiteboardSession::runWaitingRequests() {
@@ -86,7 +80,7 @@ void WhiteboardSession::startOrEnd() {
     if (mode_ == Mode::Rest) {
         startedElsewhere_ = false; // a click on "开始": the keyboard stays here
         start();
-    } else if (mode_ == Mode::Live) {
+    } else if (!policyOf(mode_).keptBackground) {
         // Live ink has no frozen picture to go back to: "退出" keeps the rule of Esc.
         if (!board_.strokes().isDrawing() && pressedTwice(Dropping::End)) end();
     } else {
@@ -98,21 +92,24 @@ void WhiteboardSession::live() {
     if (deferred(&WhiteboardSession::live)) return;
     if (mode_ == Mode::Rest)
         startLive();
-    else if (mode_ == Mode::Live && !board_.strokes().isDrawing())
-        setPassing(!passing_);
+    else if (policyOf(mode_).passesThrough && !board_.strokes().isDrawing())
+        setPassing(state_ != State::LivePassing);
 }
 
 // The ink covers the monitor whiteboard mode would freeze; the screen below runs on.
 void WhiteboardSession::startLive() {
-    const StartUnderWay underWay(starting_, [this] { afterStart(); });
+    // In one go, but what comes during the window's calls waits for its end all the same.
+    starting_ = true;
     QScreen* screen = screenToFreeze_();
     if (!screen) {
         window_.showError(QCoreApplication::translate("WhiteboardMode", "No screen to capture"));
+        settle(State::Rest);
         return;
     }
     const QString unavailable = window_.liveUnavailable();
     if (!unavailable.isEmpty()) {
         window_.showError(unavailable);
+        settle(State::Rest);
         return;
     }
     startedElsewhere_ = true; // whatever started it, passing through gives the keyboard back
@@ -121,32 +118,37 @@ void WhiteboardSession::startLive() {
     board_.setScale(screen->devicePixelRatio());
     board_.setLayerSize(frozenDevice_.size());
     board_.startLive(frozenDevice_.size());
+    state_ = State::LiveDrawing;
     setMode(Mode::Live);
     window_.showLive(screen);
+    settle(State::LiveDrawing);
 }
 
 void WhiteboardSession::setPassing(bool passing) {
-    passing_ = passing;
+    state_ = passing ? State::LivePassing : State::LiveDrawing;
     armed_ = Dropping::Nothing;
     window_.showNote({});
     window_.passThrough(passing);
 }
 
-QImage WhiteboardSession::liveScreen() {
+void WhiteboardSession::liveScreen(ScreenCapture::Answered answered) {
+    liveAsked_.push_back(std::move(answered));
+    if (liveAsked_.size() > 1) return; // one under way: its picture answers this one too
     window_.hidePanel(true);
-    QCoreApplication::processEvents();
     capture_->waitForWindowSystem();
-    // the compositor shows the screen without the panel
-    QThread::msleep(static_cast<unsigned long>(SessionDelays::of(waitBeforeCaptureMs)));
-    QImage screen;
-    try {
-        screen = capture_->grab(frozenDevice_);
-    } catch (...) {
-        window_.hidePanel(false);
-        throw;
-    }
-    window_.hidePanel(false);
-    return screen;
+    // The compositor shows the screen without the panel once the wait is over.
+    afterWait_ = [this] {
+        capture_->request(
+            frozenDevice_, [] {},
+            [this](const ScreenCapture::Answer& answer) {
+                window_.hidePanel(false);
+                const std::vector<ScreenCapture::Answered> asked = std::move(liveAsked_);
+                liveAsked_.clear();
+                for (const ScreenCapture::Answered& a : asked)
+                    a(answer);
+            });
+    };
+    waitTimer_->start(times_.waitBeforeCaptureMs);
 }
 
 void WhiteboardSession::toggle() {
@@ -186,72 +188,78 @@ bool WhiteboardSession::pressedTwice(Dropping what) {
             window_.showNote({});
         });
     }
-    noteTimer_->start(SessionDelays::of(secondPressMs));
+    noteTimer_->start(times_.secondPressMs);
     return false;
 }
 
 // Whiteboard mode covers the chosen monitor as it is at the press: wherever it lies on the
 // desktop, its device pixels shown one to one.
 void WhiteboardSession::start() {
-    const StartUnderWay underWay(starting_, [this] { afterStart(); });
     QScreen* frozen = screenToFreeze_();
     if (!frozen) {
         window_.showError(QCoreApplication::translate("WhiteboardMode", "No screen to capture"));
+        afterStart();
         return;
     }
+    starting_ = true;
+    frozen_ = frozen;
     setMode(Mode::Whiteboard);
-    // Out of view at once, on this monitor and its neighbours, before it grows to the screen's
-    // size; the window system must have done so before the screen is read. The wait before the
-    // capture runs from here.
+    hide(true);
+}
+
+// Out of view at once, on this monitor and its neighbours, before it grows to the screen's
+// size; the window system must have done so before the screen is read. The wait before the
+// capture runs from here.
+void WhiteboardSession::hide(bool firstTry) {
+    state_ = State::Hiding;
     window_.goOutOfView();
-    QElapsedTimer wait;
-    wait.start();
-    // What the window system said of the old geometry, and that the window is unmapped: the
-    // full-screen state is then set as the window's property, for its next map, and never sent
-    // to the window manager for a window it still shows.
+    outOfView_.start();
+    // What the window system said of the old geometry, and that the window is unmapped, is
+    // handled by the event loop before the window is placed: the full-screen state is then set
+    // as the window's property, for its next map, and never sent to the window manager for a
+    // window it still shows.
     capture_->waitForWindowSystem();
-    QCoreApplication::processEvents();
+    QTimer::singleShot(0, this, [this, firstTry] { placeOverScreen(firstTry); });
+}
+
+void WhiteboardSession::placeOverScreen(bool firstTry) {
+    QScreen* frozen = frozen_;
     window_.placeOverScreen(frozen);
-    board_.setScale(frozen->devicePixelRatio());
-    board_.setLayerSize(deviceGeometry(frozen).size());
-    QCoreApplication::processEvents();
-    capture_->waitForWindowSystem();
-    // The rest of the wait is idle time: the memory the freeze needs is had and touched in it,
-    // on both sides of the X server, so that nothing screen-sized is new after it.
-    frozenDevice_ = deviceGeometry(frozen);
-    prepareFreeze();
-    QThread::msleep(static_cast<unsigned long>(
-        std::max<qint64>(0, SessionDelays::of(waitBeforeCaptureMs) - wait.elapsed())));
-    // While the desktop asks the user whether the program may take screenshots, the toolbar is
-    // back at rest and "开始" says that it waits; out of view again before the next try.
-    capture_->setWaitNotice([this, frozen](bool waiting) {
-        if (waiting) {
-            setMode(Mode::Rest);
-            window_.showAtRest(true);
-            return;
+    if (firstTry) {
+        board_.setScale(frozen->devicePixelRatio());
+        board_.setLayerSize(deviceGeometry(frozen).size());
+    }
+    // The window's new geometry handled by the event loop, then sent and carried out.
+    QTimer::singleShot(0, this, [this, firstTry] {
+        capture_->waitForWindowSystem();
+        if (firstTry) {
+            // The rest of the wait is idle time: the memory the freeze needs is had and touched
+            // in it, on both sides of the X server, so that nothing screen-sized is new after it.
+            frozenDevice_ = deviceGeometry(frozen_);
+            prepareFreeze();
         }
-        setMode(Mode::Whiteboard);
-        window_.goOutOfView();
-        capture_->waitForWindowSystem();
-        QCoreApplication::processEvents();
-        window_.placeOverScreen(frozen);
-        QCoreApplication::processEvents();
-        capture_->waitForWindowSystem();
-        QThread::msleep(static_cast<unsigned long>(SessionDelays::of(waitBeforeCaptureMs)));
+        afterWait_ = [this] { CaptureScreen(); };
+        const qint64 left = firstTry ? times_.waitBeforeCaptureMs - outOfView_.elapsed()
+                                     : times_.waitBeforeCaptureMs;
+        waitTimer_->start(int(std::max<qint64>(0, left)));
     });
-    try {
-        // Shown as soon as the capture allows (on X11 while the pixels come), and painted once
-        // the picture is in: the next events it handles.
-        CaptureScreen([this] { window_.showOverScreen(); });
-    } catch (const std::exception& e) {
-        // Nothing may stay out of view, or over the screen without a picture: back to rest,
-        // then report.
-        setMode(Mode::Rest);
-        window_.showAtRest(false);
-        window_.showError(QString::fromUtf8(e.what()));
+}
+
+void WhiteboardSession::desktopWaits(bool waiting, std::function<void()> goOn) {
+    if (state_ != State::Capturing && state_ != State::WaitingForDesktop) {
+        if (goOn) goOn(); // not a start's capture (the live screen's): nothing to show
         return;
     }
-    window_.showFrozen(frozen);
+    if (waiting) {
+        state_ = State::WaitingForDesktop;
+        setMode(Mode::Rest);
+        window_.showAtRest(true);
+        return;
+    }
+    // hide() leads to the wait; its end asks the capture to go on instead of a new request.
+    retry_ = std::move(goOn);
+    setMode(Mode::Whiteboard);
+    hide(false);
 }
 
 void WhiteboardSession::startWith(std::vector<Board::OpenedPage> pages) {
@@ -262,6 +270,7 @@ void WhiteboardSession::startWith(std::vector<Board::OpenedPage> pages) {
         return;
     }
     startedElsewhere_ = false;
+    state_ = State::Frozen;
     setMode(Mode::Whiteboard);
     window_.goOutOfView();
     window_.placeOverScreen(screen);
@@ -287,17 +296,48 @@ void WhiteboardSession::prepareFreeze() {
     captureSide.join();
 }
 
-void WhiteboardSession::CaptureScreen(const std::function<void()>& cover) {
-    board_.start(capture_->grabThenShow(frozenDevice_, cover), capture_->pixelFormat());
+void WhiteboardSession::CaptureScreen() {
+    if (retry_) {
+        // The desktop's question has been answered: the capture tries again.
+        state_ = State::Capturing;
+        const std::function<void()> goOn = std::move(retry_);
+        retry_ = {};
+        goOn();
+        return;
+    }
+    state_ = State::Capturing;
+    // Shown as soon as the capture allows (on X11 while the pixels come), and painted once the
+    // picture is in: the next events it handles.
+    capture_->request(
+        frozenDevice_, [this] { window_.showOverScreen(); },
+        [this](const ScreenCapture::Answer& answer) { captured(answer); });
+}
+
+void WhiteboardSession::captured(const ScreenCapture::Answer& answer) {
+    if (!answer.error.isEmpty()) {
+        // Nothing may stay out of view, or over the screen without a picture: back to rest,
+        // then report.
+        state_ = State::Rest;
+        setMode(Mode::Rest);
+        window_.showAtRest(false);
+        window_.showError(answer.error);
+        settle(State::Rest);
+        return;
+    }
+    QScreen* frozen = frozen_;
+    board_.start(answer.picture, capture_->pixelFormat());
+    window_.showFrozen(frozen);
+    settle(State::Frozen);
 }
 
 void WhiteboardSession::end() {
     board_.end();
     capture_->release(); // nothing screen-sized is kept at rest
+    state_ = State::Rest;
     setMode(Mode::Rest);
     window_.showEnded(startedElsewhere_);
     startedElsewhere_ = false;
-    for (int ms : {freeAfterPaintMs, freeAfterWindowSystemMs})
+    for (int ms : {times_.freeAfterPaintMs, times_.freeAfterWindowSystemMs})
         QTimer::singleShot(ms, this, [this] {
             if (mode_ == Mode::Rest) returnFreedMemory();
         });

@@ -1,6 +1,7 @@
 #include "BoardView.h"
 
 #include "DevicePixels.h"
+#include "ModePolicy.h"
 #include "Note.h"
 #include "Overlays.h"
 #include "PointerInput.h"
@@ -55,7 +56,8 @@ const LaserTrail& TBoardView::laser() const {
     return overlays_->laser();
 }
 
-void TBoardView::setWhiteboardMode(bool on) {
+void TBoardView::showMode(const ModePolicy& mode) {
+    const bool on = mode.drawing;
     drawing_ = on;
     overlays_->start(on);
     router_->setDrawing(on);
@@ -65,9 +67,9 @@ void TBoardView::setWhiteboardMode(bool on) {
         zoomed_.release();
         live_.release();
     }
-    const bool live = on && board_.isLive();
-    viewport_.start(on && !live); // each start at 1x; zoom belongs to the frozen picture
-    modePresenter_ = live ? static_cast<Presenter*>(&live_) : &frozen_;
+    viewport_.start(mode.zoom); // each start at 1x; zoom belongs to the frozen picture
+    modePresenter_ =
+        mode.presenter == ModePresenter::LiveInk ? static_cast<Presenter*>(&live_) : &frozen_;
     choosePresenter();
 }
 

@@ -24,6 +24,7 @@
 #include <QWidget>
 
 class Note;
+struct ModePolicy;
 class Overlays;
 class PointerInput;
 class PointerRouter;
@@ -42,9 +43,9 @@ public:
     void createTextBox();
     TTextBox* textBox() const;
 
-    // A mode starts: whiteboard or live mode (on), or rest. The presenter, the zoom, the
-    // overlays and the keys of whiteboard mode follow.
-    void setWhiteboardMode(bool on);
+    // A mode starts (its policy: ModePolicy.h): the presenter, the zoom, the overlays and the
+    // keys of whiteboard mode follow it.
+    void showMode(const ModePolicy& mode);
     // Hides the text box, its text dropped; the keyboard goes back to the view, where no
     // control has it.
     void hideTextBox();

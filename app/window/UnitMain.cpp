@@ -44,7 +44,7 @@ qreal primaryScale() {
 } // namespace
 
 TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture,
-                   std::unique_ptr<WindowSystem> windowSystem, QWidget* parent)
+                   std::unique_ptr<WindowSystem> windowSystem, SessionTimes times, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint), board_(primaryScale(), formLayout::restLayers()),
       windowSystem_(std::move(windowSystem)) {
     loadArtwork();
@@ -67,8 +67,12 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture,
         [this] { return Panel1->movingByHand(); });
     session_ = new WhiteboardSession(
         board_, std::move(capture), *this, [this] { return screenToFreeze(options().screen); },
-        this);
-    commands_->takeLiveScreenBy([this] { return session_->liveScreen(); });
+        times, this);
+    commands_->takeLiveScreenBy([this](const Commands::LiveScreenAnswered& answered) {
+        session_->liveScreen([answered](const ScreenCapture::Answer& answer) {
+            answered(answer.picture, answer.error);
+        });
+    });
     commands_->startWithBy(
         [this](std::vector<Board::OpenedPage> pages) { session_->startWith(std::move(pages)); });
 

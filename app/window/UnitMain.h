@@ -38,13 +38,16 @@ class TfrmMain : public QWidget, private SessionWindow {
 public:
     using Mode = WhiteboardSession::Mode;
 
+    // times: the session's waits (the program's own unless a test gives shorter ones).
     explicit TfrmMain(std::unique_ptr<ScreenCapture> capture = makeScreenCapture(),
                       std::unique_ptr<WindowSystem> windowSystem = makeWindowSystem(),
-                      QWidget* parent = nullptr);
+                      SessionTimes times = {}, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     // Read by tests.
     Mode mode() const { return session_->mode(); }
+    // No start under way, nothing waiting for one.
+    bool settled() const { return session_->settled(); }
     const Board& board() const { return board_; }
     TBoardView* boardView() const { return view_; }
     Commands* commands() const { return commands_; }
@@ -103,7 +106,7 @@ protected:
 
 private:
     // What the session asks of the window (SessionWindow.h).
-    void showMode(bool whiteboard) override;
+    void showMode(const ModePolicy& mode) override;
     void goOutOfView() override;
     void placeOverScreen(QScreen* frozen) override;
     QSize beginPaintMemory() override;

@@ -15,13 +15,13 @@
 #include <QScreen>
 #include <QWindow>
 
-void TfrmMain::showMode(bool whiteboard) {
-    startButton()->setText(whiteboard ? QStringLiteral("退出") : QStringLiteral("开始"));
-    view_->setWhiteboardMode(whiteboard);
-    Panel1->setWhiteboardMode(whiteboard);
+void TfrmMain::showMode(const ModePolicy& mode) {
+    startButton()->setText(mode.drawing ? QStringLiteral("退出") : QStringLiteral("开始"));
+    view_->showMode(mode);
+    Panel1->setWhiteboardMode(mode.drawing);
     view_->showNote({});
-    commands_->setWhiteboardMode(whiteboard && !board_.isLive()); // no pages over live ink
-    commands_->setDrawing(whiteboard);
+    commands_->setWhiteboardMode(mode.pages);
+    commands_->setDrawing(mode.drawing);
 }
 
 void TfrmMain::goOutOfView() {
