@@ -1,6 +1,7 @@
 // KWin's screenshot interface: the call hands KWin the writing end of a pipe; KWin answers with
 // the picture's size, stride and QImage format and writes the raw pixels into the pipe, which
-// a thread of the capture reads meanwhile (a picture is far larger than a pipe holds).
+// a thread of the request reads meanwhile (a picture is far larger than a pipe holds). Nothing
+// waits for either: each tells the request when it is done, on the event loop.
 
 #include "KWinScreenShot.h"
 
@@ -9,7 +10,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusUnixFileDescriptor>
 #include <QElapsedTimer>
-#include <QEventLoop>
+#include <QMetaObject>
+#include <QObject>
 #include <QVariantMap>
 #include <cerrno>
 #include <fcntl.h>
@@ -42,44 +44,11 @@ QByteArray readAll(int fd, int withinMs) {
 
 } // namespace
 
-KWinScreenShot askKWinForWorkspace(const QDBusConnection& bus, int withinMs) {
+namespace {
+
+// What KWin answered, with the pixels the pipe brought.
+KWinScreenShot shotOf(const QDBusMessage& reply, const QByteArray& pixels) {
     KWinScreenShot shot;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
-        shot.whyNot = QStringLiteral("no pipe for KWin's screenshot");
-        return shot;
-    }
-    QByteArray pixels;
-    std::thread reader([&pixels, fd = fds[0], withinMs] { pixels = readAll(fd, withinMs); });
-
-    QDBusMessage reply;
-    {
-        QDBusPendingCall sent = [&bus, writeEnd = fds[1], withinMs] {
-            QDBusMessage call = QDBusMessage::createMethodCall(
-                QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
-                QStringLiteral("org.kde.KWin.ScreenShot2"), QStringLiteral("CaptureWorkspace"));
-            const QVariantMap options{{QStringLiteral("include-cursor"), false},
-                                      {QStringLiteral("native-resolution"), true}};
-            call << options << QVariant::fromValue(QDBusUnixFileDescriptor(writeEnd));
-            return bus.asyncCall(call, withinMs);
-        }();
-        ::close(fds[1]);
-        // Waits in an event loop without user input, as the portal's capture does: a blocking call
-        // would stop everything else of the program's meanwhile.
-        QDBusPendingCallWatcher pending(sent);
-        if (!pending.isFinished()) {
-            QEventLoop loop;
-            QObject::connect(&pending, &QDBusPendingCallWatcher::finished, &loop,
-                             &QEventLoop::quit);
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        }
-        reply = pending.reply();
-    }
-    // The pending call kept the message, and with it a copy of the writing end: with that gone,
-    // only KWin's is left, and the pipe ends when KWin has written.
-    reader.join();
-    ::close(fds[0]);
-
     if (reply.type() != QDBusMessage::ReplyMessage) {
         shot.whyNot = reply.errorName() + QStringLiteral(": ") + reply.errorMessage();
         shot.never =
@@ -109,4 +78,81 @@ KWinScreenShot askKWinForWorkspace(const QDBusConnection& bus, int withinMs) {
                      format);
     shot.picture = raw.convertToFormat(QImage::Format_RGB32); // a copy: the bytes go
     return shot;
+}
+
+// One request: the D-Bus reply and the pipe's end both awaited, in either order, then done.
+// It deletes itself once done has been called.
+class KWinRequest final : public QObject {
+public:
+    KWinRequest(std::function<void(KWinScreenShot)> done) : done_(std::move(done)) {}
+    ~KWinRequest() override {
+        if (reader_.joinable()) reader_.join();
+        if (readEnd_ >= 0) ::close(readEnd_);
+    }
+
+    void start(const QDBusConnection& bus, int withinMs) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) {
+            KWinScreenShot shot;
+            shot.whyNot = QStringLiteral("no pipe for KWin's screenshot");
+            finish(std::move(shot));
+            return;
+        }
+        readEnd_ = fds[0];
+        reader_ = std::thread([this, withinMs] {
+            pixels_ = readAll(readEnd_, withinMs);
+            // Back on the request's thread: the pixels are all there.
+            QMetaObject::invokeMethod(
+                this, [this] { readerDone(); }, Qt::QueuedConnection);
+        });
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
+            QStringLiteral("org.kde.KWin.ScreenShot2"), QStringLiteral("CaptureWorkspace"));
+        const QVariantMap options{{QStringLiteral("include-cursor"), false},
+                                  {QStringLiteral("native-resolution"), true}};
+        call << options << QVariant::fromValue(QDBusUnixFileDescriptor(fds[1]));
+        auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(call, withinMs), this);
+        ::close(fds[1]);
+        connect(pending, &QDBusPendingCallWatcher::finished, this,
+                [this](QDBusPendingCallWatcher* answered) {
+                    reply_ = answered->reply();
+                    replied_ = true;
+                    // The pending call kept the message, and with it a copy of the writing
+                    // end: with that gone, only KWin's is left, and the pipe ends when KWin
+                    // has written.
+                    answered->deleteLater();
+                    if (readerDone_) finish(shotOf(reply_, pixels_));
+                });
+    }
+
+private:
+    void readerDone() {
+        reader_.join();
+        readerDone_ = true;
+        if (replied_) finish(shotOf(reply_, pixels_));
+    }
+
+    void finish(KWinScreenShot shot) {
+        if (finished_) return;
+        finished_ = true;
+        done_(std::move(shot));
+        deleteLater();
+    }
+
+    std::function<void(KWinScreenShot)> done_;
+    std::thread reader_;
+    int readEnd_ = -1;
+    QByteArray pixels_; // written by the reader until it is done
+    QDBusMessage reply_;
+    bool replied_ = false;
+    bool readerDone_ = false;
+    bool finished_ = false;
+};
+
+} // namespace
+
+void askKWinForWorkspace(const QDBusConnection& bus, std::function<void(KWinScreenShot)> done,
+                         int withinMs) {
+    auto* request = new KWinRequest(std::move(done));
+    request->start(bus, withinMs);
 }

@@ -8,6 +8,7 @@
 #include <QDBusConnection>
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <optional>
 
 struct KWinScreenShot {
@@ -19,5 +20,8 @@ struct KWinScreenShot {
     bool never = false;
 };
 
-// Asks KWin for a picture of the whole desktop; waits at most withinMs for it.
-KWinScreenShot askKWinForWorkspace(const QDBusConnection& bus, int withinMs = 5000);
+// Asks KWin for a picture of the whole desktop; done is called once, from the event loop of
+// the calling thread, with the picture or the reason, within about withinMs. The call returns
+// at once: KWin's answer comes as a D-Bus reply, the pixels on a thread of the request's own.
+void askKWinForWorkspace(const QDBusConnection& bus, std::function<void(KWinScreenShot)> done,
+                         int withinMs = 5000);

@@ -18,8 +18,14 @@ void WaylandScreenCapture::setWaitNotice(WaitNotice notice) {
 
 void WaylandScreenCapture::request(const QRect& devicePixels, std::function<void()> sent,
                                    Answered answered) {
-    if (askKWin_ && bus_.isConnected()) {
-        KWinScreenShot shot = askKWinForWorkspace(bus_);
+    if (!askKWin_ || !bus_.isConnected()) {
+        portal_.request(devicePixels, std::move(sent), std::move(answered));
+        return;
+    }
+    askKWinForWorkspace(bus_, [this, alive = std::weak_ptr<bool>(alive_), devicePixels,
+                               sent = std::move(sent),
+                               answered = std::move(answered)](KWinScreenShot shot) mutable {
+        if (alive.expired()) return;
         if (shot.picture) {
             whyNotKWin_.clear();
             Answer given;
@@ -37,8 +43,8 @@ void WaylandScreenCapture::request(const QRect& devicePixels, std::function<void
         // Not KWin, or KWin refuses this program (not installed with its desktop entry): the
         // portal from now on.
         if (shot.never) askKWin_ = false;
-    }
-    portal_.request(devicePixels, std::move(sent), std::move(answered));
+        portal_.request(devicePixels, std::move(sent), std::move(answered));
+    });
 }
 
 std::unique_ptr<ScreenCapture> makePortalScreenCapture() {

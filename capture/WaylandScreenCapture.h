@@ -4,6 +4,8 @@
 
 #include "PortalScreenCapture.h"
 
+#include <memory>
+
 class WaylandScreenCapture : public ScreenCapture {
 public:
     explicit WaylandScreenCapture(QDBusConnection bus, PortalWaits waits = {});
@@ -20,4 +22,7 @@ private:
     PortalScreenCapture portal_;
     bool askKWin_ = true;
     QString whyNotKWin_;
+    // KWin's answer may come after the capture is gone (the program ending meanwhile): it is
+    // then dropped.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
