@@ -112,7 +112,12 @@ TfrmMain::TfrmMain(std::unique_ptr<ScreenCapture> capture,
     FormCreate();
 }
 
-TfrmMain::~TfrmMain() = default;
+// The view listens to the board's document: it goes while the board is still there (the
+// members go before the widget's children would).
+TfrmMain::~TfrmMain() {
+    delete view_;
+    view_ = nullptr;
+}
 
 QPushButton* TfrmMain::startButton() const {
     return Panel1->startButton();
