@@ -64,6 +64,11 @@ void Board::setLayerSize(QSize size) {
     history_.setLimit(historyLimitFor(size));
 }
 
+QSize Board::pageSize() const {
+    if (!edit_.HasPicture()) return layerSize();
+    return QSize(edit_.Picture()->Width(), edit_.Picture()->Height());
+}
+
 // The screen's size, or the page's where it is larger: a page is never cut to the screen.
 void Board::fitLayersToPage(QSize page) {
     if (screenLayer_.isEmpty()) return;

@@ -59,6 +59,8 @@ public:
     QSize layerSize() const { return QSize(edit_.Width(), edit_.Height()); }
     // The size setLayerSize gave: the screen's, whatever page is shown.
     QSize screenLayerSize() const { return screenLayer_; }
+    // The size of the page shown (its picture's), or the layers' without one.
+    QSize pageSize() const;
     // Both layers take the captured picture, sharing its pixels until the edit layer first
     // changes; the edit layer's pen gets the thickness's width, pmCopy and psSolid.
     void start(const QImage& capture, const PixelFormat& format);

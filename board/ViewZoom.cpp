@@ -7,8 +7,7 @@ void ViewZoom::setSizes(QSize picture, QSize view) {
     picture_ = picture;
     view_ = view;
     fit_ = 1;
-    if (!picture.isEmpty() && !view.isEmpty() &&
-        (picture.width() > view.width() || picture.height() > view.height()))
+    if (!picture.isEmpty() && !view.isEmpty() && picture != view)
         fit_ = std::min(double(view.width()) / picture.width(),
                         double(view.height()) / picture.height());
     reset();

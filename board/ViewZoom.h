@@ -6,11 +6,12 @@
 // exactly the picture pixel shown there. The origin is the picture point at the window's
 // top-left corner; it keeps the view inside the picture.
 //
-// A page larger than the view (a lesson drawn on a larger screen) is shown whole: its first
-// level is the factor that fits it in (below 1, each device pixel showing the picture pixel
-// under its centre), the other levels are that times theirs, and a page narrower than the view
-// at a level lies in its middle (the window's own colour beside it). A page that fits keeps 1x,
-// as the frozen screen always does. Plain data, no widget.
+// A page of another size than the view (a lesson made on another screen) is shown whole: its
+// first level is the factor that fits it in (below 1 for a larger page, each device pixel
+// showing the picture pixel under its centre; above 1 for a smaller one), the other levels are
+// that times theirs, and a page narrower than the view at a level lies in its middle (the
+// window's own colour beside it). A page of the view's size is at 1x, as the frozen screen
+// always is. Plain data, no widget.
 
 #include <QPoint>
 #include <QPointF>
@@ -34,7 +35,7 @@ public:
     double factor() const { return fit_ * levels[level_]; }
     // Not 1x: a device pixel shows another picture pixel than its own.
     bool isZoomed() const { return level_ != 0 || fit_ != 1.0; }
-    // Past the first level (a page too large for the view is at its first level fitted in).
+    // Past the first level (a page of another size is at its first level fitted in).
     bool isZoomedIn() const { return level_ != 0; }
     QPointF origin() const { return origin_; }
 
@@ -58,7 +59,7 @@ private:
 
     QSize picture_;
     QSize view_;
-    double fit_ = 1; // the first level's factor: below 1 for a picture larger than the view
+    double fit_ = 1; // the first level's factor: 1 for a picture of the view's size
     std::size_t level_ = 0;
     QPointF origin_;
 };

@@ -170,7 +170,8 @@ private slots:
     void everyPageAsOnePdf();
     void aLessonSavesBackIntoItsFileUntilTheSessionEnds();
     void filesOpenTogetherInTheirOrder();
-    void aLessonPageLargerThanTheScreenIsShownWhole();
+    void aLessonPageOfAnotherSizeIsShownWhole_data();
+    void aLessonPageOfAnotherSizeIsShownWhole();
 };
 
 void WindowTest::placeAndSize() {
@@ -1558,54 +1559,65 @@ void WindowTest::filesOpenTogetherInTheirOrder() {
     QCOMPARE(w.form->board().pageCount(), 1);
 }
 
-// A lesson drawn on a screen twice as large, opened here: its page is shown whole at half
-// size (not its top-left quarter), and the pen draws on the page pixel shown under it.
-void WindowTest::aLessonPageLargerThanTheScreenIsShownWhole() {
+// A lesson made on a screen twice as large, or half as large, opened here: its page is shown
+// whole, fitted to the screen (not its top-left quarter, nor in a quarter of the screen), the
+// pen draws on the page pixel shown under it, and "存" saves the page at its own size.
+void WindowTest::aLessonPageOfAnotherSizeIsShownWhole_data() {
+    QTest::addColumn<int>("twice"); // the page's size in halves of the screen's: 4 or 1
+    QTest::newRow("twice the screen's size") << 4;
+    QTest::newRow("half the screen's size") << 1;
+}
+
+void WindowTest::aLessonPageOfAnotherSizeIsShownWhole() {
+    QFETCH(int, twice);
     SavingWindow w;
     w.form->startButton()->click();
     settle(*w.form);
     const QSize screen = w.form->board().layerSize();
     w.form->startButton()->click(); // "退出": the size of the screen known
     // Left half red, right half blue, a black square in the bottom-right corner.
-    const QSize large = screen * 2;
-    QImage page(large, QImage::Format_RGB32);
+    const QSize size = screen * twice / 2;
+    QImage page(size, QImage::Format_RGB32);
     page.fill(qRgb(200, 0, 0));
-    for (int y = 0; y < large.height(); ++y)
-        for (int x = large.width() / 2; x < large.width(); ++x)
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = size.width() / 2; x < size.width(); ++x)
             page.setPixel(x, y, qRgb(0, 0, 200));
-    for (int y = large.height() - 40; y < large.height(); ++y)
-        for (int x = large.width() - 40; x < large.width(); ++x)
+    for (int y = size.height() - 40; y < size.height(); ++y)
+        for (int x = size.width() - 40; x < size.width(); ++x)
             page.setPixel(x, y, qRgb(0, 0, 0));
     lesson::Lesson l;
     lesson::LessonPage p;
     p.kind = PageKind::Opened;
     p.base = lesson::LessonBase::picture(page);
     l.pages.push_back(p);
-    const QString path = w.dir.filePath("large.tavrel");
+    const QString path = w.dir.filePath("other-size.tavrel");
     QVERIFY(lesson::saveLessonAs(path, l, false).ok);
 
     w.form->openFiles({path});
+    settle(*w.form);
     QCOMPARE(w.form->mode(), TfrmMain::Mode::Whiteboard);
-    QCOMPARE(w.form->board().layerSize(), large);
+    QCOMPARE(w.form->board().pageSize(), size);
     QWidget* v = w.view();
     const QImage shown = v->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int wd = screen.width(), ht = screen.height();
     QCOMPARE(shown.pixel(wd / 4, ht / 2), qRgb(200, 0, 0));
-    QCOMPARE(shown.pixel(3 * wd / 4, ht / 2), qRgb(0, 0, 200)); // 1:1 would show red here
+    QCOMPARE(shown.pixel(3 * wd / 4, ht / 2), qRgb(0, 0, 200)); // 1:1 shows red, or nothing
     QCOMPARE(shown.pixel(wd - 5, ht - 5), qRgb(0, 0, 0));
 
-    // View pixel d shows page pixel 2d + 1: a short line there is drawn across that pixel.
+    // Twice the size: view pixel d shows page pixel 2d + 1; half: d / 2. A short line there
+    // is drawn across that pixel.
     const QPoint at(wd / 4, ht / 4);
+    auto pageAt = [twice](QPoint d) { return twice == 4 ? d * 2 + QPoint(1, 1) : d / 2; };
     QTest::mousePress(v, Qt::LeftButton, {}, at - QPoint(20, 0));
     QTest::mouseMove(v, at + QPoint(20, 0));
     QTest::mouseRelease(v, Qt::LeftButton, {}, at + QPoint(20, 0));
     const QImage drawn = w.form->board().edit().Picture()->Image();
-    QVERIFY(drawn.pixel(2 * at.x() + 1, 2 * at.y() + 1) != qRgb(200, 0, 0));
-    QCOMPARE(drawn.pixel(2 * at.x() + 1, 2 * at.y() + 41), qRgb(200, 0, 0));
+    QVERIFY(drawn.pixel(pageAt(at)) != qRgb(200, 0, 0));
+    QCOMPARE(drawn.pixel(pageAt(at + QPoint(0, 40))), qRgb(200, 0, 0));
     QTest::keyClick(v, Qt::Key_S, Qt::ControlModifier); // the page at its own size
     const QImage saved(w.dir.filePath("0001.bmp"));
-    QCOMPARE(saved.size(), large);
-    QCOMPARE(saved.pixel(large.width() - 1, large.height() - 1), qRgb(0, 0, 0));
+    QCOMPARE(saved.size(), size);
+    QCOMPARE(saved.pixel(size.width() - 1, size.height() - 1), qRgb(0, 0, 0));
 }
 
 QTEST_MAIN(WindowTest)

@@ -217,8 +217,8 @@ void ZoomTest::zoomedCompositionShowsThePicturePixels() {
     QCOMPARE(delivered, area.width() * area.height());
 }
 
-// A page larger than the view (a lesson drawn on a larger screen) is fitted in, in the
-// middle where its shape leaves room; one that fits stays 1x. Worked out by hand: device
+// A page of another size than the view (a lesson made on another screen) is fitted in, in the
+// middle where its shape leaves room; one of the view's size stays 1x. Worked out by hand: device
 // pixel d shows floor(origin + (d + 0.5) / z).
 void ZoomTest::aPageLargerThanTheViewIsShownWhole_data() {
     QTest::addColumn<QSize>("page");
@@ -241,9 +241,14 @@ void ZoomTest::aPageLargerThanTheViewIsShownWhole_data() {
         << QSize(1000, 3000) << QSize(1500, 1000) << 1.0 / 3 << QPointF(-1750, 0)
         << QList<QPoint>{{583, 0}, {582, 0}, {916, 999}, {917, 999}}
         << QList<QPoint>{{0, 1}, {-3, 1}, {999, 2998}, {1002, 2998}};
-    QTest::newRow("a page smaller than the view stays 1x")
-        << QSize(1000, 1000) << QSize(1920, 1080) << 1.0 << QPointF(0, 0)
-        << QList<QPoint>{{0, 0}, {999, 999}} << QList<QPoint>{{0, 0}, {999, 999}};
+    // Twice: device pixels 2p and 2p + 1 show page pixel p.
+    QTest::newRow("a page of half the view's size: twice, corner to corner")
+        << QSize(960, 540) << QSize(1920, 1080) << 2.0 << QPointF(0, 0)
+        << QList<QPoint>{{0, 0}, {1, 1}, {2, 3}, {1919, 1079}}
+        << QList<QPoint>{{0, 0}, {0, 0}, {1, 1}, {959, 539}};
+    QTest::newRow("a page of the view's size stays 1x")
+        << QSize(1920, 1080) << QSize(1920, 1080) << 1.0 << QPointF(0, 0)
+        << QList<QPoint>{{0, 0}, {1919, 1079}} << QList<QPoint>{{0, 0}, {1919, 1079}};
 }
 
 void ZoomTest::aPageLargerThanTheViewIsShownWhole() {

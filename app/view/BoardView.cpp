@@ -27,7 +27,6 @@ TBoardView::TBoardView(Board& board, QWidget* window)
                              this);
     viewport_.pointerBy([this] { return QPointF(mapFromGlobal(QCursor::pos())) * board_.scale(); });
     viewport_.onMoved([this] { viewMoved(); });
-    viewport_.viewSizeBy([this] { return deviceCover(rect(), board_.scale()).size(); });
     text_ = new TextEntry(board_, viewport_, *this);
     note_ = new Note(*this);
     router_ = new PointerRouter(board_, viewport_, *overlays_, *text_, *this);
@@ -136,11 +135,6 @@ void TBoardView::paintEvent(QPaintEvent* event) {
 
 // ---------------------------------------------------------------------------------------
 // Events, handed on
-
-void TBoardView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    viewport_.pageOrViewChanged(); // a page larger than the view is fitted into its new size
-}
 
 void TBoardView::mousePressEvent(QMouseEvent* event) {
     input_->mousePress(*event);

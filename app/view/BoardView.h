@@ -95,12 +95,11 @@ protected:
     void leaveEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     void tabletEvent(QTabletEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // What the board's document says changed (DocumentListener).
     void areasChanged(const std::vector<QRect>& areas) override;
-    void pageTurned() override { viewport_.pageOrViewChanged(); }
+    void pageTurned() override { viewport_.pageChanged(); }
     void textClosed() override { hideTextBox(); }
     void selectionChanged() override;
     // The zoom left 1x or came back to it: the zoomed presenter, or the mode's.

@@ -10,25 +10,22 @@ void ViewPort::start(bool zoomable) {
     spaceHeld_ = false;
 }
 
-QSize ViewPort::viewSize() const {
-    return viewSize_ ? viewSize_() : board_.layerSize();
-}
-
-// Over live ink and at rest the view is always 1x (the layers are the screen's). A page that
-// fits in the view is zoomed as the frozen screen is, over its own size (from the view's
-// top-left corner, the window's colour beyond it, as before); only a larger one is fitted in.
+// Over live ink and at rest the view is always 1x, and so is a page of the screen's size (the
+// frozen screen, its blank pages, what was opened fitted to it): its layers cover the view
+// exactly. A page of another size (a lesson made on another screen) is fitted into the screen.
 bool ViewPort::fit() {
-    const QSize page = board_.layerSize();
-    const QSize shown = viewSize();
-    const bool larger = page.width() > shown.width() || page.height() > shown.height();
-    const QSize view = zoomable_ && larger ? shown : page;
-    if (page == zoom_.pictureSize() && view == zoom_.viewSize()) return false;
+    const QSize page = board_.pageSize();
+    const QSize screen = board_.screenLayerSize();
+    const bool fitted = zoomable_ && !screen.isEmpty() && !page.isEmpty() && page != screen;
+    const QSize picture = fitted ? page : board_.layerSize();
+    const QSize view = fitted ? screen : picture;
+    if (picture == zoom_.pictureSize() && view == zoom_.viewSize()) return false;
     const bool wasZoomed = zoom_.isZoomed();
-    zoom_.setSizes(page, view);
+    zoom_.setSizes(picture, view);
     return wasZoomed || zoom_.isZoomed();
 }
 
-void ViewPort::pageOrViewChanged() {
+void ViewPort::pageChanged() {
     if (fit()) moved();
 }
 

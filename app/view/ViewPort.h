@@ -1,11 +1,11 @@
 #pragma once
 // The part of the picture the view shows: all of it at 1x, or zoomed and moved (ViewZoom).
 // Zoom belongs to the frozen picture: whiteboard mode only, never over live ink, and each mode
-// starts at 1x; a page larger than the view (a lesson drawn on a larger screen) starts fitted
-// into it, and so does each such page turned to. The keys' and the wheel's zoom steps, a pinch's,
-// and the drags of the zoomed picture (the middle button, or the left one while Space is held) all
-// come here. No widget: the view says where the pointer is and hears when what it shows moved.
-// Points are the view's device pixels unless said otherwise.
+// starts at 1x; a page of another size than the screen's (a lesson made on another screen)
+// starts fitted into it, and so does each such page turned to. The keys' and the wheel's zoom
+// steps, a pinch's, and the drags of the zoomed picture (the middle button, or the left one while
+// Space is held) all come here. No widget: the view says where the pointer is and hears when what
+// it shows moved. Points are the view's device pixels unless said otherwise.
 
 #include "Board.h"
 #include "ViewZoom.h"
@@ -22,15 +22,13 @@ public:
     // shown (a zoom step, a drag, back to 1x).
     void pointerBy(std::function<QPointF()> pointer) { pointer_ = std::move(pointer); }
     void onMoved(std::function<void()> moved) { moved_ = std::move(moved); }
-    // The view's size in device pixels, asked for when a page or the view's size changes.
-    void viewSizeBy(std::function<QSize()> size) { viewSize_ = std::move(size); }
 
     // A mode starts (or rest): at 1x (or a page too large fitted in), no drag held; zoomable or
     // not from then on.
     void start(bool zoomable);
-    // Another page is shown, or the view has another size: a page of another size than the
-    // one before starts at its first level; the same size keeps the zoom as it was.
-    void pageOrViewChanged();
+    // Another page is shown: a page of another size than the one before starts at its first
+    // level; the same size keeps the zoom as it was.
+    void pageChanged();
 
     double factor() const { return zoom_.factor(); }
     bool isZoomed() const { return zoom_.isZoomed(); }
@@ -60,7 +58,6 @@ public:
 
 private:
     void moved() const;
-    QSize viewSize() const;
     // The zoom's sizes set again, at the first level; true when they changed.
     bool fit();
 
@@ -69,7 +66,6 @@ private:
     bool zoomable_ = false;
     std::function<QPointF()> pointer_;
     std::function<void()> moved_;
-    std::function<QSize()> viewSize_;
     int wheelAngle_ = 0;
     bool dragging_ = false;
     bool spaceHeld_ = false;
