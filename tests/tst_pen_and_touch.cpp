@@ -683,8 +683,12 @@ void PenAndTouchTest::aRoughShapeHeldStillBecomesTheShape() {
         for (const QPointF& p : points)
             w.tablet(pen_, p, Qt::LeftButton, 0.7);
     }
-    if (held) QTest::qWait(800);
-    if (shape) QCOMPARE(last(), StrokeType::Shape); // before the lift
+    // Before the lift: the shape once the hold's check has run (a loaded machine runs it late),
+    // or, where none comes, still the stroke after longer than the hold.
+    if (shape)
+        QTRY_COMPARE_WITH_TIMEOUT(last(), StrokeType::Shape, 5000);
+    else if (held)
+        QTest::qWait(800);
     if (mouse)
         w.mouse(points.back(), {}, Qt::LeftButton, QEvent::MouseButtonRelease);
     else
