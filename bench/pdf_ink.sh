@@ -19,9 +19,8 @@ ink() {
   "$build/watch-screen" key-then-drag "$1" 50 600 "$2" 800 "$2" 590 $(($2 - 10)) 220 20 10000
   # On a machine with every core busy, a button's release sent within a moment of a key is at
   # times never delivered to the program (Qt's X11 input; a build from before the view's split
-  # loses it too), which
-  # then draws on as the pointer moves to "退出". A click where the drag ended ends such a
-  # stroke and is a dot on the page otherwise.
+  # loses it too), which then draws on as the pointer moves to "退出". A click where the drag
+  # ended ends such a stroke and is a dot on the page otherwise.
   xdotool mousemove 800 "$2" mousedown 1 mouseup 1 >/dev/null
 }
 
