@@ -256,7 +256,7 @@ wait_for_exit() {
 other_window() {
   local w=""
   for _ in $(seq 200); do
-    w="$(other_window_now | head -n1)"
+    w="$(other_window_now | sed -n 1p)" # sed reads all: no SIGPIPE for the search under pipefail
     [ -n "$w" ] && break; sleep 0.1
   done
   echo "$w"
