@@ -6,6 +6,7 @@
 #include "BoardDriver.h"
 #include "FixedPictureCapture.h"
 #include "FormLayout.h"
+#include "LessonKeeper.h"
 #include "SessionDelays.h"
 #include "SessionWindow.h"
 #include "TestPictures.h"
@@ -15,8 +16,10 @@
 #include <QGuiApplication>
 #include <QMutex>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <vector>
 
 using testpic::gradient;
 
@@ -113,6 +116,7 @@ private slots:
     void liveScreenIsTakenWithoutThePanel();
     void requestsDuringTheStartWaitForIt_data();
     void requestsDuringTheStartWaitForIt();
+    void theFrozenScreenIsLetGoWithTheDrawing();
 };
 
 // Out of view, the wait (at least 200 ms in the program, its fifth here), the capture, shown
@@ -462,6 +466,40 @@ void SessionTest::requestsDuringTheStartWaitForIt() {
     QCOMPARE(modeShownBy(asked),
              over ? QStringLiteral("mode whiteboard") : QStringLiteral("mode rest"));
     if (over && first == QLatin1String("toggle")) QVERIFY(s.board.background().HasPicture());
+}
+
+// The frozen screen's pixels (on X11 the capture's shared memory, one screen's worth) belong to
+// the session: once "退出" has dropped the drawing, nothing holds them, not the journal that kept
+// them on the disk nor what it knew of them.
+void SessionTest::theFrozenScreenIsLetGoWithTheDrawing() {
+    QTemporaryDir state;
+    QVERIFY(state.isValid());
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    const QImage shown = gradient(160, 100);
+    // Pixels of their own, as the capture's are, that say when their last user let go of them.
+    std::vector<uchar> pixels(shown.constBits(), shown.constBits() + shown.sizeInBytes());
+    bool freed = false;
+    {
+        Board board{1, formLayout::restLayers()};
+        const std::unique_ptr<LessonKeeper> keeper = LessonKeeper::create(board, {});
+        board.setLayerSize(shown.size());
+        board.start(QImage(
+                        pixels.data(), shown.width(), shown.height(), shown.bytesPerLine(),
+                        QImage::Format_RGB32, [](void* flag) { *static_cast<bool*>(flag) = true; },
+                        &freed),
+                    PixelFormat::trueColour());
+        keeper->started();
+        board.chooseTool(Tool::Pen, 10000);
+        board.press({10, 10});
+        board.move({120, 80});
+        board.release({120, 80});
+        keeper->keepNow(); // the journal has the picture, compressed, and the stroke
+        QVERIFY(!freed);
+        board.end(); // "退出", as WhiteboardSession::end and the window's end make it
+        keeper->dropped();
+        QVERIFY2(freed, "the frozen screen is still held after the drawing was dropped");
+    }
+    qunsetenv("XDG_STATE_HOME");
 }
 
 #include "tst_session.moc"
