@@ -12,13 +12,16 @@
 #include "TestPictures.h"
 #include "WhiteboardSession.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMutex>
 #include <QScreen>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 #include <vector>
 
 using testpic::gradient;
@@ -117,6 +120,7 @@ private slots:
     void requestsDuringTheStartWaitForIt_data();
     void requestsDuringTheStartWaitForIt();
     void theFrozenScreenIsLetGoWithTheDrawing();
+    void theIdlePoolThreadsEndAtRest();
 };
 
 // Out of view, the wait (at least 200 ms in the program, its fifth here), the capture, shown
@@ -500,6 +504,35 @@ void SessionTest::theFrozenScreenIsLetGoWithTheDrawing() {
         QVERIFY2(freed, "the frozen screen is still held after the drawing was dropped");
     }
     qunsetenv("XDG_STATE_HOME");
+}
+
+// Qt's pool of threads (large pictures converted and scaled, one thread a processor) keeps its
+// threads half a minute after their last job; at rest after a session none is left idle.
+void SessionTest::theIdlePoolThreadsEndAtRest() {
+    auto threadsNow = [] {
+        return QDir(QStringLiteral("/proc/self/task"))
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+            .size();
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    Session s;
+    s.session->startOrEnd();
+    pool->waitForDone(); // none from before
+    const qsizetype before = threadsNow();
+    // Jobs as a large picture's conversion makes them, each on a thread of its own; then idle.
+    const int jobs = std::min(3, pool->maxThreadCount());
+    QSemaphore running, release;
+    for (int i = 0; i < jobs; ++i)
+        pool->start([&] {
+            running.release();
+            release.acquire();
+        });
+    QVERIFY(running.tryAcquire(jobs, 5000)); // every job on a thread at once
+    release.release(jobs);
+    QTRY_COMPARE(pool->activeThreadCount(), 0);
+    QCOMPARE(threadsNow(), before + jobs);
+    s.session->startOrEnd(); // "退出"
+    QTRY_COMPARE_WITH_TIMEOUT(threadsNow(), before, 5000);
 }
 
 #include "tst_session.moc"
