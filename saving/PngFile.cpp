@@ -77,20 +77,23 @@ bool writeRows(const QImage& picture, int level, PngParts& parts, QByteArray& ou
 // JPEG with libjpeg, 0.2 MB) at the first page a session keeps, for the rest of the run.
 bool writePng(const QImage& picture, int level, QByteArray& out) {
     PngParts parts;
-    parts.rows.reserve(static_cast<std::size_t>(picture.height()));
-    for (int y = 0; y < picture.height(); ++y)
-        parts.rows.push_back(const_cast<png_bytep>(picture.constScanLine(y)));
-    if (picture.format() == QImage::Format_Indexed8) {
-        const int count = std::min(256, static_cast<int>(picture.colorCount()));
-        if (count == 0) return false;
-        for (int i = 0; i < count; ++i) {
-            const QRgb c = picture.color(i);
-            parts.palette.push_back({static_cast<png_byte>(qRed(c)),
-                                     static_cast<png_byte>(qGreen(c)),
-                                     static_cast<png_byte>(qBlue(c))});
+    try {
+        parts.rows.reserve(static_cast<std::size_t>(picture.height()));
+        for (int y = 0; y < picture.height(); ++y)
+            parts.rows.push_back(const_cast<png_bytep>(picture.constScanLine(y)));
+        if (picture.format() == QImage::Format_Indexed8) {
+            const int count = std::min(256, static_cast<int>(picture.colorCount()));
+            if (count == 0) return false;
+            for (int i = 0; i < count; ++i) {
+                const QRgb c = picture.color(i);
+                parts.palette.push_back({static_cast<png_byte>(qRed(c)),
+                                         static_cast<png_byte>(qGreen(c)),
+                                         static_cast<png_byte>(qBlue(c))});
+            }
         }
+    } catch (const std::bad_alloc&) {
+        return false;
     }
-    out.reserve(picture.width() * picture.height() / 8 + 1024);
     return writeRows(picture, level, parts, out);
 }
 
