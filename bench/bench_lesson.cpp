@@ -7,7 +7,9 @@
 //     (WAL, FULL sync), beside an fsync of 4 KB in the same folder;
 //   - the bytes written in a minute of steady drawing (3 strokes every 2 s, the base written
 //     before), counted by the kernel (/proc/self/io wchar), beside today's kept drawing (4.6 MB);
-//   - a 20-page lesson file of 60 strokes a page opened and its first page shown.
+//   - a 20-page lesson file of 60 strokes a page opened and its first page shown;
+//   - the journal made at whiteboard mode's start, which the window waits for: SQLite's driver
+//     loaded anew (at rest it is not in memory), beside the same with the driver loaded.
 // The journal's folder is BENCH_FOLDER when set (a disk of the user's), else a temporary one.
 
 #include "BenchSupport.h"
@@ -256,6 +258,33 @@ void BM_OpenA20PageLesson(benchmark::State& state) {
     state.counters["written (20 pictures compressed) ms"] = writeMs;
 }
 BENCHMARK(BM_OpenA20PageLesson)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The journal made at whiteboard mode's start (Journal::create waits for its writer to open the
+// file): at rest SQLite's driver is not in memory, so each session loads it again (arg 0). The
+// floor (arg 1): the same while another lesson file is open, the driver loaded already.
+void BM_JournalMade(benchmark::State& state) {
+    QTemporaryDir dir;
+    std::unique_ptr<lesson::Journal> other;
+    if (state.range(0) == 1) other = lesson::Journal::create(folder(dir), nullptr);
+    std::vector<double> made;
+    for (auto _ : state) {
+        const auto t = Clock::now();
+        auto journal = lesson::Journal::create(folder(dir), nullptr);
+        made.push_back(msSince(t));
+        if (!journal) {
+            state.SkipWithError("no journal");
+            return;
+        }
+        journal->discard();
+    }
+    std::sort(made.begin(), made.end());
+    state.counters[state.range(0) == 1 ? "made ms median (driver loaded: floor)"
+                                       : "made ms median (driver loaded now)"] =
+        made[made.size() / 2];
+    state.counters["made ms max"] = made.back();
+    if (other) other->discard();
+}
+BENCHMARK(BM_JournalMade)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
 

@@ -46,10 +46,12 @@ SessionsRecovered recoverSessions(const QString& sessionsFolder, const QString& 
                                   PictureFileFormat fileFormat) {
     SessionsRecovered result;
     const QDir folder(sessionsFolder);
-    // Oldest first: the names begin with the time.
-    const QStringList journals =
-        folder.entryList({QStringLiteral("session-*.tavrel")}, QDir::Files, QDir::Name);
-    for (const QString& name : journals) {
+    // Oldest first: the names begin with the time. They are picked by hand: Qt makes a name
+    // filter a regular expression, and PCRE2's compiler, once used, stays with the process
+    // (0.4 MB, at rest from the start on).
+    for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+        if (!name.startsWith(QLatin1String("session-")) || !name.endsWith(QLatin1String(".tavrel")))
+            continue;
         const QString journal = folder.filePath(name);
         const int lock = takeLock(journal);
         if (lock < 0) continue; // a running copy's session

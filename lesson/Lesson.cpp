@@ -6,7 +6,6 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QImageWriter>
 #include <mutex>
 
 namespace lesson {
@@ -70,17 +69,8 @@ bool LessonBase::hasEncoded() const {
 }
 
 QByteArray encodePng(const QImage& picture) {
-    QByteArray out;
-    if (picture.isNull()) return out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.setCompression(png::compression);
-    const QImage rgb = picture.format() == QImage::Format_RGB32
-                           ? picture
-                           : picture.convertToFormat(QImage::Format_RGB32);
-    if (!writer.write(rgb)) return {};
-    return out;
+    if (picture.isNull()) return {};
+    return png::encode(picture, PixelFormat::trueColour(), png::compression);
 }
 
 QImage decodePng(const QByteArray& png, QSize size) {

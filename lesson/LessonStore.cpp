@@ -1,6 +1,7 @@
 #include "LessonStore.h"
 
 #include "SafeFile.h"
+#include "SqliteModule.h"
 #include "StrokeCodec.h"
 
 #include <QFile>
@@ -112,10 +113,15 @@ LessonStore::~LessonStore() {
         db_ = QSqlDatabase();
     }
     if (QSqlDatabase::contains(connection_)) QSqlDatabase::removeDatabase(connection_);
+    if (ownDriver_) sqliteModule::driverGone(); // deleted with the connection
 }
 
 bool LessonStore::open() {
-    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
+    QSqlDriver* driver = sqliteModule::newDriver();
+    ownDriver_ = driver != nullptr;
+    // Without the module of its own, the driver Qt's plugin search finds (kept for the run).
+    db_ = driver ? QSqlDatabase::addDatabase(driver, connection_)
+                 : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     if (!db_.isValid()) {
         error_ = QStringLiteral("Qt's SQLite driver (libqt6sql6-sqlite) is not installed");
         return false;

@@ -20,7 +20,9 @@
 // There is no index: a lesson is read whole, and strokes are mostly appended, so a stroke's
 // commit writes one page of the table (and one of the write-ahead log).
 //
-// A connection belongs to the thread that opened it (Qt SQL's rule); each has a name of its own.
+// A connection belongs to the thread that opened it (Qt SQL's rule); each has a name of its own
+// and a driver of its own, and the SQLite driver's module is in memory only while a connection
+// is open (SqliteModule.h): no query may outlive its store.
 
 #include "DrawingSettings.h"
 #include "Lesson.h"
@@ -68,7 +70,6 @@ public:
     // with error() when it cannot.
     bool open();
     const QString& error() const { return error_; }
-    QSqlDatabase& db() { return db_; }
 
     // A statement run now; false with error() when it fails.
     bool exec(const QString& sql);
@@ -97,6 +98,7 @@ private:
     QString path_;
     Mode mode_;
     QSqlDatabase db_;
+    bool ownDriver_ = false; // the driver is the module's (SqliteModule.h)
     QString error_;
 };
 

@@ -13,7 +13,7 @@ BUILD="$ROOT/build"
 RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config python3 opencc
   qt6-base-dev qt6-base-private-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev
-  libqt6sql6-sqlite libpoppler-qt6-dev zlib1g-dev
+  libqt6sql6-sqlite libpoppler-qt6-dev zlib1g-dev libpng-dev
   libxcb1-dev libxcb-shm0-dev libxcb-res0-dev libxcb-xtest0-dev libxcb-shape0-dev
   fonts-arphic-uming fonts-dejavu-core
   xvfb openbox xdotool x11-utils x11-xserver-utils dbus-daemon imagemagick

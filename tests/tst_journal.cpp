@@ -7,6 +7,7 @@
 #include "Journal.h"
 #include "JournalRecovery.h"
 #include "LessonFile.h"
+#include "LessonSave.h"
 #include "LessonStore.h"
 
 #include <QDir>
@@ -66,6 +67,13 @@ QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// Whether Qt SQL's SQLite driver is mapped into this process now, as the kernel lists it.
+bool sqliteDriverInMemory() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return true; // unknown: never taken for gone
+    return maps.readAll().contains("/libqsqlite");
+}
+
 } // namespace
 
 class JournalTest : public QObject {
@@ -78,6 +86,7 @@ private slots:
     void aFullDiskIsToldAndWhatWasAskedIsWrittenLater();
     void aDiskWithNoRoomForTheFileIsToldAtOnce();
     void theWritersTakeTheirMemoryFromTheOneHeap();
+    void sqliteIsInMemoryOnlyWhileALessonFileIsOpen();
 };
 
 void JournalTest::theFileFollowsEveryRequest() {
@@ -314,6 +323,40 @@ void JournalTest::theWritersTakeTheirMemoryFromTheOneHeap() {
     QCOMPARE(child.exitCode(), 0);
     QCOMPARE(QString::fromLatin1(child.readAllStandardOutput()).trimmed(), QStringLiteral("1"));
 #endif
+}
+
+// The SQLite driver and library (1.3 MB of code a session touches) go with the last connection:
+// at rest after a session none of it stays. A lesson read meanwhile keeps it for the journal,
+// and the next session loads it again.
+void JournalTest::sqliteIsInMemoryOnlyWhileALessonFileIsOpen() {
+    QTemporaryDir dir;
+    QVERIFY(!sqliteDriverInMemory());
+    lesson::Lesson start;
+    start.pages = {whitePage()};
+    QString path;
+    for (int session = 1; session <= 2; ++session) {
+        QString error;
+        auto journal = lesson::Journal::create(dir.path(), &error);
+        QVERIFY2(journal, qPrintable(error));
+        path = journal->path();
+        journal->begin(start);
+        journal->addStep(0, {penStroke(10 * session, clRed)});
+        journal->flush();
+        QVERIFY(sqliteDriverInMemory());
+        if (session == 1) {
+            // A lesson saved meanwhile: a second connection comes and goes, the journal's stays.
+            const lesson::LessonSaved saved =
+                lesson::saveNextLesson(dir.filePath(QStringLiteral("pictures")), start);
+            QVERIFY2(saved.ok, qPrintable(saved.message));
+            QVERIFY(sqliteDriverInMemory());
+            journal->discard(); // "退出"
+        }
+        journal.reset(); // the second is left for the next start, as a signal to end leaves it
+        QVERIFY2(!sqliteDriverInMemory(),
+                 qPrintable(QStringLiteral("after session %1").arg(session)));
+    }
+    QCOMPARE(strokeRows(readBack(path)), (QList<QList<int>>{{20}}));
+    QVERIFY(!sqliteDriverInMemory());
 }
 
 QTEST_MAIN(JournalTest)

@@ -85,6 +85,14 @@ QByteArray encoded(PictureFileFormat fileFormat, const QImage& img, const PixelF
     return fileFormat == Png ? png::encode(img, format) : bmp::encode(img, format);
 }
 
+// Whether one of Qt's image plugins (imageformats/) is mapped into this process now, as the
+// kernel lists it.
+bool imagePluginInMemory() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return true;
+    return maps.readAll().contains("/imageformats/");
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(PixelFormat)
@@ -93,6 +101,7 @@ Q_DECLARE_METATYPE(PictureFileFormat)
 class Saving : public QObject {
     Q_OBJECT
 private slots:
+    void aPngIsWrittenWithoutImagePlugins(); // first: nothing before it has loaded them
     void nextFreeNumber_data();
     void nextFreeNumber();
     void noPictureWritesNothing();
@@ -131,6 +140,16 @@ private slots:
     void chosenFolder_data();
     void chosenFolder();
 };
+
+// A PNG (the journal's every frozen screen, "存" in PNG) loads none of Qt's image plugins: they
+// would stay in memory for the rest of the run (0.2 MB with libjpeg).
+void Saving::aPngIsWrittenWithoutImagePlugins() {
+    if (imagePluginInMemory()) QSKIP("an image plugin was loaded before this test");
+    const QImage img = gradient(37, 11);
+    const QByteArray file = png::encode(img, trueColour);
+    QVERIFY(file.startsWith("\x89PNG\r\n\x1a\n"));
+    QVERIFY(!imagePluginInMemory());
+}
 
 void Saving::nextFreeNumber_data() {
     QTest::addColumn<PictureFileFormat>("fileFormat");

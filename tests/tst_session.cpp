@@ -6,18 +6,24 @@
 #include "BoardDriver.h"
 #include "FixedPictureCapture.h"
 #include "FormLayout.h"
+#include "LessonKeeper.h"
 #include "SessionWindow.h"
 #include "TestPictures.h"
 #include "WhiteboardSession.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSemaphore>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 #include <optional>
+#include <vector>
 
 using testpic::gradient;
 
@@ -146,6 +152,8 @@ private slots:
     void requestsDuringTheStartWaitForIt();
     void toggleAtEveryStateOfTheStart_data();
     void toggleAtEveryStateOfTheStart();
+    void theFrozenScreenIsLetGoWithTheDrawing();
+    void theIdlePoolThreadsEndAtRest();
 };
 
 // Out of view, the wait (at least 200 ms in the program, its fifth here), the capture, shown
@@ -597,6 +605,72 @@ void SessionTest::toggleAtEveryStateOfTheStart() {
     const qsizetype frozen = s.window.asked.indexOf("frozen");
     QVERIFY2(frozen >= 0, qPrintable(s.window.asked.join(", ")));
     QCOMPARE(s.window.asked.indexOf(QRegularExpression("ended.*")) > frozen, true);
+}
+
+// The frozen screen's pixels (on X11 the capture's shared memory, one screen's worth) belong to
+// the session: once "退出" has dropped the drawing, nothing holds them, not the journal that kept
+// them on the disk nor what it knew of them.
+void SessionTest::theFrozenScreenIsLetGoWithTheDrawing() {
+    QTemporaryDir state;
+    QVERIFY(state.isValid());
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    const QImage shown = gradient(160, 100);
+    // Pixels of their own, as the capture's are, that say when their last user let go of them.
+    std::vector<uchar> pixels(shown.constBits(), shown.constBits() + shown.sizeInBytes());
+    bool freed = false;
+    {
+        Board board{1, formLayout::restLayers()};
+        const std::unique_ptr<LessonKeeper> keeper = LessonKeeper::create(board, {});
+        board.setLayerSize(shown.size());
+        board.start(QImage(
+                        pixels.data(), shown.width(), shown.height(), shown.bytesPerLine(),
+                        QImage::Format_RGB32, [](void* flag) { *static_cast<bool*>(flag) = true; },
+                        &freed),
+                    PixelFormat::trueColour());
+        keeper->started();
+        board.chooseTool(Tool::Pen, 10000);
+        board.press({10, 10});
+        board.move({120, 80});
+        board.release({120, 80});
+        keeper->keepNow(); // the journal has the picture, compressed, and the stroke
+        QVERIFY(!freed);
+        board.end(); // "退出", as WhiteboardSession::end and the window's end make it
+        keeper->dropped();
+        QVERIFY2(freed, "the frozen screen is still held after the drawing was dropped");
+    }
+    qunsetenv("XDG_STATE_HOME");
+}
+
+// Qt's pool of threads (large pictures converted and scaled, one thread a processor) keeps its
+// threads half a minute after their last job; at rest after a session none is left idle.
+void SessionTest::theIdlePoolThreadsEndAtRest() {
+    auto threadsNow = [] {
+        return QDir(QStringLiteral("/proc/self/task"))
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+            .size();
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    Session s;
+    s.session->startOrEnd();
+    s.settle();
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Whiteboard);
+    pool->waitForDone(); // none from before
+    const qsizetype before = threadsNow();
+    // Jobs as a large picture's conversion makes them, each on a thread of its own; then idle.
+    const int jobs = std::min(3, pool->maxThreadCount());
+    QSemaphore running, release;
+    for (int i = 0; i < jobs; ++i)
+        pool->start([&] {
+            running.release();
+            release.acquire();
+        });
+    QVERIFY(running.tryAcquire(jobs, 5000)); // every job on a thread at once
+    release.release(jobs);
+    QTRY_COMPARE(pool->activeThreadCount(), 0);
+    QCOMPARE(threadsNow(), before + jobs);
+    s.session->startOrEnd(); // "退出"
+    QCOMPARE(s.session->mode(), WhiteboardSession::Mode::Rest);
+    QTRY_COMPARE_WITH_TIMEOUT(threadsNow(), before, 5000);
 }
 
 #include "tst_session.moc"

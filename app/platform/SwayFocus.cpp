@@ -93,10 +93,14 @@ QString socketPath() {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (runtime.isEmpty()) return {};
     const QDir folder(QString::fromLocal8Bit(runtime));
-    const QString pattern = QStringLiteral("sway-ipc.%1.*.sock").arg(::getuid());
-    for (const QFileInfo& f : folder.entryInfoList({pattern}, QDir::System)) {
+    const QString prefix = QStringLiteral("sway-ipc.%1.").arg(::getuid());
+    // The names are picked by hand: Qt makes a name filter a regular expression, and PCRE2's
+    // compiler, once used, stays with the process (0.4 MB).
+    for (const QFileInfo& f : folder.entryInfoList(QDir::System)) {
+        const QString name = f.fileName();
+        if (!name.startsWith(prefix) || !name.endsWith(QLatin1String(".sock"))) continue;
         // sway-ipc.UID.PID.sock: the one whose sway still runs.
-        const QStringList parts = f.fileName().split(QLatin1Char('.'));
+        const QStringList parts = name.split(QLatin1Char('.'));
         bool number = false;
         const int pid = parts.size() == 4 ? parts[2].toInt(&number) : 0;
         if (number && pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM)) return f.filePath();

@@ -58,6 +58,9 @@ void LessonKeeper::dropped() {
     keeping_ = false;
     if (journal_) journal_->discard();
     journal_.reset();
+    // The bases hold the session's pictures: the frozen screen (on X11 the capture's shared
+    // memory, kept from going back to the system while anything holds it) and its PNG.
+    bases_ = lesson::BaseCache();
 }
 
 void LessonKeeper::saved() {

@@ -63,7 +63,7 @@ private:
     const Board& board_;
     std::function<void(const QString&)> note_;
     std::unique_ptr<lesson::Journal> journal_;
-    lesson::BaseCache bases_; // the pages' bases, each written once
+    lesson::BaseCache bases_; // the session's pages' bases, each written once
     bool keeping_ = false;    // whiteboard mode, not live mode
     QTimer* problems_;        // looks for a failure a moment after a change
 };

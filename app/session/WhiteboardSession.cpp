@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
 #include <thread>
@@ -339,6 +340,12 @@ void WhiteboardSession::end() {
     startedElsewhere_ = false;
     for (int ms : {times_.freeAfterPaintMs, times_.freeAfterWindowSystemMs})
         QTimer::singleShot(ms, this, [this] {
-            if (mode_ == Mode::Rest) returnFreedMemory();
+            if (mode_ != Mode::Rest) return;
+            // Qt converts and scales large pictures on its pool of threads, one a processor;
+            // idle, they stay half a minute, each with its stack's pages and its own cache of
+            // freed blocks, which the heap cannot give back while they hold it. Nothing waits
+            // for them at rest: they end now (none is ended while it works).
+            QThreadPool::globalInstance()->waitForDone(0);
+            returnFreedMemory();
         });
 }
