@@ -90,14 +90,15 @@ std::vector<StrokePoint> readPoints(ByteReader& r) {
     points.reserve(n);
     std::int64_t x = 0, y = 0, t = 0;
     for (std::size_t i = 0; i < n && r.ok(); ++i) {
-        x += r.signedNumber();
-        y += r.signedNumber();
+        const std::int64_t dx = r.signedNumber();
+        const std::int64_t dy = r.signedNumber();
         const std::int64_t dt = r.signedNumber();
-        // A time that would overflow is no time this program wrote.
-        if ((dt > 0 && t > std::numeric_limits<std::int64_t>::max() - dt) ||
-            (dt < 0 && t < std::numeric_limits<std::int64_t>::min() - dt))
+        // A place or a time that would overflow is none this program wrote.
+        if (__builtin_add_overflow(x, dx, &x) || __builtin_add_overflow(y, dy, &y) ||
+            __builtin_add_overflow(t, dt, &t)) {
             r.fail();
-        t += dt;
+            break;
+        }
         if (x < coordLow || x > coordHigh || y < coordLow || y > coordHigh) r.fail();
         StrokePoint p;
         p.at = QPoint(static_cast<int>(x), static_cast<int>(y));

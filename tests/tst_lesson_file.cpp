@@ -69,7 +69,8 @@ private slots:
     void filesThatAreNoLessonsAreRefused_data();
     void filesThatAreNoLessonsAreRefused();
     void aFullDiskLeavesNothingBehind();
-    void aStrokeWhoseBoundsLeaveTheIntsIsRefused();
+    void strokeRecordsPastTheirNumbersAreRefused_data();
+    void strokeRecordsPastTheirNumbersAreRefused();
 };
 
 void LessonFileTest::aLessonReadBackHoldsEveryStrokeAndGivesTheSamePixels() {
@@ -318,16 +319,21 @@ void LessonFileTest::aFullDiskLeavesNothingBehind() {
     QCOMPARE(left, QStringList());
 }
 
-// A stroke record the fuzzer made: its bounds begin at the smallest int with no width, whose
-// last column (one before) is no int. It is refused as damaged, never read into a QRect.
-void LessonFileTest::aStrokeWhoseBoundsLeaveTheIntsIsRefused() {
-    const QByteArray record = QByteArray::fromHex(
-        "01010002000000000000000000000000000000000000000000000000270000000000000000000000040404"
-        "160e017878787878787878787878787878787878787878787800002626262626262626262626262626262626"
-        "26262626262626262626262626262626262626262626262626262626262626262626262626262626262626"
-        "2626d06000ffffffffffff0f00000000000000fffd000000000404d0ccd35c100c000400000000000404160e"
-        "010000d00000000000");
-    QVERIFY(!lesson::decodeStroke(record));
+// Stroke records the fuzzer made (tests/data/damaged-strokes/): bounds beginning at the
+// smallest int with no width, whose last column (one before) is no int; points whose time adds
+// up past the 64-bit range. Each is refused as damaged, never computed past its type (the
+// sanitizer build's run of this test stops at such arithmetic).
+void LessonFileTest::strokeRecordsPastTheirNumbersAreRefused_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("bounds past the ints") << "bounds-past-the-ints.bin";
+    QTest::newRow("a time past the 64-bit numbers") << "time-past-the-int64s.bin";
+}
+
+void LessonFileTest::strokeRecordsPastTheirNumbersAreRefused() {
+    QFETCH(QString, file);
+    QFile f(QStringLiteral(TEST_DATA_DIR "/damaged-strokes/") + file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(!lesson::decodeStroke(f.readAll()));
 }
 
 QTEST_MAIN(LessonFileTest)
