@@ -16,6 +16,9 @@ PointerRouter::PointerRouter(Board& board, ViewPort& viewport, Overlays& overlay
       view_(view) {
     holdTimer_ = new QTimer(this);
     holdTimer_->setSingleShot(true);
+    // Never early: a coarse timer may fire up to 5 % before its time, when the hand has not yet
+    // held still for long enough, and a resting pen sends no event that would ask again.
+    holdTimer_->setTimerType(Qt::PreciseTimer);
     connect(holdTimer_, &QTimer::timeout, this,
             [this] { board_.recogniseHeldStroke(Board::clockMs()); });
 }
