@@ -17,9 +17,12 @@ img="$work/prog/img"
 key() { xdotool key "$1"; sleep 0.3; }
 pages_of() { pdfinfo "$1" 2>/dev/null | awk '/^Pages:/ {print $2}'; }
 # wait_for_pdf FILE PAGES: until FILE is there, then that it reads back with PAGES pages.
+# Up to two minutes: the writer runs at a lower priority than the window, and on a machine with
+# every core busy it gets little of one.
 wait_for_pdf() {
-  for _ in $(seq 300); do [ -e "$1" ] && break; sleep 0.1; done
-  [ -e "$1" ] || fail "no $1 within 30 s"
+  local deadline=$(($(date +%s) + 120))
+  until [ -e "$1" ] || [ "$(date +%s)" -ge "$deadline" ]; do sleep 0.1; done
+  [ -e "$1" ] || fail "no $1 within 120 s"
   [ "$(pages_of "$1")" = "$2" ] || fail "$1 does not read back with $2 pages: $(pdfinfo "$1" 2>&1 | head -3)"
 }
 # six_pages: the frozen screen and five white pages, a line on each; the last one shows.
