@@ -341,10 +341,8 @@ void WhiteboardSession::end() {
     for (int ms : {times_.freeAfterPaintMs, times_.freeAfterWindowSystemMs})
         QTimer::singleShot(ms, this, [this] {
             if (mode_ != Mode::Rest) return;
-            // Qt converts and scales large pictures on its pool of threads, one a processor;
-            // idle, they stay half a minute, each with its stack's pages and its own cache of
-            // freed blocks, which the heap cannot give back while they hold it. Nothing waits
-            // for them at rest: they end now (none is ended while it works).
+            // Qt's pool threads (large pictures converted and scaled) stay idle half a minute,
+            // each holding its stack and freed blocks: at rest they end now (none that works).
             QThreadPool::globalInstance()->waitForDone(0);
             returnFreedMemory();
         });
