@@ -108,7 +108,10 @@ start_program "$work/prog/tavrel-whiteboard" --folder /proc/no-such-folder
 start_whiteboard
 drag 300 300 3000 400
 xdotool key ctrl+shift+s
-[ -n "$(other_window)" ] || fail "no box when the PDF could not be written"
+# As long as a PDF may take (wait_for_pdf): the writer finds the folder missing once it writes.
+deadline=$(($(date +%s) + 120))
+until [ -n "$(other_window_now)" ] || [ "$(date +%s)" -ge "$deadline" ]; do sleep 0.2; done
+[ -n "$(other_window_now)" ] || fail "no box when the PDF could not be written"
 
 /usr/bin/python3 - "$work" "$img" "$SCREEN_WIDTH" "$(dirname "$0")" <<'PY'
 import sys
